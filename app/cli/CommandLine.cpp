@@ -1,0 +1,88 @@
+#include "cli/CommandLine.h"
+
+#include "core/DateTime.h"
+
+#include <charconv>
+
+namespace {
+
+struct OptionDoc {
+    const char* name;
+    const char* arg;
+    const char* text;
+};
+
+// Listed in --help; hidden developer options are parsed but not shown.
+const OptionDoc kOptions[] = {
+    {"--help", "", "show this help and exit"},
+    {"--version", "", "print the version and exit"},
+    {"--headless", "", "run without a window, in virtual time (1/60 s per frame)"},
+    {"--data-dir", "DIR", "where saves and settings live (default: $XDG_DATA_HOME/triplenest)"},
+    {"--assets-overlay", "DIR", "a directory layered over assets/ (may be given more than once)"},
+    {"--seed", "N", "seed for every random choice"},
+    {"--now", "\"yyyy-MM-dd HH:mm:ss\"", "start the wall clock at this local time"},
+    {"--offline", "", "start with the network unreachable"},
+    {"--frames", "N", "headless: stop after N frames"},
+};
+
+bool ParseInt(const std::string& s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+} // namespace
+
+std::string CommandLine::HelpText() {
+    std::string t = "Usage: triplenest [options]\n\nOptions:\n";
+    for (const auto& o : kOptions) {
+        std::string left = std::string("  ") + o.name + (o.arg[0] ? std::string(" ") + o.arg : "");
+        if (left.size() < 34) left.resize(34, ' ');
+        else left += "  ";
+        t += left + o.text + "\n";
+    }
+    return t;
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") help = true;
+        else if (a == "--version") version = true;
+        else if (a == "--headless") headless = true;
+        else if (a == "--offline") offline = true;
+        else if (a == "--data-dir") { if (!value(dataDir)) return false; }
+        else if (a == "--assets-overlay") {
+            if (!value(v)) return false;
+            assetsOverlays.push_back(v);
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) { error = "--seed takes a whole number, got '" + v + "'"; return false; }
+            seed = static_cast<unsigned long long>(n);
+        } else if (a == "--now") {
+            if (!value(now)) return false;
+            if (!tn::DateTime::Parse(now)) {
+                error = "--now takes \"yyyy-MM-dd HH:mm:ss\", got '" + now + "'";
+                return false;
+            }
+        } else if (a == "--frames") {
+            long long n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) { error = "--frames takes a whole number, got '" + v + "'"; return false; }
+            frames = static_cast<int>(n);
+        } else {
+            error = "unknown option '" + a + "' (try --help)";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Command-line options of the triplenest executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool offline = false;
+    std::string dataDir;
+    std::vector<std::string> assetsOverlays;
+    std::optional<unsigned long long> seed;
+    std::string now;       // "yyyy-MM-dd HH:mm:ss"
+    int frames = -1;       // headless: stop after this many frames
+
+    // Parses argv; on failure returns false and sets `error`.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string HelpText();
+};

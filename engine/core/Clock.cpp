@@ -1,0 +1,49 @@
+#include "core/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace tn {
+
+DateTime Clock::SystemNow() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    auto us = duration_cast<microseconds>(now.time_since_epoch()).count() % 1'000'000;
+    return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                               local.tm_sec) +
+           TimeSpan::FromMicroseconds(us);
+}
+
+DateTime Clock::Now() { return _virtual ? _virtualNow : SystemNow() + _offset; }
+
+void Clock::Set(DateTime now) {
+    if (_virtual) _virtualNow = now;
+    else _offset = now - SystemNow();
+}
+
+void Clock::Advance(double seconds) {
+    if (_virtual) _virtualNow = _virtualNow.AddSeconds(seconds);
+    else _offset = _offset + TimeSpan::FromSeconds(seconds);
+}
+
+void Clock::SetVirtual(bool on) {
+    if (on == _virtual) return;
+    DateTime now = Now();
+    _virtual = on;
+    Set(now);
+}
+
+void Clock::Tick(double unscaledSeconds) {
+    if (_virtual) _virtualNow = _virtualNow.AddSeconds(unscaledSeconds);
+}
+
+void Clock::Reset() {
+    _virtual = false;
+    _virtualNow = DateTime::FromParts(2026, 1, 1, 12, 0, 0);
+    _offset = {};
+}
+
+} // namespace tn

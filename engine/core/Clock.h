@@ -1,0 +1,34 @@
+#pragma once
+// The wall clock (local time). Game code reads dates only from here, so tests and the automation
+// driver can set it or move it. In virtual mode it advances only with the engine's frames.
+#include "core/DateTime.h"
+
+namespace tn {
+
+class Clock {
+public:
+    static DateTime Now();
+    static DateTime Today() { return Now().Date(); }
+    static DayOfWeek DayOfWeekToday() { return Now().dayOfWeek(); }
+
+    // Sets the current time; in real mode it then runs on with the system clock from there.
+    static void Set(DateTime now);
+    // Moves the clock by a (possibly negative) number of seconds.
+    static void Advance(double seconds);
+    // Virtual: time passes only through Advance/Tick (headless runs and tests). Real: system clock.
+    static void SetVirtual(bool on);
+    static bool IsVirtual() { return _virtual; }
+    // Engine loop: a frame of unscaled time passed.
+    static void Tick(double unscaledSeconds);
+    static void Reset();
+
+    // The machine's local time, the only place the OS clock is read.
+    static DateTime SystemNow();
+
+private:
+    static inline bool _virtual = false;
+    static inline DateTime _virtualNow = DateTime::FromParts(2026, 1, 1, 12, 0, 0);
+    static inline TimeSpan _offset{};
+};
+
+} // namespace tn

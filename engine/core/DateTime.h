@@ -1,0 +1,82 @@
+#pragma once
+// Local calendar date-time without a time zone, to the microsecond, and spans between two of them.
+// Text form is "yyyy-MM-dd HH:mm:ss", the one format every stored date uses.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tn {
+
+enum class DayOfWeek : int { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+
+class TimeSpan {
+public:
+    constexpr TimeSpan() = default;
+    static constexpr TimeSpan FromMicroseconds(int64_t us) { TimeSpan t; t._us = us; return t; }
+    static TimeSpan FromSeconds(double s);
+    static TimeSpan FromMinutes(double m) { return FromSeconds(m * 60.0); }
+    static TimeSpan FromHours(double h) { return FromSeconds(h * 3600.0); }
+    static TimeSpan FromDays(double d) { return FromSeconds(d * 86400.0); }
+
+    constexpr int64_t microseconds() const { return _us; }
+    double TotalSeconds() const { return static_cast<double>(_us) / 1e6; }
+    double TotalMinutes() const { return TotalSeconds() / 60.0; }
+    double TotalHours() const { return TotalSeconds() / 3600.0; }
+    double TotalDays() const { return TotalSeconds() / 86400.0; }
+    // Components, truncated toward zero (negative spans give negative parts).
+    int Days() const { return static_cast<int>(_us / 86'400'000'000LL); }
+    int Hours() const { return static_cast<int>((_us / 3'600'000'000LL) % 24); }
+    int Minutes() const { return static_cast<int>((_us / 60'000'000LL) % 60); }
+    int Seconds() const { return static_cast<int>((_us / 1'000'000LL) % 60); }
+
+    constexpr TimeSpan operator+(TimeSpan o) const { return FromMicroseconds(_us + o._us); }
+    constexpr TimeSpan operator-(TimeSpan o) const { return FromMicroseconds(_us - o._us); }
+    constexpr TimeSpan operator-() const { return FromMicroseconds(-_us); }
+    constexpr auto operator<=>(const TimeSpan&) const = default;
+
+private:
+    int64_t _us = 0;
+};
+
+class DateTime {
+public:
+    constexpr DateTime() = default;  // 1970-01-01 00:00:00
+    static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    static constexpr DateTime FromMicroseconds(int64_t us) { DateTime d; d._us = us; return d; }
+    // "yyyy-MM-dd HH:mm:ss" (also accepts "yyyy-MM-dd" and a 'T' separator); nullopt when it does not parse.
+    static std::optional<DateTime> Parse(std::string_view text);
+
+    int year() const;
+    int month() const;
+    int day() const;
+    int hour() const;
+    int minute() const;
+    int second() const;
+    DayOfWeek dayOfWeek() const;
+    int dayOfYear() const;
+    DateTime Date() const;  // the same day at 00:00:00
+    constexpr int64_t microseconds() const { return _us; }
+
+    DateTime AddSeconds(double s) const { return *this + TimeSpan::FromSeconds(s); }
+    DateTime AddMinutes(double m) const { return *this + TimeSpan::FromMinutes(m); }
+    DateTime AddHours(double h) const { return *this + TimeSpan::FromHours(h); }
+    DateTime AddDays(double d) const { return *this + TimeSpan::FromDays(d); }
+    DateTime AddMonths(int months) const;
+
+    std::string ToString() const;  // "yyyy-MM-dd HH:mm:ss"
+
+    constexpr DateTime operator+(TimeSpan t) const { return FromMicroseconds(_us + t.microseconds()); }
+    constexpr DateTime operator-(TimeSpan t) const { return FromMicroseconds(_us - t.microseconds()); }
+    constexpr TimeSpan operator-(DateTime o) const { return TimeSpan::FromMicroseconds(_us - o._us); }
+    constexpr auto operator<=>(const DateTime&) const = default;
+
+    static int DaysInMonth(int year, int month);
+
+private:
+    struct Civil { int y, m, d; };
+    Civil civil() const;
+    int64_t _us = 0;
+};
+
+} // namespace tn

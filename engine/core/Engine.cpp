@@ -1,0 +1,66 @@
+#include "core/Engine.h"
+
+#include "core/Application.h"
+#include "core/Clock.h"
+#include "core/Object.h"
+#include "core/SceneManager.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "routine/RoutineScheduler.h"
+#include "tween/TweenManager.h"
+
+namespace tn {
+
+void Engine::Step(float dt) {
+    Time::BeginFrame(dt);
+    Clock::Tick(Time::unscaledDeltaTime());
+    if (pollInput) pollInput();
+    Input::BeginFrame();
+    World::UpdateAll();
+    SceneManager::Flush();
+    RoutineScheduler::Tick();
+    TweenManager::Tick(Time::deltaTime(), Time::unscaledDeltaTime());
+    if (lateUpdate) lateUpdate();
+    ObjectRegistry::FlushDestroys();
+    if (render) render();
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !Application::isQuitting(); ++i) Step(dt);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames, float dt) {
+    if (pred()) return true;
+    for (int i = 0; i < maxFrames && !Application::isQuitting(); ++i) {
+        Step(dt);
+        if (pred()) return true;
+    }
+    return false;
+}
+
+int Engine::RunHeadless(int maxFrames) {
+    int frames = 0;
+    while (!Application::isQuitting() && (maxFrames < 0 || frames < maxFrames)) {
+        Step(kFixedDelta);
+        ++frames;
+    }
+    return frames;
+}
+
+void Engine::Shutdown() {
+    SceneManager::Reset();
+    ObjectRegistry::FlushDestroys();
+    RoutineScheduler::Reset();
+    TweenManager::Reset();
+    ObjectRegistry::Reset();
+    World::Reset();
+    Input::Reset();
+    Time::Reset();
+    Application::Reset();
+    pollInput = nullptr;
+    render = nullptr;
+    lateUpdate = nullptr;
+}
+
+} // namespace tn

@@ -1,0 +1,43 @@
+#pragma once
+// Seedable pseudo-random numbers. Integer ranges exclude the upper bound; float ranges include it.
+#include <cstdint>
+#include <vector>
+
+namespace tn {
+
+class Rng {
+public:
+    explicit Rng(uint64_t seed = 0x9E3779B97F4A7C15ULL) { Seed(seed); }
+    void Seed(uint64_t seed);
+    uint64_t NextU64();
+    // [min, maxExclusive); returns min when the range is empty.
+    int Range(int min, int maxExclusive);
+    // [min, max] inclusive.
+    float Range(float min, float max);
+    float Value();  // [0, 1]
+    template <typename T> void Shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i) {
+            size_t j = static_cast<size_t>(Range(0, static_cast<int>(i)));
+            std::swap(v[i - 1], v[j]);
+        }
+    }
+
+private:
+    uint64_t _s[4];
+};
+
+// The process-wide generator, as game code uses it.
+class Random {
+public:
+    static void InitState(uint64_t seed) { _rng.Seed(seed); }
+    static int Range(int min, int maxExclusive) { return _rng.Range(min, maxExclusive); }
+    static float Range(float min, float max) { return _rng.Range(min, max); }
+    static float value() { return _rng.Value(); }
+    template <typename T> static void Shuffle(std::vector<T>& v) { _rng.Shuffle(v); }
+    static Rng& generator() { return _rng; }
+
+private:
+    static inline Rng _rng{12345};
+};
+
+} // namespace tn

@@ -1,0 +1,60 @@
+#pragma once
+// One instance of T per process. Instance() returns the stored live instance, else finds one in the
+// loaded scenes, else creates an object named after the type with a T on it. Managers that must outlive
+// scene changes call RegisterPersistent() when created: a duplicate removes itself.
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+namespace tn {
+
+template <typename T>
+std::string TypeName() {
+    int status = 0;
+    char* d = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
+    std::string n = status == 0 && d ? d : typeid(T).name();
+    std::free(d);
+    size_t colon = n.rfind("::");
+    return colon == std::string::npos ? n : n.substr(colon + 2);
+}
+
+template <typename T>
+class Singleton : public Component {
+public:
+    static T* Instance() {
+        if (T* t = _instance.Get(); t && !t->IsDestroying()) return t;
+        if (T* found = World::FindObjectOfType<T>(); found && !found->IsDestroying()) {
+            _instance = found;
+            return found;
+        }
+        GameObject* go = GameObject::Create(TypeName<T>());
+        T* created = go->AddComponent<T>();
+        _instance = created;
+        return created;
+    }
+    static bool HasInstance() { return _instance.Get() != nullptr; }
+
+protected:
+    // Returns false when this component was a duplicate and removed itself.
+    bool RegisterPersistent() {
+        T* self = static_cast<T*>(this);
+        if (T* existing = _instance.Get(); existing && existing != self && !existing->IsDestroying()) {
+            Object::Destroy(this);
+            return false;
+        }
+        _instance = self;
+        SceneManager::DontDestroyOnLoad(gameObject());
+        return true;
+    }
+
+private:
+    static inline Ref<T> _instance;
+};
+
+} // namespace tn

@@ -1,0 +1,113 @@
+#include "core/World.h"
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+
+#include <algorithm>
+
+namespace tn {
+
+void World::Register(Component* c) {
+    c->_updateSlot = static_cast<int>(_all.size());
+    _all.push_back(c);
+}
+
+void World::Unregister(Component* c) {
+    if (c->_updateSlot >= 0 && static_cast<size_t>(c->_updateSlot) < _all.size() && _all[c->_updateSlot] == c) {
+        _all[c->_updateSlot] = nullptr;
+        ++_holes;
+    }
+    c->_updateSlot = -1;
+    std::replace(_pending.begin(), _pending.end(), c, static_cast<Component*>(nullptr));
+}
+
+bool World::IsBuilding() { return _buildDepth > 0; }
+
+void World::Activate(Component* c) {
+    if (_buildDepth > 0 && !c->_awoken) {
+        if (std::find(_pending.begin(), _pending.end(), c) == _pending.end()) _pending.push_back(c);
+        return;
+    }
+    GameObject* go = c->_gameObject;
+    if (!go || !go->activeInHierarchy() || c->IsDestroying()) return;
+    if (!c->_awoken) {
+        c->_awoken = true;
+        c->Awake();
+        if (!go->activeInHierarchy() || c->IsDestroying()) return;
+    }
+    if (c->_enabled && !c->_enableCalled) {
+        c->_enableCalled = true;
+        c->OnEnable();
+    }
+}
+
+void World::Deactivate(Component* c) {
+    if (c->_enableCalled) {
+        c->_enableCalled = false;
+        c->OnDisable();
+    }
+    c->StopAllRoutines();
+}
+
+void World::FlushPending() {
+    // Objects built in the scope wake in creation order; more may be queued while we go.
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        Component* c = _pending[i];
+        if (!c) continue;
+        _pending[i] = nullptr;
+        Activate(c);
+    }
+    _pending.clear();
+}
+
+BuildScope::BuildScope() { ++World::_buildDepth; }
+
+BuildScope::~BuildScope() {
+    if (--World::_buildDepth == 0) World::FlushPending();
+}
+
+void World::UpdateAll() {
+    if (_holes > 64 && _holes * 2 > _all.size()) {
+        size_t w = 0;
+        for (Component* c : _all)
+            if (c) { c->_updateSlot = static_cast<int>(w); _all[w++] = c; }
+        _all.resize(w);
+        _holes = 0;
+    }
+    // Components added during this pass start next frame.
+    size_t n = _all.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _all[i];
+        if (!c || !c->_awoken || !c->_enabled || c->IsDestroying()) continue;
+        if (!c->_gameObject->activeInHierarchy()) continue;
+        if (!c->_started) {
+            c->_started = true;
+            c->Start();
+            if (_all[i] != c || !c->_enabled || !c->_gameObject->activeInHierarchy()) continue;
+        }
+        c->Update();
+    }
+}
+
+void World::BroadcastPause(bool paused) {
+    size_t n = _all.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _all[i]; c && c->isActiveAndEnabled() && c->_awoken) c->OnApplicationPause(paused);
+}
+
+void World::BroadcastQuit() {
+    size_t n = _all.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _all[i]; c && c->isActiveAndEnabled() && c->_awoken) c->OnApplicationQuit();
+}
+
+size_t World::Count() { return _all.size() - _holes; }
+
+void World::Reset() {
+    _all.clear();
+    _pending.clear();
+    _holes = 0;
+    _buildDepth = 0;
+}
+
+} // namespace tn

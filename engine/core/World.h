@@ -1,0 +1,75 @@
+#pragma once
+// The engine's list of live components in creation order, and the lifecycle calls made on them.
+// Awake/OnEnable of objects created inside a BuildScope wait until the scope ends, so builders can
+// set fields first (the way a template's saved fields exist before its Awake).
+#include <cstddef>
+#include <vector>
+
+namespace tn {
+
+class Component;
+
+class World {
+public:
+    static void Register(Component* c);
+    static void Unregister(Component* c);
+    // Awake (once) and OnEnable, or queued while a build scope is open.
+    static void Activate(Component* c);
+    static void Deactivate(Component* c);
+    static bool IsBuilding();
+
+    // Frame steps.
+    static void UpdateAll();
+    static void BroadcastPause(bool paused);
+    static void BroadcastQuit();
+
+    template <typename T> static T* FindObjectOfType(bool includeInactive = false);
+    template <typename T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    static const std::vector<Component*>& All() { return _all; }
+    static size_t Count();
+    static void Reset();
+
+private:
+    friend class BuildScope;
+    static void FlushPending();
+    static inline std::vector<Component*> _all;
+    static inline std::vector<Component*> _pending;
+    static inline int _buildDepth = 0;
+    static inline size_t _holes = 0;
+};
+
+class BuildScope {
+public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+} // namespace tn
+
+#include "core/GameObject.h"
+
+namespace tn {
+
+template <typename T> T* World::FindObjectOfType(bool includeInactive) {
+    for (Component* c : _all)
+        if (c && !c->IsDestroying())
+            if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy())) return t;
+    return nullptr;
+}
+template <typename T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (Component* c : _all)
+        if (c && !c->IsDestroying())
+            if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy())) out.push_back(t);
+    return out;
+}
+
+template <typename T> T* FindObjectOfType(bool includeInactive = false) { return World::FindObjectOfType<T>(includeInactive); }
+template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::FindObjectsOfType<T>(includeInactive);
+}
+
+} // namespace tn

@@ -1,0 +1,5 @@
+#include "tween/TweenManager.h"
+namespace tn {
+void TweenManager::Tick(float, float) {}
+void TweenManager::Reset() {}
+} // namespace tn

@@ -28,8 +28,8 @@ template <typename T>
 class Singleton : public Component {
 public:
     static T* Instance() {
-        if (T* t = _instance.Get(); t && !t->IsDestroying()) return t;
-        if (T* found = World::FindObjectOfType<T>(); found && !found->IsDestroying()) {
+        if (T* t = _instance.Get(); Usable(t)) return t;
+        if (T* found = World::FindObjectOfType<T>(); Usable(found)) {
             _instance = found;
             return found;
         }
@@ -38,13 +38,13 @@ public:
         _instance = created;
         return created;
     }
-    static bool HasInstance() { return _instance.Get() != nullptr; }
+    static bool HasInstance() { return Usable(_instance.Get()); }
 
 protected:
     // Returns false when this component was a duplicate and removed itself.
     bool RegisterPersistent() {
         T* self = static_cast<T*>(this);
-        if (T* existing = _instance.Get(); existing && existing != self && !existing->IsDestroying()) {
+        if (T* existing = _instance.Get(); Usable(existing) && existing != self) {
             Object::Destroy(this);
             return false;
         }
@@ -54,6 +54,7 @@ protected:
     }
 
 private:
+    static bool Usable(const T* t) { return t && !t->IsDestroying() && !t->gameObject()->IsDestroying(); }
     static inline Ref<T> _instance;
 };
 

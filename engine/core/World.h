@@ -55,14 +55,14 @@ namespace tn {
 
 template <typename T> T* World::FindObjectOfType(bool includeInactive) {
     for (Component* c : _all)
-        if (c && !c->IsDestroying())
+        if (c && !c->IsDestroying() && !c->gameObject()->IsDestroying())
             if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy())) return t;
     return nullptr;
 }
 template <typename T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : _all)
-        if (c && !c->IsDestroying())
+        if (c && !c->IsDestroying() && !c->gameObject()->IsDestroying())
             if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy())) out.push_back(t);
     return out;
 }

@@ -8,6 +8,7 @@
 // moment it finishes. Waits resume on a later frame, never the current one (a wait of 0 is one frame).
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 

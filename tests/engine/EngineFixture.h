@@ -1,0 +1,10 @@
+#pragma once
+// Every engine test starts from an empty world and leaves one behind.
+#include "core/Engine.h"
+
+#include <gtest/gtest.h>
+
+class EngineTest : public ::testing::Test {
+protected:
+    void TearDown() override { tn::Engine::Shutdown(); }
+};

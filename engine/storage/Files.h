@@ -1,0 +1,35 @@
+#pragma once
+// File system helpers that never throw: failures log one line and return false/nullopt.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tn {
+
+class Files {
+public:
+    static std::optional<std::string> ReadAll(const std::string& path);
+
+    // Replaces `path` so that readers (and a crash at any moment) see either the old
+    // content or the new one, never a mix: writes "<path>.tmp-<pid>-<n>", syncs it, renames
+    // it over `path`, then syncs the directory. On failure the old file is kept.
+    // A crash before the rename can leave that temp file behind; `path` itself is intact.
+    static bool WriteAtomic(const std::string& path, std::string_view data);
+
+    static bool Exists(const std::string& path);
+    static bool IsDirectory(const std::string& path);
+    // True if the directory exists afterwards.
+    static bool CreateDirectories(const std::string& path);
+    // Both true if nothing is left at `path` afterwards (also when it never existed).
+    // Delete removes a file or an empty directory; DeleteRecursive removes a whole tree.
+    static bool Delete(const std::string& path);
+    static bool DeleteRecursive(const std::string& path);
+    static bool Rename(const std::string& from, const std::string& to);
+    // Names (not paths) of the regular files directly in `dir`, sorted; empty on failure.
+    static std::vector<std::string> ListFiles(const std::string& dir);
+    // "a" + "b" -> "a/b", with exactly one '/' between; an empty side yields the other.
+    static std::string Join(const std::string& a, const std::string& b);
+};
+
+} // namespace tn

@@ -1,3 +1,4 @@
+#include "App.h"
 #include "GameInfo.h"
 #include "cli/CommandLine.h"
 
@@ -21,5 +22,5 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", GameInfo::kName, GameInfo::kVersion);
         return 0;
     }
-    return 0;
+    return RunApp(cl);
 }

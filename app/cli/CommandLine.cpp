@@ -22,7 +22,10 @@ const OptionDoc kOptions[] = {
     {"--seed", "N", "seed for every random choice"},
     {"--now", "\"yyyy-MM-dd HH:mm:ss\"", "start the wall clock at this local time"},
     {"--offline", "", "start with the network unreachable"},
-    {"--frames", "N", "headless: stop after N frames"},
+    {"--frames", "N", "headless: stop after N frames (default 120 without a driver)"},
+    {"--script", "FILE", "run automation driver commands from FILE (one a line)"},
+    {"--driver", "", "read automation driver commands from standard input"},
+    {"--screenshot", "FILE", "after the frames have run, write the frame to FILE as PNG and exit"},
 };
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -59,6 +62,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--version") version = true;
         else if (a == "--headless") headless = true;
         else if (a == "--offline") offline = true;
+        else if (a == "--driver") driver = true;
+        else if (a == "--gallery") gallery = true;  // hidden developer option
+        else if (a == "--script") { if (!value(script)) return false; }
+        else if (a == "--screenshot") { if (!value(screenshot)) return false; }
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--assets-overlay") {
             if (!value(v)) return false;
@@ -83,6 +90,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option '" + a + "' (try --help)";
             return false;
         }
+    }
+    if (driver && !script.empty()) {
+        error = "--driver and --script cannot be used together";
+        return false;
     }
     return true;
 }

@@ -14,6 +14,10 @@ struct CommandLine {
     std::optional<unsigned long long> seed;
     std::string now;       // "yyyy-MM-dd HH:mm:ss"
     int frames = -1;       // headless: stop after this many frames
+    std::string script;    // driver commands from a file
+    bool driver = false;   // driver commands from standard input
+    std::string screenshot;
+    bool gallery = false;  // developer: the widget gallery scene
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(const std::vector<std::string>& args, std::string& error);

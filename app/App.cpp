@@ -1,0 +1,122 @@
+#include "App.h"
+
+#include "GameInfo.h"
+#include "cli/CommandLine.h"
+#include "core/Application.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/SceneManager.h"
+#include "driver/CoreCommands.h"
+#include "driver/Driver.h"
+#include "render/Display.h"
+#include "render/Graphics.h"
+#include "resources/Resources.h"
+#include "scenes/SceneRegistry.h"
+#include "storage/DataDirectory.h"
+#include "storage/Files.h"
+#include "storage/PlayerPrefs.h"
+
+#include <fstream>
+#include <iostream>
+#include <random>
+
+using namespace tn;
+
+namespace {
+
+constexpr int kHeadlessDefaultFrames = 120;
+
+void SetUpEnvironment(const CommandLine& cl) {
+    Application::SetHeadless(cl.headless);
+    Application::SetVersion(GameInfo::kVersion);
+    if (!cl.dataDir.empty()) DataDirectory::Set(cl.dataDir);
+    std::string data = DataDirectory::Get();
+    Application::SetPersistentDataPath(data);
+    PlayerPrefs::Open(Files::Join(data, "prefs.sqlite"));
+    for (const auto& overlay : cl.assetsOverlays) Resources::AddOverlay(overlay);
+
+    // Headless runs are reproducible: a fixed seed unless one is given.
+    uint64_t seed = cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
+    Random::InitState(seed);
+
+    // Headless time is virtual; the wall clock moves with the frames.
+    Clock::SetVirtual(cl.headless);
+    if (!cl.now.empty()) Clock::Set(*DateTime::Parse(cl.now));
+    else if (cl.headless) Clock::Set(Clock::SystemNow());
+}
+
+bool OpenDisplay(const CommandLine& cl) {
+    if (!cl.headless) {
+        if (Display::OpenWindow()) return true;
+        Log::Error("could not open a window (no display?); try --headless");
+        return false;
+    }
+    if (!Display::OpenOffscreen(540, 960)) {
+        Log::Warning("offscreen drawing unavailable; screenshots disabled");
+        Display::OpenNull();
+        return true;
+    }
+    // Headless frames are drawn only when a screenshot asks for one.
+    Engine::render = nullptr;
+    return true;
+}
+
+std::string FirstScene(const CommandLine& cl) { return cl.gallery ? "Gallery" : StartSceneName(); }
+
+int RunDriver(const CommandLine& cl) {
+    Driver driver(std::cout);
+    RegisterCoreCommands(driver);
+    RegisterGameCommands(driver);
+    if (!cl.script.empty()) {
+        std::ifstream in(cl.script);
+        if (!in) {
+            Log::Error("cannot read script '{}'", cl.script);
+            return 2;
+        }
+        driver.Run(in);
+    } else {
+        driver.Run(std::cin);
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunApp(const CommandLine& cl) {
+    SetUpEnvironment(cl);
+    if (!OpenDisplay(cl)) {
+        PlayerPrefs::Close();
+        return 1;
+    }
+    RegisterScenes();
+
+    int code = 0;
+    std::string first = FirstScene(cl);
+    if (!cl.script.empty() || cl.driver) {
+        if (cl.gallery) SceneManager::LoadSceneNow(first);
+        code = RunDriver(cl);
+    } else {
+        SceneManager::LoadSceneNow(first);
+        if (cl.headless) {
+            Engine::RunHeadless(cl.frames >= 0 ? cl.frames : kHeadlessDefaultFrames);
+        } else if (!cl.screenshot.empty()) {
+            Engine::RunFrames(cl.frames >= 0 ? cl.frames : kHeadlessDefaultFrames);
+        } else {
+            Display::RunWindowLoop();
+        }
+        if (!cl.screenshot.empty()) {
+            RenderPipeline::RenderFrame();
+            if (!RenderPipeline::SaveScreenshot(cl.screenshot)) {
+                Log::Error("could not write screenshot '{}'", cl.screenshot);
+                code = 1;
+            }
+        }
+    }
+    if (!Application::isQuitting()) Application::Quit();
+    Engine::Shutdown();
+    Display::Close();
+    PlayerPrefs::Close();
+    return code;
+}

@@ -1,0 +1,169 @@
+#include "driver/CoreCommands.h"
+
+#include "core/Application.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/SceneManager.h"
+#include "core/Time.h"
+#include "driver/Driver.h"
+#include "input/Input.h"
+#include "render/Graphics.h"
+#include "storage/PlayerPrefs.h"
+
+#include <charconv>
+#include <cmath>
+
+using namespace tn;
+using Json = Driver::Json;
+using Args = Driver::Args;
+
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+bool ToInt(const std::string& s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+// Advances whole frames; the reply says how many ran.
+void Advance(long long frames, Json& reply) {
+    long long ran = 0;
+    for (; ran < frames && !Application::isQuitting(); ++ran) Engine::Step();
+    reply["frames"] = ran;
+}
+
+} // namespace
+
+void RegisterCoreCommands(Driver& d) {
+    d.Register("frames", [](const Args& a, Json& r) -> std::string {
+        long long n;
+        if (a.size() != 1 || !ToInt(a[0], n) || n < 0 || n > 10'000'000) return "usage: frames N";
+        Advance(n, r);
+        return "";
+    });
+    d.Register("wait", [](const Args& a, Json& r) -> std::string {
+        double s;
+        if (a.size() != 1 || !ToDouble(a[0], s) || s < 0 || s > 1e6) return "usage: wait SECONDS";
+        Advance(std::llround(s * 60.0), r);
+        return "";
+    });
+    d.Register("idle", [&d](const Args& a, Json& r) -> std::string {
+        double limit = 30;
+        if (a.size() > 1 || (a.size() == 1 && (!ToDouble(a[0], limit) || limit < 0))) return "usage: idle [SECONDS]";
+        auto busy = [&d] {
+            for (auto& check : d.busyChecks)
+                if (check()) return true;
+            return false;
+        };
+        long long maxFrames = std::llround(limit * 60.0), ran = 0;
+        // At least one frame, so work queued by the previous command gets going.
+        do {
+            Engine::Step();
+            ++ran;
+        } while (ran < maxFrames && busy() && !Application::isQuitting());
+        r["frames"] = ran;
+        r["idle"] = !busy();
+        return "";
+    });
+    d.Register("tap", [](const Args& a, Json& r) -> std::string {
+        double x, y;
+        if (a.size() != 2 || !ToDouble(a[0], x) || !ToDouble(a[1], y)) return "usage: tap X Y";
+        Input::QueueTap({static_cast<float>(x), static_cast<float>(y)});
+        Advance(2, r);  // down on this frame, up on the next
+        return "";
+    });
+    d.Register("key", [](const Args& a, Json& r) -> std::string {
+        if (a.size() != 1 || a[0] != "back") return "usage: key back";
+        Input::QueueKey(KeyCode::Back);
+        Advance(1, r);
+        return "";
+    });
+    d.Register("pause", [](const Args& a, Json&) -> std::string {
+        if (!a.empty()) return "usage: pause";
+        Application::SetPaused(true);
+        return "";
+    });
+    d.Register("resume", [](const Args& a, Json& r) -> std::string {
+        if (!a.empty()) return "usage: resume";
+        Application::SetPaused(false);
+        Advance(1, r);
+        return "";
+    });
+    d.Register("quit", [&d](const Args&, Json&) -> std::string {
+        Application::Quit();
+        d.Stop();
+        return "";
+    });
+    d.Register("clock", [](const Args& a, Json& r) -> std::string {
+        if (a.size() != 1) return "usage: clock +SECONDS | clock \"yyyy-MM-dd HH:mm:ss\"";
+        const std::string& v = a[0];
+        if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
+            double s;
+            if (!ToDouble(v[0] == '+' ? v.substr(1) : v, s)) return "clock: bad number '" + v + "'";
+            Clock::Advance(s);
+        } else if (auto t = DateTime::Parse(v)) {
+            Clock::Set(*t);
+        } else {
+            return "clock: expected +SECONDS or \"yyyy-MM-dd HH:mm:ss\", got '" + v + "'";
+        }
+        r["now"] = Clock::Now().ToString();
+        return "";
+    });
+    d.Register("pref-set", [](const Args& a, Json&) -> std::string {
+        if (a.size() != 3 || (a[1] != "int" && a[1] != "string")) return "usage: pref-set KEY int|string VALUE";
+        if (a[1] == "int") {
+            long long v;
+            if (!ToInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) return "pref-set: '" + a[2] + "' is not an int";
+            PlayerPrefs::SetInt(a[0], static_cast<int>(v));
+        } else {
+            PlayerPrefs::SetString(a[0], a[2]);
+        }
+        return "";
+    });
+    d.Register("pref-get", [](const Args& a, Json& r) -> std::string {
+        if (a.size() != 1) return "usage: pref-get KEY";
+        r["key"] = a[0];
+        r["exists"] = PlayerPrefs::HasKey(a[0]);
+        if (!PlayerPrefs::HasKey(a[0])) {
+            r["value"] = nullptr;
+            return "";
+        }
+        // Ints and strings share one store; report whichever the key holds.
+        const std::string sentinel = "\x01missing";
+        std::string s = PlayerPrefs::GetString(a[0], sentinel);
+        if (s != sentinel) r["value"] = s;
+        else r["value"] = PlayerPrefs::GetInt(a[0], 0);
+        return "";
+    });
+    d.Register("screenshot", [](const Args& a, Json& r) -> std::string {
+        if (a.size() != 1) return "usage: screenshot FILE";
+        if (!Graphics::IsAvailable()) return "screenshot: no drawing backend";
+        RenderPipeline::RenderFrame();
+        if (!RenderPipeline::SaveScreenshot(a[0])) return "screenshot: could not write '" + a[0] + "'";
+        r["file"] = a[0];
+        return "";
+    });
+    d.Register("dump", [&d](const Args& a, Json& r) -> std::string {
+        if (!a.empty()) return "usage: dump";
+        std::string scene = SceneManager::activeSceneName();
+        r["scene"] = scene.empty() ? Json(nullptr) : Json(scene);
+        r["frame"] = Time::frameCount();
+        r["now"] = Clock::Now().ToString();
+        r["isAnyActing"] = nullptr;
+        r["popupCount"] = 0;
+        r["popups"] = Json::array();
+        r["stage"] = nullptr;
+        r["timer"] = nullptr;
+        r["gameOver"] = nullptr;
+        r["board"] = nullptr;
+        r["tray"] = nullptr;
+        r["putDown"] = nullptr;
+        r["gameData"] = nullptr;
+        r["room"] = nullptr;
+        for (auto& dumper : d.dumpers) dumper(r);
+        return "";
+    });
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Every scene and template the game knows, registered with the engine at start-up.
+#include <string>
+
+class Driver;
+
+void RegisterScenes();
+// The scene a normal launch starts in.
+std::string StartSceneName();
+// Driver commands that need the game's own scenes.
+void RegisterGameCommands(Driver& driver);

@@ -1,0 +1,91 @@
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Time.h"
+#include "driver/CoreCommands.h"
+#include "driver/Driver.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using namespace tn;
+
+namespace {
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::SetVirtual(true);
+        Clock::Set(DateTime::FromParts(2026, 12, 23, 9, 0, 0));
+        RegisterCoreCommands(driver);
+    }
+    void TearDown() override {
+        Engine::Shutdown();
+        Clock::Reset();
+    }
+    // Runs one line and returns the single JSON reply.
+    nlohmann::json Run(const std::string& line) {
+        out.str("");
+        driver.ExecuteLine(line);
+        std::string text = out.str();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        return nlohmann::json::parse(text);
+    }
+    std::ostringstream out;
+    Driver driver{out};
+};
+
+} // namespace
+
+TEST(DriverTokenize, QuotesGroupAndHashComments) {
+    Driver::Args a;
+    std::string err;
+    ASSERT_TRUE(Driver::Tokenize("clock \"2026-01-01 10:00:00\"  # set it", a, err));
+    EXPECT_EQ(a, (Driver::Args{"clock", "2026-01-01 10:00:00"}));
+    ASSERT_TRUE(Driver::Tokenize("   # only a comment", a, err));
+    EXPECT_TRUE(a.empty());
+    EXPECT_FALSE(Driver::Tokenize("clock \"unterminated", a, err));
+}
+
+TEST_F(DriverTest, EveryLineGetsOneJsonReplyAndErrorsSayWhy) {
+    struct Case { const char* line; bool ok; };
+    const Case cases[] = {
+        {"frames 3", true}, {"frames", false}, {"frames -1", false}, {"wait 0.5", true}, {"wait x", false},
+        {"key back", true}, {"key front", false}, {"tap 1 2", true}, {"tap 1", false}, {"clock +60", true},
+        {"clock tomorrow", false}, {"nosuch", false}, {"pref-set K float 1", false}, {"dump", true},
+    };
+    for (const Case& c : cases) {
+        auto r = Run(c.line);
+        EXPECT_EQ(r["ok"], c.ok) << c.line;
+        if (!c.ok) {
+            EXPECT_TRUE(r.contains("error")) << c.line;
+        }
+    }
+    out.str("");
+    driver.ExecuteLine("# comment only");
+    EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(DriverTest, TimeCommandsAdvanceFramesAndTheWallClock) {
+    int64_t start = Time::frameCount();
+    EXPECT_EQ(Run("frames 5")["frames"], 5);
+    EXPECT_EQ(Run("wait 1")["frames"], 60);
+    EXPECT_EQ(Time::frameCount() - start, 65);
+    // The virtual wall clock moves with the frames, and on command.
+    EXPECT_EQ(Clock::Now().ToString(), "2026-12-23 09:00:01");
+    EXPECT_EQ(Run("clock +3600")["now"], "2026-12-23 10:00:01");
+    EXPECT_EQ(Run("clock \"2027-01-01 00:00:00\"")["now"], "2027-01-01 00:00:00");
+}
+
+TEST_F(DriverTest, IdleWaitsForBusyChecks) {
+    int busyFrames = 10;
+    driver.busyChecks.push_back([&] { return busyFrames-- > 0; });
+    auto r = Run("idle 5");
+    EXPECT_EQ(r["idle"], true);
+    EXPECT_LE(r["frames"].get<int>(), 12);
+    driver.busyChecks.push_back([] { return true; });
+    r = Run("idle 1");
+    EXPECT_EQ(r["idle"], false);
+    EXPECT_EQ(r["frames"], 60);
+}

@@ -1,0 +1,61 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+// Runs the real executable and returns its exit code and standard output.
+int RunExe(const std::string& args, std::string& out) {
+    std::string cmd = std::string(TN_TRIPLENEST_EXE) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    out.clear();
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(CommandLineTest, ParsesValuesAndRejectsBadOnes) {
+    struct Case { std::vector<std::string> args; bool ok; };
+    const Case cases[] = {
+        {{"--headless", "--seed", "7", "--now", "2026-12-23 10:00:00", "--data-dir", "/tmp/x"}, true},
+        {{"--seed", "-1"}, false},
+        {{"--seed"}, false},
+        {{"--now", "yesterday"}, false},
+        {{"--frames", "ten"}, false},
+        {{"--driver", "--script", "f"}, false},
+        {{"--what"}, false},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string err;
+        EXPECT_EQ(cl.Parse(c.args, err), c.ok) << (c.args.empty() ? "" : c.args[0]);
+        if (!c.ok) {
+            EXPECT_FALSE(err.empty());
+        }
+    }
+    CommandLine cl;
+    std::string err;
+    ASSERT_TRUE(cl.Parse({"--assets-overlay", "a", "--assets-overlay", "b", "--seed", "9"}, err));
+    EXPECT_EQ(cl.assetsOverlays.size(), 2u);
+    EXPECT_EQ(*cl.seed, 9u);
+}
+
+TEST(CommandLineTest, ExecutableHelpAndUnknownOption) {
+    std::string out;
+    EXPECT_EQ(RunExe("--help", out), 0);
+    for (const char* opt : {"--headless", "--data-dir", "--assets-overlay", "--seed", "--now", "--offline", "--script",
+                            "--driver", "--screenshot"})
+        EXPECT_NE(out.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(out.find("--gallery"), std::string::npos);  // developer option stays hidden
+    EXPECT_EQ(RunExe("--no-such-option", out), 2);
+    EXPECT_TRUE(out.empty());
+}

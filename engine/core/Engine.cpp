@@ -7,6 +7,7 @@
 #include "core/Time.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "physics2d/Physics2D.h"
 #include "routine/RoutineScheduler.h"
 #include "tween/TweenManager.h"
 
@@ -53,6 +54,7 @@ void Engine::Shutdown() {
     ObjectRegistry::FlushDestroys();
     RoutineScheduler::Reset();
     TweenManager::Reset();
+    Physics2D::Reset();
     ObjectRegistry::Reset();
     World::Reset();
     Input::Reset();

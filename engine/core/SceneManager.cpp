@@ -135,6 +135,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* go) {
     if (Scene* s = root->scene()) s->RemoveRoot(root);
     root->SetSceneRecursive(&p);
     p.AddRoot(root);
+    ++Scene::s_hierarchyVersion;
 }
 
 void SceneManager::Reset() {

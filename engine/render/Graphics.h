@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tn {
 
@@ -31,6 +32,8 @@ public:
     static int height();
 
     // Straight (non-premultiplied) RGBA8, rows top to bottom.
+    // A texture belongs to the backend open when it was made: after Display reopens it is not drawn
+    // and must be made again (Sprite::TextureForSize does that by itself).
     static TextureRef CreateTexture(const uint32_t* rgba, int w, int h);
     static int TextureWidth(const TextureRef& t);
     static int TextureHeight(const TextureRef& t);
@@ -56,6 +59,8 @@ public:
     static inline std::function<void()> drawOverlay;
     // Reads the last drawn frame back and writes it as a PNG; false when there is nothing to read.
     static bool SaveScreenshot(const std::string& path);
+    // The last drawn frame as straight RGBA8 (R,G,B,A bytes in memory), rows top to bottom.
+    static bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height);
     static inline Color clearColor{0.09f, 0.10f, 0.16f, 1};
 };
 

@@ -37,6 +37,8 @@ public:
     TextureRef TextureForSize(int w, int h) const;
     // The image's pixels at a given size (for effects that need them, e.g. dissolve masks).
     bool PixelsForSize(int w, int h, std::vector<uint32_t>& out) const;
+    // Unique per loaded image (never reused), for caches of effects derived from it.
+    uint64_t cacheId() const;
 
     struct Impl;
     Sprite(std::string name, Vector2 size, std::shared_ptr<Impl> impl);

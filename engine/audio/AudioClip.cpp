@@ -1,0 +1,98 @@
+#include "audio/AudioClip.h"
+
+#include "audio/Audio.h"
+#include "audio/AudioClipData.h"
+#include "audio/MixerDevice.h"
+#include "core/Log.h"
+#include "resources/Resources.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+namespace tn {
+
+namespace {
+std::map<std::string, AudioClipRef>& Cache() {
+    static std::map<std::string, AudioClipRef> cache;
+    return cache;
+}
+std::set<std::string>& Missing() {
+    static std::set<std::string> missing;
+    return missing;
+}
+
+// WAV length without a device: SDL parses WAV on its own.
+float WavLength(const std::string& bytes) {
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return -1;
+    SDL_FreeWAV(buf);
+    int bps = spec.freq * spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
+    return bps > 0 ? static_cast<float>(len) / static_cast<float>(bps) : -1.0f;
+}
+} // namespace
+
+// Freeing a chunk after its device closed is safe in SDL_mixer (it only frees the buffer).
+AudioClip::Impl::~Impl() {
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
+Mix_Chunk* AudioClip::Impl::Chunk() {
+    if (!MixerDevice::isOpen()) return nullptr;
+    if (chunk && generation == MixerDevice::generation()) return chunk;
+    if (chunk) Mix_FreeChunk(chunk);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    chunk = Mix_LoadWAV_RW(rw, 1);
+    generation = MixerDevice::generation();
+    if (!chunk) Log::Warning("audio '{}' does not decode: {}", file, Mix_GetError());
+    return chunk;
+}
+
+AudioClip::AudioClip(std::string path, std::string name, float length, std::shared_ptr<Impl> impl)
+    : _path(std::move(path)), _name(std::move(name)), _length(length), _impl(std::move(impl)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
+    auto& cache = Cache();
+    if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
+    if (Missing().count(resourcePath)) return nullptr;
+    auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
+        Missing().insert(resourcePath);
+        Log::Warning("audio clip '{}': {}", resourcePath, why);
+        return nullptr;
+    };
+    std::string file = Resources::ResolveFile(resourcePath, {".wav", ".ogg"});
+    if (file.empty()) return fail("no .wav or .ogg file under the assets root");
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return fail("empty file " + file);
+
+    Audio::EnsureOpen();
+    auto impl = std::make_shared<Impl>();
+    impl->file = file;
+    impl->bytes = std::move(bytes);
+    float length = -1;
+    if (Mix_Chunk* c = impl->Chunk(); c && MixerDevice::bytesPerSecond() > 0)
+        length = static_cast<float>(c->alen) / static_cast<float>(MixerDevice::bytesPerSecond());
+    else if (!MixerDevice::isOpen())
+        length = WavLength(impl->bytes);
+    if (length < 0) return fail("does not decode");
+    std::string name = std::filesystem::path(resourcePath).stem().string();
+    auto clip = std::make_shared<AudioClip>(resourcePath, name, length, std::move(impl));
+    cache.emplace(resourcePath, clip);
+    return clip;
+}
+
+void AudioClip::ClearCache() {
+    Cache().clear();
+    Missing().clear();
+}
+
+} // namespace tn

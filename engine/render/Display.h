@@ -1,0 +1,32 @@
+#pragma once
+// Opens the drawing backend: a desktop window, an offscreen software surface (headless screenshots),
+// or nothing at all. Opening a backend installs the frame's draw step (RenderPipeline::RenderFrame)
+// and sets Screen's size; the window also feeds Input from its events.
+#include <string>
+
+namespace tn {
+
+class Display {
+public:
+    // Portrait window, resizable; the drawing area keeps the w:h shape (letterboxed), high-DPI aware.
+    static bool OpenWindow(int w = 540, int h = 960, const std::string& title = "Triplenest");
+    // Software renderer on a surface: needs no display and no SDL_Init.
+    static bool OpenOffscreen(int w, int h);
+    // Nothing is drawn; Graphics::IsAvailable() is false.
+    static void OpenNull();
+    static void Close();
+
+    static bool isOpen();
+    static bool isWindow();
+
+    // Real-time loop for the window: events, real dt (clamped to 0.1 s), Engine::Step, until Quit.
+    // False when no window is open.
+    static bool RunWindowLoop();
+    // One round of window events into Input and Application (the window's Engine::pollInput).
+    static void PollEvents();
+
+private:
+    static void UpdateLayout();
+};
+
+} // namespace tn

@@ -1,0 +1,92 @@
+#include "render/Graphics.h"
+
+#include "core/Log.h"
+#include "render/Camera.h"
+#include "render/ImageFile.h"
+#include "render/RenderDevice.h"
+#include "render/SdlSurfaces.h"
+#include "render/WorldRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+namespace tn {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+
+// Everything but the present, so a window screenshot can redraw the frame and read it back first.
+void DrawFrameContents() {
+    SDL_Renderer* ren = RenderDevice::renderer();
+    RenderDevice::ResetClip();
+    // A first camera that fills the whole area with an opaque colour is the clear itself: each
+    // full-screen fill costs about a millisecond in software at 1080 x 1920.
+    const Camera* clearing = WorldRenderer::FullScreenClearCamera();
+    Color c = clearing ? clearing->backgroundColor : RenderPipeline::clearColor;
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+    if (RenderDevice::coversTarget()) {
+        SDL_SetRenderDrawColor(ren, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+        SDL_RenderClear(ren);
+    } else {
+        // Letterbox bars stay black; the drawing area takes the clear colour.
+        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+        SDL_RenderClear(ren);
+        Graphics::FillRect(Rect(0, 0, static_cast<float>(RenderDevice::width()), static_cast<float>(RenderDevice::height())),
+                           Color(c.r, c.g, c.b, 1));
+    }
+    WorldRenderer::DrawCameras(clearing);
+    RenderDevice::ResetClip();
+    if (RenderPipeline::drawOverlay) RenderPipeline::drawOverlay();
+    RenderDevice::ResetClip();
+}
+
+bool ReadBack(std::vector<uint32_t>& rgba, int& w, int& h) {
+    SDL_Renderer* ren = RenderDevice::renderer();
+    w = RenderDevice::width();
+    h = RenderDevice::height();
+    if (!ren || w <= 0 || h <= 0) return false;
+    if (RenderDevice::kind() == RenderBackendKind::Offscreen) {
+        SDL_RenderFlush(ren);
+        return SdlSurfaces::ToRgba(RenderDevice::surface(), rgba);
+    }
+    // The window's back buffer is undefined after a present: draw the frame again, read it, no present.
+    DrawFrameContents();
+    rgba.resize(static_cast<size_t>(w) * h);
+    if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        Log::Error("cannot read the frame back: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void RenderPipeline::RenderFrame() {
+    if (!RenderDevice::HasRenderer()) return;
+    DrawFrameContents();
+    if (RenderDevice::kind() == RenderBackendKind::Window)
+        SDL_RenderPresent(RenderDevice::renderer());
+    else
+        SDL_RenderFlush(RenderDevice::renderer());
+}
+
+bool RenderPipeline::ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) {
+    if (!RenderDevice::HasRenderer()) return false;
+    return ReadBack(rgba, width, height);
+}
+
+bool RenderPipeline::SaveScreenshot(const std::string& path) {
+    std::vector<uint32_t> rgba;
+    int w = 0, h = 0;
+    if (!RenderDevice::HasRenderer()) {
+        Log::Warning("no frame to save to '{}': nothing is drawn with this backend", path);
+        return false;
+    }
+    if (!ReadBack(rgba, w, h)) return false;
+    return ImageFile::SavePng(path, rgba.data(), w, h);
+}
+
+} // namespace tn

@@ -1,0 +1,19 @@
+#pragma once
+// Where the portrait drawing area sits inside a window of any shape, and how window points map onto
+// it. Pure arithmetic, so the event mapping is testable without a display.
+#include "core/Math.h"
+
+namespace tn {
+
+class WindowLayout {
+public:
+    // The largest rectangle of the given aspect (width / height) centred in the drawable area, in
+    // drawable pixels with y down (SDL's viewport convention), integer-aligned.
+    static Rect Fit(int drawableWidth, int drawableHeight, float aspect);
+
+    // A point in window coordinates (y down, possibly in points on high-DPI screens) to screen pixels
+    // of the drawing area (y up, origin at its bottom-left).
+    static Vector2 WindowToScreen(Vector2 windowPoint, Vector2 windowSize, Vector2 drawableSize, Rect viewport);
+};
+
+} // namespace tn

@@ -1,0 +1,235 @@
+#include "audio/Audio.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioMixer.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "resources/Resources.h"
+#include "engine/storage/TestDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+namespace tn::test {
+namespace {
+
+// A silent 16-bit mono PCM WAV of `seconds` at `rate` Hz.
+void WriteWav(const std::string& path, float seconds, int rate = 22050) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    uint32_t samples = static_cast<uint32_t>(seconds * rate);
+    uint32_t dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4); u32(36 + dataBytes); out.write("WAVE", 4);
+    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(static_cast<uint32_t>(rate)); u32(static_cast<uint32_t>(rate) * 2); u16(2); u16(16);
+    out.write("data", 4); u32(dataBytes);
+    std::string zeros(dataBytes, '\0');
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+TEST(AudioMixerGain, DecibelsMultiplyUpTheGroupChain) {
+    struct Case { float master, bgm, sfx; const char* group; float gain; };
+    const Case cases[] = {
+        {0, 0, 0, "BGM", 1.0f},
+        {-6.0206f, 0, 0, "BGM", 0.5f},
+        {-6.0206f, -6.0206f, 0, "BGM", 0.25f},
+        {-6.0206f, -6.0206f, 0, "SFX", 0.5f},
+        {0, -80, 0, "BGM", 0.0f},
+        {0, -80, 0, "SFX", 1.0f},
+        {-80, 0, 0, "SFX", 0.0f},
+        {-20, 0, 0, "Master", 0.1f},
+        {0, 6.0206f, 0, "BGM", 2.0f},
+        {-6.0206f, 0, 0, "NoSuchGroup", 0.5f},  // plays through Master
+    };
+    for (const Case& c : cases) {
+        AudioMixer m;
+        ASSERT_TRUE(m.SetFloat("MasterVolume", c.master));
+        ASSERT_TRUE(m.SetFloat("BGMVolume", c.bgm));
+        ASSERT_TRUE(m.SetFloat("SFXVolume", c.sfx));
+        EXPECT_NEAR(m.GroupGain(c.group), c.gain, 1e-3f) << c.master << " " << c.bgm << " " << c.sfx << " " << c.group;
+    }
+}
+
+TEST(AudioMixerGain, ExposedParametersOnly) {
+    AudioMixer m;
+    float v = 123;
+    EXPECT_TRUE(m.GetFloat("BGMVolume", v));
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_TRUE(m.SetFloat("BGMVolume", -12.5f));
+    EXPECT_TRUE(m.GetFloat("BGMVolume", v));
+    EXPECT_EQ(v, -12.5f);
+    v = 7;
+    EXPECT_FALSE(m.SetFloat("Reverb", 1));
+    EXPECT_FALSE(m.GetFloat("Reverb", v));
+    EXPECT_EQ(v, 7.0f) << "untouched on failure";
+    ASSERT_TRUE(m.AddGroup("UI", "SFX", "UIVolume"));
+    m.SetFloat("SFXVolume", -6.0206f);
+    m.SetFloat("UIVolume", -6.0206f);
+    EXPECT_NEAR(m.GroupGain("UI"), 0.25f, 1e-3f) << "a nested group";
+    EXPECT_FALSE(m.AddGroup("Orphan", "Missing", "OrphanVolume"));
+}
+
+TEST(AudioMixerGain, LoadsItsLayoutFromAnAsset) {
+    TestDirectory dir;
+    Resources::AddOverlay(dir.Path());
+    dir.Write("AudioMixer/Custom.json",
+              R"({"groups": [{"name": "Master", "parent": "", "volumeParameter": "MasterVolume"},
+                             {"name": "Music", "parent": "Master", "volumeParameter": "MusicVolume", "dB": -6.0206}]})");
+    AudioMixer& m = AudioMixer::Load("AudioMixer/Custom");
+    EXPECT_EQ(&m, &AudioMixer::main());
+    EXPECT_TRUE(m.HasGroup("Music"));
+    EXPECT_FALSE(m.HasGroup("BGM"));
+    EXPECT_NEAR(m.GroupGain("Music"), 0.5f, 1e-3f);
+    AudioMixer::main().Reset();
+    AudioMixer::Load("AudioMixer/Missing");
+    EXPECT_TRUE(AudioMixer::main().HasGroup("BGM")) << "a missing asset keeps the default layout";
+    Resources::ClearOverlays();
+}
+
+class AudioPlayback : public ::testing::Test {
+protected:
+    void SetUp() override { Resources::AddOverlay(dir.Path()); }
+    void TearDown() override {
+        Engine::Shutdown();
+        Audio::Close();
+        AudioClip::ClearCache();
+        AudioMixer::main().Reset();
+        Resources::ClearOverlays();
+    }
+    AudioSource* MakeSource(const std::string& clipPath) {
+        auto* src = GameObject::Create("Audio")->AddComponent<AudioSource>();
+        src->clip = AudioClip::Load(clipPath);
+        return src;
+    }
+    TestDirectory dir;
+};
+
+TEST_F(AudioPlayback, ClipLengthComesFromTheSamples) {
+    WriteWav(dir / "Sounds/half.wav", 0.5f);
+    WriteWav(dir / "Sounds/long.wav", 2.25f, 44100);
+    for (bool withDecoders : {true, false}) {
+        SCOPED_TRACE(withDecoders ? "null backend" : "no backend open");
+        if (withDecoders) Audio::Open(true);
+        AudioClipRef half = AudioClip::Load("Sounds/half");
+        AudioClipRef longer = AudioClip::Load("Sounds/long");
+        ASSERT_TRUE(half);
+        ASSERT_TRUE(longer);
+        EXPECT_NEAR(half->length(), 0.5f, 0.01f);
+        EXPECT_NEAR(longer->length(), 2.25f, 0.01f);
+        EXPECT_EQ(half->name(), "half");
+        Audio::Close();
+        AudioClip::ClearCache();
+    }
+}
+
+TEST_F(AudioPlayback, NullBackendPlaysForTheClipLengthInVirtualTime) {
+    WriteWav(dir / "Sounds/half.wav", 0.5f);
+    Audio::Open(true);
+    struct Case { const char* name; bool loop; float pitch; int playingUntil; int stoppedAt; };
+    // 60 frames per second: 0.5 s is 30 frames.
+    const Case cases[] = {
+        {"once", false, 1, 29, 31},
+        {"double speed", false, 2, 14, 16},
+        {"looping", true, 1, 600, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSource* src = MakeSource("Sounds/half");
+        src->loop = c.loop;
+        src->pitch = c.pitch;
+        src->Play();
+        EXPECT_TRUE(src->isPlaying());
+        Engine::RunFrames(c.playingUntil);
+        EXPECT_TRUE(src->isPlaying());
+        if (c.stoppedAt > 0) {
+            Engine::RunFrames(c.stoppedAt - c.playingUntil);
+            EXPECT_FALSE(src->isPlaying());
+        }
+        Object::DestroyImmediate(src->gameObject());
+    }
+}
+
+TEST_F(AudioPlayback, PauseHoldsPositionAndTimeScaleDoesNot) {
+    WriteWav(dir / "Sounds/half.wav", 0.5f);
+    Audio::Open(true);
+    AudioSource* src = MakeSource("Sounds/half");
+    src->Play();
+    Engine::RunFrames(20);
+    src->Pause();
+    EXPECT_FALSE(src->isPlaying());
+    Engine::RunFrames(60);
+    src->UnPause();
+    Engine::RunFrames(8);
+    EXPECT_TRUE(src->isPlaying()) << "20 + 8 of 30 frames played";
+    Time::SetTimeScale(0);
+    Engine::RunFrames(3);
+    EXPECT_FALSE(src->isPlaying()) << "sound runs on unscaled time";
+}
+
+TEST_F(AudioPlayback, StopDisableAndRestart) {
+    WriteWav(dir / "Sounds/half.wav", 0.5f);
+    Audio::Open(true);
+    AudioSource* src = MakeSource("Sounds/half");
+    src->Play();
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    src->Play();
+    Engine::RunFrames(20);
+    src->Play();  // restarts from the beginning
+    Engine::RunFrames(20);
+    EXPECT_TRUE(src->isPlaying());
+    src->gameObject()->SetActive(false);
+    src->gameObject()->SetActive(true);
+    EXPECT_FALSE(src->isPlaying()) << "disabling stops";
+}
+
+TEST_F(AudioPlayback, MissingClipNeverCrashes) {
+    Audio::Open(true);
+    AudioSource* src = MakeSource("Sounds/NoSuchSound");
+    EXPECT_EQ(src->clip, nullptr);
+    src->Play();
+    src->PlayOneShot(nullptr);
+    src->PlayOneShot(AudioClip::Load("Sounds/NoSuchSound"), 0.5f);
+    Engine::RunFrames(2);
+    EXPECT_FALSE(src->isPlaying());
+    src->Stop();
+    src->Pause();
+}
+
+TEST_F(AudioPlayback, SourceGainFollowsVolumeMuteAndMixer) {
+    AudioSource* src = GameObject::Create("A")->AddComponent<AudioSource>();
+    src->outputGroup = "BGM";
+    src->volume = 0.5f;
+    EXPECT_NEAR(src->EffectiveGain(), 0.5f, 1e-4f);
+    AudioMixer::main().SetFloat("BGMVolume", -6.0206f);
+    EXPECT_NEAR(src->EffectiveGain(), 0.25f, 1e-3f);
+    EXPECT_NEAR(src->EffectiveGain(0.5f), 0.125f, 1e-3f) << "one-shot volume scale";
+    src->mute = true;
+    EXPECT_EQ(src->EffectiveGain(), 0.0f);
+}
+
+// With no sound card (CI) the mixer backend falls back to the silent dummy driver and keeps working.
+TEST_F(AudioPlayback, MixerBackendPlaysAndStops) {
+    WriteWav(dir / "Sounds/long.wav", 5.0f);
+    Audio::Open(false);
+    ASSERT_TRUE(Audio::isOpen());
+    AudioSource* src = MakeSource("Sounds/long");
+    ASSERT_TRUE(src->clip);
+    EXPECT_NEAR(src->clip->length(), 5.0f, 0.01f);
+    src->Play();
+    if (!Audio::isNull()) {
+        EXPECT_TRUE(src->isPlaying());
+    }
+    src->PlayOneShot(src->clip, 0.3f);
+    Engine::Step();
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+}
+
+} // namespace
+} // namespace tn::test

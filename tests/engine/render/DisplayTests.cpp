@@ -1,0 +1,111 @@
+#include "engine/render/RenderFixture.h"
+
+#include "core/Application.h"
+#include "core/Screen.h"
+#include "input/Input.h"
+
+// Only to push synthetic window events; engine headers stay free of SDL.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace tn::test {
+namespace {
+
+// A real window on SDL's "dummy" video driver: no display needed, but the window code path runs.
+class WindowBackend : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    void TearDown() override {
+        Engine::Shutdown();
+        Display::Close();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+};
+
+TEST_F(WindowBackend, DrawsAndReadsTheFrameBack) {
+    ASSERT_TRUE(Display::OpenWindow(180, 320, "test"));
+    EXPECT_TRUE(Display::isWindow());
+    EXPECT_EQ(Screen::width(), 180);
+    EXPECT_EQ(Screen::height(), 320);
+    RenderPipeline::clearColor = Color(0, 0, 1, 1);
+    RenderPipeline::drawOverlay = [] { Graphics::FillRect(Rect(0, 0, 180, 40), Color(1, 0, 0, 1)); };
+    Engine::Step();  // polls window events, draws, presents
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(RenderPipeline::ReadPixels(px, w, h));
+    RenderPipeline::drawOverlay = nullptr;
+    ASSERT_EQ(w, 180);
+    ASSERT_EQ(h, 320);
+    uint32_t bottom = px[static_cast<size_t>(310) * w + 90], top = px[static_cast<size_t>(10) * w + 90];
+    EXPECT_EQ(ImageFile::R(bottom), 255) << "y up: the strip at y 0..40 is the bottom of the image";
+    EXPECT_EQ(ImageFile::B(top), 255);
+}
+
+TEST_F(WindowBackend, LoopEndsOnQuitAndBackendsSwitchCleanly) {
+    ASSERT_TRUE(Display::OpenWindow(90, 160));
+    Application::Quit();
+    EXPECT_TRUE(Display::RunWindowLoop());
+    ASSERT_TRUE(Display::OpenOffscreen(50, 60));
+    EXPECT_FALSE(Display::isWindow());
+    EXPECT_FALSE(Display::RunWindowLoop()) << "no window to run";
+    EXPECT_EQ(Screen::width(), 50);
+    Display::OpenNull();
+    EXPECT_FALSE(Graphics::IsAvailable());
+    EXPECT_TRUE(Display::isOpen());
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+void PushWindow(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(WindowBackend, EventsBecomeInputAndApplicationState) {
+    ASSERT_TRUE(Display::OpenWindow(180, 320));
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Engine::Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector2(10, 300)) << "window y down becomes screen y up";
+    PushMouse(SDL_MOUSEBUTTONUP, 12, 20);
+    Engine::Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+        PushKey(key);
+        Engine::Step();
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Back)) << SDL_GetKeyName(key);
+    }
+
+    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    Engine::Step();
+    EXPECT_TRUE(Application::isPaused());
+    PushWindow(SDL_WINDOWEVENT_RESTORED);
+    Engine::Step();
+    EXPECT_FALSE(Application::isPaused());
+
+    PushWindow(SDL_WINDOWEVENT_CLOSE);
+    Engine::Step();
+    EXPECT_TRUE(Application::isQuitting());
+}
+
+} // namespace
+} // namespace tn::test

@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "core/SceneManager.h"
 #include "driver/Driver.h"
+#include "gallery/GalleryScene.h"
 
 using namespace tn;
 
@@ -11,6 +12,7 @@ void RegisterScenes() {
     // Until the title start-up exists, a launch opens an empty "Title" scene.
     SceneManager::Register("Title", [](Scene&) { GameObject::Create("Title"); });
     SceneManager::Register("Loading", [](Scene&) {});
+    RegisterGalleryScene();
 }
 
 std::string StartSceneName() { return "Title"; }

@@ -1,0 +1,10 @@
+#include "ui/RectMask.h"
+
+#include "ui/Canvas.h"
+
+namespace tn {
+
+RectMask::RectMask() { Canvas::MarkTreesDirty(); }
+RectMask::~RectMask() { Canvas::MarkTreesDirty(); }
+
+} // namespace tn

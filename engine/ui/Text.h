@@ -1,0 +1,120 @@
+#pragma once
+// A label drawn with SDL_ttf faces (DejaVu by default, see Font) at the on-screen pixel size
+// (fontSize x canvas scale), so it stays crisp at any window size.
+//
+// Supports "\n" and "\r\n" line breaks, word wrapping to the rectangle's width, alignment, line
+// spacing, bold, and the rich tags listed in TextLayout.h. <sprite=N> draws icon N of spriteSheet();
+// when the label has no sheet of its own it uses the shared one from the JSON asset
+// "Sprites/InlineIcons" (a list of sprite resource paths, or {"sprites": [...]}).
+//
+// maxVisibleCharacters (-1: all) counts characters as characterCount() does: every character except
+// line breaks and tags, spaces included; an inline sprite is one character.
+//
+// Labels are not pointer targets unless raycastTarget is set (a label on a button leaves the press
+// to the button's image).
+//
+// Layout runs only when the text, a setting, the rectangle's size or the screen scale changes; the
+// vertices are rebuilt only when the label moves or its colour or visible count changes.
+#include "render/Sprite.h"
+#include "ui/Alignment.h"
+#include "ui/Graphic.h"
+#include "ui/TextLayout.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tn {
+
+class Text : public Graphic {
+public:
+    Text();
+
+    const std::string& text() const { return _text; }
+    void SetText(std::string_view text);
+    float fontSize() const { return _fontSize; }
+    void SetFontSize(float size);
+    Alignment alignment() const { return _alignment; }
+    void SetAlignment(Alignment a);
+    bool wrap() const { return _wrap; }
+    void SetWrap(bool on);
+    bool bold() const { return _bold; }
+    void SetBold(bool on);
+    float lineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float spacing);
+    bool richText() const { return _richText; }
+    void SetRichText(bool on);
+
+    int maxVisibleCharacters() const { return _maxVisible; }
+    void SetMaxVisibleCharacters(int count) { _maxVisible = count < 0 ? -1 : count; }
+    int characterCount() const;
+    // Spelling for the tween adapters.
+    int GetVisibleCharacters() const { return _maxVisible < 0 ? characterCount() : _maxVisible; }
+    void SetVisibleCharacters(int count) { SetMaxVisibleCharacters(count); }
+    int GetCharacterCount() const { return characterCount(); }
+
+    // Size the text wants in canvas units: one line per break, unwrapped; the height at the current
+    // width (wrapped if wrap is on).
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    // Whether the label's face has the character (the fallback face does not count).
+    bool HasCharacter(char32_t c) const;
+
+    const std::vector<SpriteRef>& spriteSheet() const;
+    void SetSpriteSheet(std::vector<SpriteRef> sheet);
+    static const std::vector<SpriteRef>& DefaultSpriteSheet();
+    static void ReloadDefaultSpriteSheet();
+
+    // The current layout (positions relative to the rectangle's top-left, canvas units, y up).
+    const TextLayout::Result& layout() const;
+
+protected:
+    void OnDraw(float groupAlpha) override;
+
+private:
+    float PixelScale() const;
+    void MarkLayoutDirty() { _layoutDirty = true; }
+    void EnsureLayout() const;
+    void BuildMesh(float groupAlpha);
+
+    std::string _text;
+    float _fontSize = 36;
+    Alignment _alignment = Alignment::UpperLeft;
+    bool _wrap = false;
+    bool _bold = false;
+    float _lineSpacing = 1;
+    bool _richText = true;
+    int _maxVisible = -1;
+    std::vector<SpriteRef> _sheet;
+
+    // Layout cache (filled lazily, also by const queries).
+    mutable TextLayout::Result _layout;
+    mutable bool _layoutDirty = true;
+    mutable Vector2 _layoutSize{-1, -1};
+    mutable float _layoutScale = -1;
+    mutable uint64_t _layoutSerial = 0;
+
+    // Vertex cache.
+    struct Batch {
+        FontRef font;
+        int page;
+        std::vector<Vertex2D> vertices;
+        std::vector<int> indices;
+    };
+    struct SpriteQuad {
+        SpriteRef sprite;
+        Vector2 corners[4];
+        Color color;
+        int width, height;
+    };
+    std::vector<Batch> _batches;
+    std::vector<SpriteQuad> _spriteQuads;
+    uint64_t _meshLayoutSerial = 0;
+    uint64_t _meshWorldVersion = 0;
+    uint64_t _meshColorVersion = 0;
+    float _meshAlpha = -1;
+    int _meshMaxVisible = -2;
+};
+
+} // namespace tn

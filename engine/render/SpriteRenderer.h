@@ -2,6 +2,7 @@
 // Draws a sprite at its transform in the world. Sorted by sortingOrder, then hierarchy order (a later
 // sibling over an earlier one, a child over its parent). The material's "_IsDissolving" > 0.5 hides
 // the pixels whose noise value is below "_Dissolve", with a glowing edge.
+#include "tween/IColorTarget.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "render/Material.h"
@@ -11,7 +12,7 @@ namespace tn {
 
 class Camera;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public IColorTarget {
 public:
     ~SpriteRenderer() override;
 
@@ -27,6 +28,8 @@ public:
 
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }
+    Color GetTweenColor() const override { return _color; }
+    void SetTweenColor(Color c) override { _color = c; }
 
     // The size drawn, in world units.
     Vector2 drawSize() const;

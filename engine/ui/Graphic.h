@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything a canvas draws. A graphic has a colour, a tint that selectables set (so a tween
 // of the colour and a button's pressed tint do not fight), and can be a pointer target.
+#include "tween/IColorTarget.h"
 #include "core/Component.h"
 #include "core/Math.h"
 
@@ -10,15 +11,15 @@ namespace tn {
 
 class Canvas;
 
-class Graphic : public Component {
+class Graphic : public Component, public IColorTarget {
 public:
     ~Graphic() override;
 
     Color color() const { return _color; }
     void SetColor(Color c);
     // Spelling for the tween adapters.
-    Color GetTweenColor() const { return _color; }
-    void SetTweenColor(Color c) { SetColor(c); }
+    Color GetTweenColor() const override { return _color; }
+    void SetTweenColor(Color c) override { SetColor(c); }
 
     Color tint() const { return _tint; }
     void SetTint(Color c);

@@ -5,6 +5,7 @@
 //             A border of N native pixels is N canvas units times pixelsPerUnitMultiplier.
 //   Filled  - part of the sprite by fillAmount. fillOrigin: Horizontal 0 left / 1 right;
 //             Vertical 0 bottom / 1 top; Radial360 0 bottom / 1 right / 2 top / 3 left.
+#include "tween/IFillTarget.h"
 #include "render/Sprite.h"
 #include "ui/Graphic.h"
 
@@ -15,7 +16,7 @@ namespace tn {
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
-class Image : public Graphic {
+class Image : public Graphic, public IFillTarget {
 public:
     SpriteRef sprite;
     ImageType type = ImageType::Simple;
@@ -28,8 +29,8 @@ public:
     float fillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount); }
     // Spelling for the tween adapters.
-    float GetFill() const { return _fillAmount; }
-    void SetFill(float amount) { SetFillAmount(amount); }
+    float GetFill() const override { return _fillAmount; }
+    void SetFill(float amount) override { SetFillAmount(amount); }
 
     // Sizes the rectangle to the sprite's native size.
     void SetNativeSize();

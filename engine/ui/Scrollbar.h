@@ -2,6 +2,7 @@
 // A handle that slides in its parent (the sliding area): value 0..1 is its position, size 0..1 its
 // length as a share of the area. Dragging the handle moves it; pressing the track jumps the handle's
 // centre to the pointer. A ScrollRect keeps its scrollbars in step both ways.
+#include "tween/IFillTarget.h"
 #include "core/Event.h"
 #include "core/Ref.h"
 #include "ui/IDragHandler.h"
@@ -11,7 +12,7 @@ namespace tn {
 
 enum class ScrollbarDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-class Scrollbar : public Selectable, public IDragHandler {
+class Scrollbar : public Selectable, public IDragHandler, public IFillTarget {
 public:
     Ref<RectTransform> handleRect;
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
@@ -24,8 +25,8 @@ public:
     float size() const { return _size; }
     void SetSize(float s);
     // Spelling for the tween adapters.
-    float GetFill() const { return _value; }
-    void SetFill(float v) { SetValue(v); }
+    float GetFill() const override { return _value; }
+    void SetFill(float v) override { SetValue(v); }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;

@@ -15,6 +15,7 @@
 //
 // Layout runs only when the text, a setting, the rectangle's size or the screen scale changes; the
 // vertices are rebuilt only when the label moves or its colour or visible count changes.
+#include "tween/ITextRevealTarget.h"
 #include "render/Sprite.h"
 #include "ui/Alignment.h"
 #include "ui/Graphic.h"
@@ -26,7 +27,7 @@
 
 namespace tn {
 
-class Text : public Graphic {
+class Text : public Graphic, public ITextRevealTarget {
 public:
     Text();
 
@@ -49,9 +50,9 @@ public:
     void SetMaxVisibleCharacters(int count) { _maxVisible = count < 0 ? -1 : count; }
     int characterCount() const;
     // Spelling for the tween adapters.
-    int GetVisibleCharacters() const { return _maxVisible < 0 ? characterCount() : _maxVisible; }
-    void SetVisibleCharacters(int count) { SetMaxVisibleCharacters(count); }
-    int GetCharacterCount() const { return characterCount(); }
+    int GetVisibleCharacters() const override { return _maxVisible < 0 ? characterCount() : _maxVisible; }
+    void SetVisibleCharacters(int count) override { SetMaxVisibleCharacters(count); }
+    int GetCharacterCount() const override { return characterCount(); }
 
     // Size the text wants in canvas units: one line per break, unwrapped; the height at the current
     // width (wrapped if wrap is on).

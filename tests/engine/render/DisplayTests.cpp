@@ -3,9 +3,8 @@
 #include "core/Application.h"
 #include "core/Screen.h"
 #include "input/Input.h"
+#include "render/SyntheticEvents.h"
 
-// Only to push synthetic window events; engine headers stay free of SDL.
-#include <SDL2/SDL.h>
 
 #include <cstdlib>
 
@@ -55,54 +54,30 @@ TEST_F(WindowBackend, LoopEndsOnQuitAndBackendsSwitchCleanly) {
     EXPECT_TRUE(Display::isOpen());
 }
 
-void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.which = 0;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void PushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
-
-void PushWindow(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    SDL_PushEvent(&e);
-}
-
 TEST_F(WindowBackend, EventsBecomeInputAndApplicationState) {
     ASSERT_TRUE(Display::OpenWindow(180, 320));
-    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    SyntheticEvents::MouseButton(10, 20, true);
     Engine::Step();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::mousePosition(), Vector2(10, 300)) << "window y down becomes screen y up";
-    PushMouse(SDL_MOUSEBUTTONUP, 12, 20);
+    SyntheticEvents::MouseButton(12, 20, false);
     Engine::Step();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 
-    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
-        PushKey(key);
+    for (SyntheticKey key : {SyntheticKey::Escape, SyntheticKey::Backspace}) {
+        SyntheticEvents::Key(key);
         Engine::Step();
-        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Back)) << SDL_GetKeyName(key);
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Back)) << static_cast<int>(key);
     }
 
-    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    SyntheticEvents::Window(SyntheticWindowEvent::Minimized);
     Engine::Step();
     EXPECT_TRUE(Application::isPaused());
-    PushWindow(SDL_WINDOWEVENT_RESTORED);
+    SyntheticEvents::Window(SyntheticWindowEvent::Restored);
     Engine::Step();
     EXPECT_FALSE(Application::isPaused());
 
-    PushWindow(SDL_WINDOWEVENT_CLOSE);
+    SyntheticEvents::Window(SyntheticWindowEvent::Close);
     Engine::Step();
     EXPECT_TRUE(Application::isQuitting());
 }

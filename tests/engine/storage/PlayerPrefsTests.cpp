@@ -1,4 +1,5 @@
 #include "storage/PlayerPrefs.h"
+#include "storage/PrefsReader.h"
 
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
@@ -6,7 +7,6 @@
 #include "storage/Files.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <bit>
 #include <cstdlib>
@@ -90,25 +90,15 @@ TEST_F(PrefsTest, MissingOrOtherTypedKeysReadAsTheDefault) {
 
 // "Committed at once": another connection sees each write without Close or Save.
 TEST_F(PrefsTest, EachWriteIsVisibleToAnotherConnectionImmediately) {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    const auto query = [other](const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        std::string result = "<none>";
-        if (sqlite3_prepare_v2(other, sql, -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        return result;
-    };
-    EXPECT_EQ(query("PRAGMA journal_mode"), "wal");
+    tn::PrefsReader other(dbPath);
+    ASSERT_TRUE(other.isOpen());
+    EXPECT_EQ(other.JournalMode(), "wal");
     PlayerPrefs::SetInt("score", 41);
-    EXPECT_EQ(query("SELECT value FROM prefs WHERE key = 'score'"), "41");
+    EXPECT_EQ(other.RawValue("score"), "41");
     PlayerPrefs::SetInt("score", 42);
-    EXPECT_EQ(query("SELECT value FROM prefs WHERE key = 'score'"), "42");
+    EXPECT_EQ(other.RawValue("score"), "42");
     PlayerPrefs::DeleteKey("score");
-    EXPECT_EQ(query("SELECT value FROM prefs WHERE key = 'score'"), "<none>");
-    sqlite3_close(other);
+    EXPECT_EQ(other.RawValue("score"), std::nullopt);
 }
 
 enum class Damage { Garbage, DamagedTablePage };

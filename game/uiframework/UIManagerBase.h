@@ -1,0 +1,136 @@
+#pragma once
+// The common base of the scene UI managers (lobby and level). It owns the scene's live player
+// record: loads it when the scene is created, accounts the time spent away (lives refill,
+// unlimited lives and cooldowns run down), runs the lives clock every frame, applies the daily
+// reset, saves on pause, quit and scene change, schedules local notifications while in the
+// background, queues and grants rewards, and restores a cloud copy.
+// Sections: fields | busy flag and scene set-up | record and time | rewards | cloud restore | hooks.
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "economy/PackageData.h"
+#include "economy/eRewardType.h"
+#include "player/GameData.h"
+#include "ui/Canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+struct CloudSaveData;
+
+class UIManagerBase : public tn::Component {
+public:
+    // --- Fields (subclass fields follow these) ---
+    // Where reward icons fly to.
+    tn::Ref<tn::Transform> topBarCoinUITrm;
+    tn::Ref<tn::Transform> topBarLifeUITrm;
+    tn::Ref<tn::Transform> undoItemUITrm;
+    tn::Ref<tn::Transform> shuffleItemUITrm;
+    tn::Ref<tn::Transform> putDownItemUITrm;
+    tn::Ref<tn::Transform> startBtnTrm;
+
+    GameData gameData;              // the live player record of this scene
+    int32_t heartCount = 0;         // lives as displayed, copied from the record
+    float heartInfiniteTime = 0;    // running countdown of unlimited lives, seconds
+
+protected:
+    tn::Ref<tn::Transform> rootCvs;  // the scene's root canvas: parent of popups and reward flights
+
+private:
+    std::string heartNotificationTitle;
+    std::string heartNotificationDesc;
+    std::string pushNotiTitle;
+    std::string pushNotiDesc_day_1;
+    std::string pushNotiDesc_day_2;
+    std::string pushNotiDesc_day_3;
+    std::string pushNotiDesc_day_4;
+    std::string pushNotiDesc_day_5;
+    std::string pushNotiDesc_day_6;
+
+protected:
+    const std::string saveDataPath = "/GameData.txt";  // appended to the storage directory
+    // (The popup dictionary comes with the popups.)
+
+public:
+    std::map<eRewardType, int32_t> rewardDict;  // rewards waiting to be granted
+
+private:
+    tn::Ref<tn::Canvas> particleCvs;  // hosts UI particle effects
+
+protected:
+    bool isAnyActing = false;  // storage of the busy flag
+
+public:
+    // Single handlers assigned by the widgets that show them (top bar, shop); empty ones are skipped.
+    std::function<void(const std::string&)> UpdateCoinText;
+    std::function<void(bool)> FocusLifeUI;
+    std::function<void(bool)> FocusCoinUI;
+    std::function<void(eRewardType, bool)> FocusItemUI;
+    // Queues every line of a package; made by the creation step.
+    std::function<void(const PackageData&)> StackPackageData;
+
+private:
+    std::function<void(eRewardType, int)> StackReward;
+
+public:
+    tn::Event<> OnPurchase;  // a purchase has been granted
+
+    // --- Busy flag and scene set-up ---
+    virtual bool IsAnyActing() const = 0;
+    virtual void SetIsAnyActing(bool on) = 0;
+    // Finishes the scene's UI set-up, then runs `callback`.
+    virtual void CloseLoadingScreenAfterInit(std::function<void()> callback) = 0;
+
+    tn::Transform* RootCvs() const { return rootCvs.Get(); }
+    tn::Canvas* ParticleCvs() const { return particleCvs.Get(); }
+
+    // --- Record and time ---
+    // Writes the record (with the running unlimited-lives time and the sound switches) to the file.
+    virtual void SaveData();
+    // Applies the time since the record's lastDateTime: unlimited lives, the coin ad cooldown and
+    // the lives clock; then lastDateTime = now.
+    void CalculateFlowedTime();
+    // CalculateFlowedTime, then the displayed lives and the running unlimited time from the record.
+    void UpdateHeartUIData();
+
+    // --- Rewards ---
+    // Grants everything queued at once, without animation, and empties the queue.
+    void GainRewardSimply();
+
+    // --- Cloud restore ---
+    // Puts a cloud copy into the running game and reloads the lobby.
+    void SetDatasWithLoadedData(const CloudSaveData& loadedCloudData);
+
+    // --- Hooks filled by managers that arrive later; an empty hook is skipped with a log line ---
+    // MetaManager.ResetDatasAfterLoadDatasFromCloud: re-read the room build files after a restore.
+    static inline std::function<void()> resetMetaAfterCloudLoad;
+    // SceneLoader.LoadScene(on, key, sceneName, callback): the only scene change.
+    static inline std::function<void(bool on, const std::string& key, const std::string& sceneName,
+                                     std::function<void()> callback)>
+        loadScene;
+
+protected:
+    // Creation step: load the record, hook its events, copy the lives, make the queueing handlers.
+    void Awake() override;
+    // First-frame step: fetch the notification texts.
+    void Start() override;
+    // The lives clock.
+    void Update() override;
+    // Background: save and schedule notifications; back: cancel them and apply the time away.
+    void OnApplicationPause(bool pause) override;
+    // Grant what is still queued, then save.
+    void OnApplicationQuit() override;
+
+    void LoadData();
+
+private:
+    void CheckDateChanged();
+    void GetLocalizePushTexts();
+    void ScheduleLifeFullNotification();
+    void SendNotification();
+    PackageData CollectRewardsStacked() const;
+    void ClearRewardsStacked();
+};

@@ -1,0 +1,92 @@
+#pragma once
+// A temporary data directory with its own key-value store, virtual time at a fixed Wednesday,
+// in-memory notifications and English texts; everything is put back at the end of each test.
+#include "core/Application.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "engine/storage/LogCapture.h"
+#include "engine/storage/TestDirectory.h"
+#include "platform/Localization.h"
+#include "platform/Notifications.h"
+#include "player/GameData.h"
+#include "player/GameDataFile.h"
+#include "services/Predefined.h"
+#include "storage/Files.h"
+#include "storage/PlayerPrefs.h"
+#include "support/SoundManager.h"
+#include "support/Util.h"
+#include "uiframework/UIManagerBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace playertest {
+
+// Wednesday.
+inline const tn::DateTime kWednesday = tn::DateTime::FromParts(2026, 1, 7, 9, 30, 15);
+
+// The smallest complete scene manager: the busy flag and an immediate set-up.
+class TestUIManager : public UIManagerBase {
+public:
+    bool IsAnyActing() const override { return isAnyActing; }
+    void SetIsAnyActing(bool on) override { isAnyActing = on; }
+    void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
+        if (callback) callback();
+    }
+};
+
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tn::Application::SetPersistentDataPath(dir.Path());
+        ASSERT_TRUE(tn::PlayerPrefs::Open(dir / "prefs.sqlite"));
+        tn::Clock::SetVirtual(true);
+        tn::Clock::Set(kWednesday);
+        auto service = std::make_unique<tn::MemoryNotificationService>();
+        notifications = service.get();
+        tn::Notifications::Set(std::move(service));
+        tn::Localization::SetLanguage("en");
+    }
+
+    void TearDown() override {
+        tn::Engine::Shutdown();
+        tn::PlayerPrefs::Close();
+        tn::Clock::Reset();
+        tn::Notifications::Reset();
+        tn::Localization::Reset();
+        tn::Application::SetPersistentDataPath("");
+        Predefined::Reset();
+        Util::SetPopupCount(0);
+        SoundManager::soundRequested = nullptr;
+        UIManagerBase::resetMetaAfterCloudLoad = nullptr;
+        UIManagerBase::loadScene = nullptr;
+    }
+
+    std::string SavePath() const { return dir / "GameData.txt"; }
+    std::string BackupPath() const { return dir / "GameData.bak.txt"; }
+
+    void WriteRecord(const GameData& data) { ASSERT_TRUE(tn::Files::WriteAtomic(SavePath(), GameDataFile::ToText(data))); }
+
+    // The record as the file holds it now.
+    GameData ReadRecord() {
+        GameData data;
+        auto text = tn::Files::ReadAll(SavePath());
+        EXPECT_TRUE(text.has_value());
+        if (text) {
+            EXPECT_TRUE(GameDataFile::Parse(*text, data));
+        }
+        return data;
+    }
+
+    // A scene manager as a scene creates it: its creation step loads the record.
+    TestUIManager* MakeManager() { return tn::GameObject::Create("UIManager")->AddComponent<TestUIManager>(); }
+
+    tn::test::TestDirectory dir;
+    tn::test::LogCapture log;
+    tn::MemoryNotificationService* notifications = nullptr;
+};
+
+} // namespace playertest

@@ -1,0 +1,23 @@
+#pragma once
+// The bot's choice of the next tile: complete triples, build pairs, keep the tray from filling.
+// Works on a plain picture of the board so it can be tested without a scene.
+#include <map>
+#include <vector>
+
+struct AutoplayCandidate {
+    int kind = 0;           // what matches: the tile kind, or a separate number for coin tiles
+    int partnerKind = -1;   // a chained partner that comes along, or -1
+    int covers = 0;         // tiles this one lies on (taking it may free them)
+};
+
+class AutoplayPolicy {
+public:
+    static constexpr int kTraySlots = 7;
+
+    // Index of the candidate to take, or -1 when there is none. `tray` counts the tray's tiles by
+    // kind, tiles already popping left out.
+    static int Choose(const std::vector<AutoplayCandidate>& candidates, const std::map<int, int>& tray);
+
+    // Tiles left in the tray that cannot pop, after adding `added` kinds.
+    static int UnmatchedAfter(const std::map<int, int>& tray, const std::vector<int>& added);
+};

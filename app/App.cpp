@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "autoplay/Autoplay.h"
 #include "GameInfo.h"
 #include "cli/CommandLine.h"
 #include "core/Application.h"
@@ -94,7 +95,10 @@ int RunApp(const CommandLine& cl) {
 
     int code = 0;
     std::string first = FirstScene(cl);
-    if (!cl.script.empty() || cl.driver) {
+    if (cl.autoplay > 0) {
+        SceneManager::LoadSceneNow(first);
+        RunAutoplay(cl.autoplay, std::cout);
+    } else if (!cl.script.empty() || cl.driver) {
         if (cl.gallery) SceneManager::LoadSceneNow(first);
         code = RunDriver(cl);
     } else {

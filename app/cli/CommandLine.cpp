@@ -26,6 +26,7 @@ const OptionDoc kOptions[] = {
     {"--script", "FILE", "run automation driver commands from FILE (one a line)"},
     {"--driver", "", "read automation driver commands from standard input"},
     {"--screenshot", "FILE", "after the frames have run, write the frame to FILE as PNG and exit"},
+    {"--autoplay", "N", "headless: a bot plays N levels, one JSON line per level"},
 };
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -81,6 +82,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--now takes \"yyyy-MM-dd HH:mm:ss\", got '" + now + "'";
                 return false;
             }
+        } else if (a == "--autoplay") {
+            long long n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1 || n > 100000) { error = "--autoplay takes a number of levels, got '" + v + "'"; return false; }
+            autoplay = static_cast<int>(n);
         } else if (a == "--frames") {
             long long n;
             if (!value(v)) return false;
@@ -90,6 +96,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option '" + a + "' (try --help)";
             return false;
         }
+    }
+    if (autoplay > 0 && (driver || !script.empty())) {
+        error = "--autoplay cannot be combined with a driver";
+        return false;
     }
     if (driver && !script.empty()) {
         error = "--driver and --script cannot be used together";

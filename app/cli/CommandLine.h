@@ -18,6 +18,7 @@ struct CommandLine {
     bool driver = false;   // driver commands from standard input
     std::string screenshot;
     bool gallery = false;  // developer: the widget gallery scene
+    int autoplay = 0;      // headless: a bot plays this many levels
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -3,8 +3,10 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/SceneManager.h"
+#include "driver/BoardCommands.h"
 #include "driver/Driver.h"
 #include "gallery/GalleryScene.h"
+#include "scenes/InGameScene.h"
 #include "core/World.h"
 #include "serialize/JsonUtility.h"
 #include "support/Util.h"
@@ -17,11 +19,16 @@ void RegisterScenes() {
     SceneManager::Register("Title", [](Scene&) { GameObject::Create("Title"); });
     SceneManager::Register("Loading", [](Scene&) {});
     RegisterGalleryScene();
+    InGameScene::Register();
 }
 
-std::string StartSceneName() { return "Title"; }
+std::string StartSceneName() {
+    // Until the title start-up exists, a launch goes straight to a level, as a first launch does.
+    return SceneManager::IsRegistered("InGame") ? "InGame" : "Title";
+}
 
 void RegisterGameCommands(Driver& driver) {
+    RegisterBoardCommands(driver);
     // The scene's UI manager owns the live record and the busy flag.
     driver.dumpers.push_back([](Driver::Json& r) {
         r["popupCount"] = Util::PopupCount();

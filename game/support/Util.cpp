@@ -1,10 +1,13 @@
 #include "support/Util.h"
 
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "platform/Localization.h"
 #include "platform/Network.h"
 #include "render/Camera.h"
+#include "resources/Resources.h"
 #include "ui/Text.h"
 #include "uiframework/UIManagerBase.h"
 
@@ -16,6 +19,13 @@ using namespace tn;
 namespace {
 constexpr int kMaxPopupCount = 100;
 constexpr int kDefaultMaxHearts = 5;
+
+// English weekday names, as the daily bonus folders are named.
+const char* DayOfWeekName(DayOfWeek day) {
+    static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const int i = static_cast<int>(day);
+    return i >= 0 && i < 7 ? names[i] : "";
+}
 } // namespace
 
 bool Util::IsNetworkConnected() { return Network::IsReachable(); }
@@ -96,4 +106,57 @@ Vector3 Util::GetWorldPos(Vector3 pos) {
         return pos;
     }
     return cam->ScreenToWorldPoint(pos);
+}
+
+// ---------------------------------------------------------------- stage paths and counts
+
+std::string Util::GetStageDataPath(int stageIndex, eStageType stageType, int index) {
+    std::string part;
+    switch (stageType) {
+    case eStageType::Normal: part = fmt::format("Stage{0:04d}", stageIndex); break;
+    case eStageType::DailyBonus: part = fmt::format("{0}/{1}", index, DayOfWeekName(Clock::DayOfWeekToday())); break;
+    default: break;
+    }
+    return fmt::format("StageData/{0}/{1}", EnumName(stageType), part);
+}
+
+int Util::GetMapCount() {
+    if (mapCount >= 0) return mapCount;
+    int count = 0;
+    for (const TextAsset& asset : Resources::LoadAllText("StageData/Normal"))
+        if (asset.name == "1") ++count;  // one first sub-stage per stage folder
+    mapCount = count;
+    return mapCount;
+}
+
+int Util::RoomCountFor(int stageCount) {
+    const int rooms = (stageCount - 90) / 40 + 3;  // truncates toward zero
+    return std::min(static_cast<int>(roomNameArray.size()), rooms);
+}
+
+int Util::GetRoomCount() {
+    if (roomCount < 0) roomCount = RoomCountFor(GetMapCount());
+    return roomCount;
+}
+
+void Util::ForgetStageCounts() {
+    mapCount = -1;
+    roomCount = -1;
+}
+
+// ---------------------------------------------------------------- touch helpers
+
+Vector2 Util::GetTouchedVector() {
+    if (Input::touchCount() > 0) return Input::GetTouch(0).position;
+    return Input::mousePosition();
+}
+
+bool Util::IsTouching() { return Input::touchCount() == 1 || Input::GetMouseButton(0); }
+
+bool Util::IsTouchedDown() {
+    return (Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Began) || Input::GetMouseButtonDown(0);
+}
+
+bool Util::IsTouchedUp() {
+    return (Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Ended) || Input::GetMouseButtonUp(0);
 }

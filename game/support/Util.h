@@ -2,8 +2,10 @@
 // Small shared services: network check, the count of open popups, localized text lookup, amount
 // labels of reward views, screen/world conversion, the OS API level, enumeration sizes and the
 // room names.
-// Sections: network and popups | localized text | amount labels | coordinates and platform | rooms.
-// (Stage paths and room/map counts, touch helpers and the rewarded-ad switches join this class later.)
+// Sections: network and popups | localized text | amount labels | coordinates and platform | rooms |
+// stage paths and counts | touch helpers.
+// (The rewarded-ad switches join this class later.)
+#include "board/eStageType.h"
 #include "core/Math.h"
 #include "core/Ref.h"
 #include "economy/eRewardType.h"
@@ -50,8 +52,34 @@ public:
     // The five room titles in room order; also the names of the room resources and build files.
     static const std::vector<std::string>& GetRoomNameArray() { return roomNameArray; }
 
+    // --- Stage paths and counts ---
+    // Folder of a stage's sub-stage files: "StageData/Normal/Stage0007" (at least four digits),
+    // "StageData/DailyBonus/<index>/<today's weekday>", "StageData/<type>/" for any other type.
+    static std::string GetStageDataPath(int stageIndex, eStageType stageType, int index);
+    // Number of normal stages: the sub-stage files named "1" under "StageData/Normal". Counted on
+    // the first call and kept for the process.
+    static int GetMapCount();
+    // Rooms in play: min(5, (GetMapCount() - 90) / 40 + 3), kept like the map count.
+    static int GetRoomCount();
+    // The room rule for a given number of stages.
+    static int RoomCountFor(int stageCount);
+    // Count again on the next call (tests and tools that change the stage files).
+    static void ForgetStageCounts();
+
+    // --- Touch helpers ---
+    // Screen position of touch 0, else of the mouse pointer.
+    static tn::Vector2 GetTouchedVector();
+    // Exactly one touch is present (and held, just begun, just ended), or the primary button is
+    // held (went down, went up) this frame.
+    static bool IsTouching();
+    static bool IsTouchedDown();
+    static bool IsTouchedUp();
+
 private:
     static tn::Camera* MainCamera();
+
+    static inline int roomCount = -1;  // -1: not counted yet
+    static inline int mapCount = -1;
 
     static inline tn::Ref<tn::Camera> mainCam;  // looked up once, again after it is gone
     static inline int popupCount = 0;

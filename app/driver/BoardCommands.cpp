@@ -1,0 +1,132 @@
+#include "driver/BoardCommands.h"
+
+#include "autoplay/Autoplay.h"
+#include "board/GameManager.h"
+#include "board/StageManager.h"
+#include "board/TileBase.h"
+#include "board/TileChecker.h"
+#include "core/Engine.h"
+#include "core/World.h"
+#include "driver/Driver.h"
+#include "input/Input.h"
+#include "render/Camera.h"
+#include "tween/TweenManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+#include <string>
+
+using namespace tn;
+using Json = Driver::Json;
+
+namespace {
+
+Json TileJson(const TileBase* t) {
+    const TileData& d = *t->tileData;
+    Json j;
+    j["layer"] = d.layer / 3;  // the file's layer
+    j["x"] = d.pos.x;
+    j["y"] = d.pos.y;
+    j["type"] = std::string(EnumName(d.eType));
+    j["special"] = std::string(EnumName(d.eSpecialType));
+    j["char"] = std::string(EnumName(d.eChar));
+    j["front"] = t->IsFront();
+    j["touchable"] = t->IsTouchable();
+    return j;
+}
+
+Json TrayTileJson(const TileBase* t) {
+    Json j;
+    j["type"] = std::string(EnumName(t->tileData->eType));
+    j["special"] = std::string(EnumName(t->tileData->eSpecialType));
+    return j;
+}
+
+bool ToFloat(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+bool ToInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+} // namespace
+
+void RegisterBoardCommands(Driver& driver) {
+    driver.dumpers.push_back([](Json& r) {
+        GameManager* gm = FindObjectOfType<GameManager>();
+        StageManager* sm = FindObjectOfType<StageManager>();
+        TileChecker* tc = FindObjectOfType<TileChecker>();
+        if (sm) {
+            Json stage;
+            stage["type"] = std::string(EnumName(sm->stageType));
+            stage["index"] = sm->StageIndex();
+            stage["sub"] = sm->subStageIndex;
+            stage["subCount"] = sm->subStageCount;
+            r["stage"] = stage;
+        }
+        if (gm) {
+            r["timer"] = gm->timer;
+            r["gameOver"] = gm->isGameOvered;
+            Json board = Json::array();
+            for (const TileBase* t : gm->tileList) {
+                bool inPutDown = tc && std::find(tc->putDownedTileList.begin(), tc->putDownedTileList.end(), t) !=
+                                           tc->putDownedTileList.end();
+                if (!inPutDown) board.push_back(TileJson(t));
+            }
+            r["board"] = board;
+        }
+        if (tc) {
+            Json tray = Json::array(), putDown = Json::array();
+            for (const TileBase* t : tc->gatheredTileList) tray.push_back(TrayTileJson(t));
+            for (const TileBase* t : tc->putDownedTileList) putDown.push_back(TrayTileJson(t));
+            r["tray"] = tray;
+            r["putDown"] = putDown;
+        }
+    });
+    driver.busyChecks.push_back([] {
+        // Tiles still flying or dropping count as acting for `idle`.
+        GameManager* gm = FindObjectOfType<GameManager>();
+        TileChecker* tc = FindObjectOfType<TileChecker>();
+        if (gm)
+            for (const TileBase* t : gm->tileList)
+                if (t->isMoving) return true;
+        // In the tray a tile is busy until it has bounced, been checked and, if matched, popped.
+        if (tc)
+            for (const TileBase* t : tc->gatheredTileList)
+                if (t->isMoving || t->isExcludeSort || TweenManager::IsTweening(t->transform())) return true;
+        StageManager* sm = FindObjectOfType<StageManager>();
+        return sm && sm->IsLoading();
+    });
+    driver.Register("autoplay", [](const Driver::Args& a, Json& r) -> std::string {
+        int n = 1;
+        if (a.size() > 1 || (a.size() == 1 && (!ToInt(a[0], n) || n < 1))) return "usage: autoplay [LEVELS]";
+        std::ostringstream lines;
+        r["cleared"] = RunAutoplay(n, lines);
+        Json levels = Json::array();
+        std::istringstream in(lines.str());
+        for (std::string line; std::getline(in, line);) levels.push_back(Json::parse(line, nullptr, false));
+        r["levels"] = levels;
+        return "";
+    });
+    driver.Register("tap-tile", [](const Driver::Args& a, Json& r) -> std::string {
+        int layer;
+        float x, y;
+        if (a.size() != 3 || !ToInt(a[0], layer) || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return "usage: tap-tile L X Y";
+        GameManager* gm = FindObjectOfType<GameManager>();
+        if (!gm) return "tap-tile: no board in this scene";
+        auto it = gm->tileDict.find(TileKey(layer, {x, y}));
+        if (it == gm->tileDict.end() || !it->second) return "tap-tile: no tile at layer " + a[0] + " (" + a[1] + ", " + a[2] + ")";
+        Camera* cam = Camera::main();
+        if (!cam) return "tap-tile: no camera";
+        Vector3 screen = cam->WorldToScreenPoint(it->second->transform()->position());
+        Input::QueueTap({screen.x, screen.y});
+        Engine::Step();
+        Engine::Step();
+        r["x"] = screen.x;
+        r["y"] = screen.y;
+        return "";
+    });
+}

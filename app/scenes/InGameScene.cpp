@@ -1,0 +1,162 @@
+#include "scenes/InGameScene.h"
+
+#include "board/GameManager.h"
+#include "board/StageManager.h"
+#include "board/TileChecker.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/SceneManager.h"
+#include "core/Transform.h"
+#include "core/World.h"
+#include "ingame/InGameUIManager.h"
+#include "render/Camera.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
+#include "support/GameObjectPoolManager.h"
+#include "templates/EffectTemplates.h"
+#include "templates/TileTemplate.h"
+#include "ui/Canvas.h"
+#include "ui/EventSystem.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+using namespace tn;
+
+namespace {
+
+constexpr int kTraySlots = 7;
+const Vector3 kTileSortStart{-3.0f, -5.3f, 0};
+const Vector3 kPutDownStart{-1.0f, -3.9f, 0};
+const Vector3 kCameraPosition{0, 0, -10};
+
+// Warm palette.
+constexpr Color kSky = Color::FromRGB(0xF6E6CF);
+constexpr Color kInk = Color::FromRGB(0x5A4030);
+constexpr Color kCream = Color::FromRGB(0xFFF8EE, 0.92f);
+constexpr Color kToast = Color::FromRGB(0x6B4A35, 0.9f);
+
+SpriteRenderer* AddSprite(GameObject* go, const std::string& path, Vector2 size, int order) {
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Load(path);
+    sr->size = size;
+    sr->sortingOrder = order;
+    return sr;
+}
+
+GameObject* WorldObject(const std::string& name, Vector3 position, Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetPosition(position);
+    return go;
+}
+
+GameObject* UiBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->SetAnchoredRect(anchor, position, size);
+    return go;
+}
+
+Image* AddPanel(GameObject* go, Color color) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load("Sprites/UI/Panel");
+    if (img->sprite) img->sprite->border = {32, 32, 32, 32};
+    img->type = ImageType::Sliced;
+    img->SetColor(color);
+    img->raycastTarget = false;  // the board below takes the touches
+    return img;
+}
+
+Text* AddLabel(GameObject* go, const std::string& text, float size, Color color, Alignment align) {
+    auto* label = go->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(align);
+    label->SetBold(true);
+    return label;
+}
+
+void BuildBoard() {
+    GameObject* camGo = WorldObject("Main Camera", kCameraPosition);
+    camGo->tag = "MainCamera";
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = InGameScene::BOARD_ORTHO_SIZE;
+    cam->backgroundColor = kSky;
+
+    // Behind the tiles: tiles draw at 20 x layer, tray tiles at 2000 and up.
+    AddSprite(WorldObject("BoardBackdrop", {0, 1, 0}), "Sprites/Board/BoardBackdrop", {8.6f, 9.6f}, -1000);
+    AddSprite(WorldObject("Tray", {0, kTileSortStart.y, 0}), "Sprites/Board/Tray", {7.7f, 1.3f}, -900);
+}
+
+InGameUIManager* BuildManagers(Transform*& tileSortStart, Transform*& putDownStart) {
+    GameObject* sortStart = WorldObject("TileSortStart", kTileSortStart);
+    for (int i = 0; i < kTraySlots; ++i) {
+        GameObject* slot = GameObject::Create(fmt::format("Slot{}", i), sortStart->transform());
+        slot->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+        AddSprite(slot, "Sprites/Board/TraySlot", {0.96f, 0.96f}, -800);
+    }
+    tileSortStart = sortStart->transform();
+    putDownStart = WorldObject("PutDownStart", kPutDownStart)->transform();
+
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject::Create("GameObjectPoolManager")->AddComponent<GameObjectPoolManager>();
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject::Create("StageManager")->AddComponent<StageManager>();
+    auto* ui = GameObject::Create("InGameUIManager")->AddComponent<InGameUIManager>();
+    auto* checker = GameObject::Create("TileChecker")->AddComponent<TileChecker>();
+    checker->_tileSortStart = tileSortStart;
+    checker->_putDownStart = putDownStart;
+    ui->tileChecker = checker;
+    return ui;
+}
+
+void BuildHeadsUp(InGameUIManager* ui) {
+    GameObject* canvasGo = GameObject::CreateUI("InGameCanvas");
+    canvasGo->AddComponent<Canvas>();
+    Transform* root = canvasGo->transform();
+    ui->SetRootCanvas(root);
+
+    GameObject* top = UiBox("TopBar", root, {0.5f, 1}, {0, -95}, {1000, 130});
+    AddPanel(top, kCream);
+    GameObject* stage = UiBox("StageText", top->transform(), {0, 0.5f}, {290, 0}, {520, 100});
+    ui->stageText = AddLabel(stage, "Level", 54, kInk, Alignment::MiddleLeft);
+
+    GameObject* coin = UiBox("CoinIcon", top->transform(), {1, 0.5f}, {-250, 0}, {78, 78});
+    auto* icon = coin->AddComponent<Image>();
+    icon->sprite = Sprite::Load("Sprites/InlineIcons/Coin");
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    ui->ingameCoinUITrm = coin->transform();
+    GameObject* coinText = UiBox("CoinText", top->transform(), {1, 0.5f}, {-120, 0}, {160, 100});
+    ui->ingameCoinText = AddLabel(coinText, "0", 54, kInk, Alignment::MiddleLeft);
+
+    GameObject* panel = UiBox("Message", root, {0.5f, 0.5f}, {0, 180}, {840, 170});
+    AddPanel(panel, kToast);
+    GameObject* message = UiBox("MessageText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {800, 150});
+    ui->messageText = AddLabel(message, "", 58, Color::white(), Alignment::MiddleCenter);
+    ui->messagePanel = panel->transform();
+    panel->SetActive(false);
+}
+
+} // namespace
+
+void InGameScene::Register() {
+    TileTemplate::Register();
+    EffectTemplates::Register();
+    SceneManager::Register(NAME, [](Scene&) { Build(true); });
+}
+
+InGameUIManager* InGameScene::Build(bool startLevel) {
+    // Every field is set before any Awake runs, as in a saved scene.
+    BuildScope scope;
+    BuildBoard();
+    Transform* tileSortStart = nullptr;
+    Transform* putDownStart = nullptr;
+    InGameUIManager* ui = BuildManagers(tileSortStart, putDownStart);
+    BuildHeadsUp(ui);
+    ui->startLevelOnStart = startLevel;
+    return ui;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The "InGame" scene: the board camera, the board backdrop, the tray with its seven slots
+// (`_tileSortStart` at world (-3, -5.3): slots at x = -3 ... 3), the put-down row (`_putDownStart`
+// at (-1, -3.9)), an event system, the level's managers and the heads-up canvas.
+class InGameUIManager;
+
+class InGameScene {
+public:
+    static constexpr const char* NAME = "InGame";
+    static constexpr float BOARD_ORTHO_SIZE = 8.0f;  // half height: y in [-8, 8], x in [-4.5, 4.5] at 9 : 16
+
+    // Registers the scene and the templates it uses (the tile, the pop effects).
+    static void Register();
+    // Builds the scene into the active scene; returns its UI manager. With `startLevel` the first
+    // frame sets the scene up and starts the stored stage (while no scene loader does it).
+    static InGameUIManager* Build(bool startLevel = true);
+};

@@ -1,0 +1,176 @@
+#pragma once
+// The component of every tile object, on the board, in the tray and in the put-down row: shows one
+// tile record, works out whether the tile is in front (nothing covers it) and whether it may be
+// touched (its characteristic allows it), moves to a target at a speed set by the reason of the
+// move, bounces when it lands in the tray, pops when matched and resets itself when the pool hands
+// it out again.
+// Sections: fields | queries | set-up | front check | characteristics | overlay and tint | draw
+// order | movement | match pop | pool hooks.
+#include "board/MapData.h"
+#include "board/TileData.h"
+#include "board/eCharacteristic.h"
+#include "board/eDest.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "physics2d/BoxCollider2D.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
+#include "support/IPoolableComponent.h"
+#include "tween/TweenHandle.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class EffectManager;
+class GameManager;
+
+class TileBase : public tn::Component, public IPoolableComponent {
+    // --- Fields, in their declared order ---
+private:
+    tn::Ref<GameManager> _gm;
+    tn::Ref<EffectManager> _effectManager;
+
+public:
+    // The record shown: the loaded sub-stage's own record, never null (an empty one before a
+    // record is given).
+    TileData* tileData = &_emptyData;
+    std::vector<TileBase*> relatedTileList;  // tiles named by tileData->relatedTileKeyList
+
+private:
+    tn::Ref<tn::SpriteRenderer> _characteristricSr;
+    tn::Ref<tn::SpriteRenderer> _sr;
+    tn::Ref<tn::BoxCollider2D> _col;
+
+public:
+    bool isTouchable = false;       // in front: nothing covers it
+    bool hasCharacteristic = true;  // still carries its obstacle
+    bool isMoving = false;
+    bool isExcludeSort = false;     // popping: takes no part in tray sorting
+    std::function<void()> OnTouched;  // run after the tile is taken (put-down row)
+
+private:
+    tn::Vector3 _targetPos{0, 0, 0};
+    tn::Vector3 _startPos{0, 0, 0};
+    float _accumTime = 0;
+
+public:
+    float timer = 1;  // duration of the current move
+    eDest destType = eDest::Take;
+    tn::Color onColor{1, 1, 1, 1};
+    tn::Color offColor{0.6f, 0.6f, 0.6f, 1};
+    tn::Vector2 checkVector{0.9f, 0.9f};  // the overlap box (the template sets it)
+
+    // --- Queries ---
+    // In front and allowed by the characteristic.
+    bool IsTouchable() const;
+    void SetIsTouchable(bool on) { isTouchable = on; }
+    bool IsFront() const { return isTouchable; }
+    bool HasCharacteristic() const { return hasCharacteristic; }
+    // The chained partner: the tile under tileData->pairKey in the board's dictionary.
+    TileBase* GetPair() const;
+    tn::SpriteRenderer* faceRenderer() const { return _sr.Get(); }
+    tn::SpriteRenderer* overlayRenderer() const { return _characteristricSr.Get(); }
+    tn::BoxCollider2D* collider() const { return _col.Get(); }
+    tn::Vector3 targetPos() const { return _targetPos; }
+    tn::Vector3 startPos() const { return _startPos; }
+    float accumTime() const { return _accumTime; }
+    // Front checks noted and not yet run.
+    size_t pendingFrontChecks() const { return _pendingChecks.size(); }
+
+    // --- Set-up ---
+    // The template's renderers (face, and the characteristic overlay on a child).
+    void Bind(tn::SpriteRenderer* face, tn::SpriteRenderer* overlay);
+    // Shows `record`; `owner` keeps the record's sub-stage alive while the tile refers to it.
+    void SetTileData(TileData* record, std::shared_ptr<const MapData> owner);
+    // Draw order from the record, face sprite, collider on. `isLoading` changes nothing.
+    void Set(tn::SpriteRef typeSprite, bool isLoading);
+    void SetSprite(tn::SpriteRef sprite);
+    void ColliderOn(bool on);
+    // Once for every tile after the whole sub-stage is placed: overlay and related tiles.
+    void OnLoadTilesComplete();
+
+    // --- Front check ---
+    // Notes the position now and, one frame later, counts the overlapping tiles that cover it.
+    void CheckIAmFront();
+    // Collider off, then the overlapping tiles at this layer or below check their front state.
+    void UpdateAroundTile();
+    // `other` covers this tile: a higher layer, or the same layer and a lower y (record values).
+    bool IsBlockingThisTile(const TileBase* other) const;
+    // Something that front checks look at changed (a tile collider came, went or moved, a record
+    // was given). Checks of unchanged tiles on an unchanged board reuse their last result; the
+    // tiles report their own changes, code that moves tiles directly may call this too.
+    static void MarkBoardChanged() { ++s_boardEpoch; }
+    // The tile whose collider this is, or null.
+    static TileBase* OfCollider(const tn::BoxCollider2D* collider);
+
+    // --- Characteristics ---
+    void CheckRelatedTiles();
+    void OnTriggeredByRelatedTile();
+    void LoseCharacteristic(std::function<void()> callback);
+    void DoCharacteristics(eCharacteristic charType, std::function<void()> callback);
+
+    // --- Overlay and tint ---
+    void SetCharSprite();
+    void SetCharacteristicColor(tn::Color color, float duration);
+    // Face tint: onColor in front, offColor covered (0.4 s, any running tint completed first).
+    void FenseOn(bool on);
+
+    // --- Draw order ---
+    // Face at 20 x L, overlay at 20 x L + 2; L = tempLayer, else the record's layer.
+    void SetSpriteLayer(std::optional<int> tempLayer = std::nullopt);
+
+    // --- Movement ---
+    void SetMove(tn::Vector3 targetPos, eDest dest, bool bForceUpdateDestType);
+    // multiplier x clamp(distance / divisor, 0, 2.1) for the current move's two ends.
+    float GetTimeByDest(eDest dest) const;
+
+    // --- Match pop ---
+    // Launches the pop effect at the tile's screen position, then runs `callback` at once.
+    void OnMatched(std::function<void()> callback);
+
+    // --- Pool hooks ---
+    void Spawned() override;
+    void Despawned() override {}
+    void SetDisable() override;
+    void ResetDatas();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct PendingCheck {
+        tn::Vector2 pos;
+        int64_t frame;
+    };
+    GameManager* GM();
+    EffectManager* Effects();
+    void OnArrivedCallbackByDest();
+    void RunFrontCheck(tn::Vector2 pos);
+    void RunPendingChecks();
+    tn::Routine CoFrontChecks();
+    tn::Routine CoPopEffect(tn::Vector3 effectPos);
+
+    // The last front check, reused while the board, the noted position and the record are the same.
+    struct CheckCache {
+        uint64_t epoch = 0;
+        tn::Vector2 pos{};
+        const TileData* record = nullptr;
+        bool front = false;
+    };
+    static inline uint64_t s_boardEpoch = 1;
+
+    TileData _emptyData;
+    std::shared_ptr<const MapData> _recordOwner;
+    CheckCache _lastCheck;
+    const tn::BoxCollider2D* _registeredCol = nullptr;  // key in the collider registry
+    uint64_t _seenWorldVersion = 0;
+    std::vector<PendingCheck> _pendingChecks;
+    tn::TweenHandle _faceTint;
+};

@@ -1,0 +1,330 @@
+#include "board/TileChecker.h"
+
+#include "board/GameManager.h"
+#include "board/StageManager.h"
+#include "board/TileBase.h"
+#include "core/Clock.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
+#include "ingame/InGameUIManager.h"
+#include "player/PrefKeys.h"
+#include "services/AnalyticsSystem.h"
+#include "storage/PlayerPrefs.h"
+#include "support/SoundManager.h"
+#include "support/Util.h"
+
+#include <algorithm>
+
+using namespace tn;
+
+namespace {
+
+constexpr int kTrayLayerBase = 100;  // draw order of tiles flying into or within the tray
+constexpr int kPopLayer = -100;      // draw order of popping tiles
+constexpr int kMaxUnmatched = 6;
+constexpr float kPopStep = 0.05f;
+constexpr int kTileCoins = 3;        // coins of one matched coin triple
+
+// Monday 0 ... Sunday 6, the indexing of the record's weekly arrays.
+int WeekIndex(DayOfWeek day) { return (static_cast<int>(day) + 6) % 7; }
+
+// A plain package of reward lines (no catalogue conversions).
+PackageData MakePackage(const std::vector<ItemData>& items, const std::vector<int32_t>& amounts) {
+    PackageData p(0);
+    p.items = items;
+    p.amounts = amounts;
+    p.counts = amounts;
+    return p;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- creation
+
+void TileChecker::Awake() {
+    _gm = GameManager::Instance();
+    _sm = StageManager::Instance();
+    _ingameUIManager = InGameUIManager::Instance();
+    if (GameManager* gm = _gm.Get()) gm->IsAreaFull = [] { return false; };
+    if (StageManager* sm = _sm.Get()) {
+        Ref<TileChecker> self = this;
+        _loadStageToken = sm->OnLoadStage += [self] {
+            if (TileChecker* c = self.Get()) c->ResetDatas();
+        };
+        sm->GetUsedCoinAmount = [self] {
+            TileChecker* c = self.Get();
+            return c ? c->GetUsedCoinAmount() : 0;
+        };
+        sm->GetCollectedPackageDatas = [self] {
+            TileChecker* c = self.Get();
+            return c ? c->GetCollectedPackageDatas() : PackageData(0);
+        };
+    }
+}
+
+void TileChecker::OnDestroy() {
+    if (StageManager* sm = _sm.Get()) sm->OnLoadStage -= _loadStageToken;
+}
+
+GameManager* TileChecker::GM() {
+    if (!_gm) _gm = GameManager::Instance();
+    return _gm.Get();
+}
+
+StageManager* TileChecker::SM() {
+    if (!_sm) _sm = StageManager::Instance();
+    return _sm.Get();
+}
+
+InGameUIManager* TileChecker::UI() {
+    if (!_ingameUIManager) _ingameUIManager = InGameUIManager::Instance();
+    return _ingameUIManager.Get();
+}
+
+// ---------------------------------------------------------------- inserting
+
+void TileChecker::MoveNewTile(TileBase* tile) { MoveTile(tile, GetInsertIndex(tile), true, eDest::Take); }
+
+int TileChecker::GetInsertIndex(const TileBase* insertTile) const {
+    const eTile kind = insertTile->tileData->eType;
+    for (size_t i = 0; i < gatheredTileList.size(); ++i) {
+        if (gatheredTileList[i]->tileData->eType != kind) continue;
+        auto it = tileListDic.find(kind);
+        const size_t group = it == tileListDic.end() ? 0 : it->second.size();
+        return static_cast<int>(i + group);
+    }
+    return static_cast<int>(gatheredTileList.size());
+}
+
+Vector2 TileChecker::GetTargetPos(int index) const {
+    const Transform* start = _tileSortStart.Get();
+    const Vector3 p = start ? start->position() : Vector3{};
+    return {p.x + static_cast<float>(index), p.y};
+}
+
+void TileChecker::MoveTile(TileBase* tile, int index, bool isInsertingNew, eDest dest) {
+    const Vector2 target = GetTargetPos(index);
+    tile->SetMove({target.x, target.y, 0}, dest, false);
+    tile->SetSpriteLayer(index + kTrayLayerBase);
+    if (!isInsertingNew) return;
+    undoStack.push_back(tile);
+    const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), gatheredTileList.size());
+    gatheredTileList.insert(gatheredTileList.begin() + static_cast<std::ptrdiff_t>(at), tile);
+    tileListDic[tile->tileData->eType].push_back(tile);
+    SortTiles();
+    if (GameManager* gm = GM()) gm->isGameOvered = IsFail();
+}
+
+void TileChecker::SortTiles() {
+    for (size_t i = 0; i < gatheredTileList.size(); ++i) {
+        TileBase* t = gatheredTileList[i];
+        if (!t->isExcludeSort) MoveTile(t, static_cast<int>(i), false, eDest::Sort);
+    }
+}
+
+// ---------------------------------------------------------------- matching
+
+void TileChecker::OnNewTileArrived(TileBase* tile) {
+    if (tile) _landedTiles.insert(tile);
+    CheckMatchable(tile);
+}
+
+void TileChecker::CheckMatchable(TileBase* tile) {
+    if (!tile) return;
+    GameManager* gm = GM();
+    if (gm && gm->isGameOvered && Util::PopupCount() == 0) {
+        const int failCount = PlayerPrefs::GetInt(PrefKeys::FailCount, PrefKeys::FailCountDefault) + 1;
+        PlayerPrefs::SetInt(PrefKeys::FailCount, failCount);
+        AnalyticsSystem::EventLog("LevelFailed",
+                                  {"Failed_Level",
+                                   PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefaultForAnalytics),
+                                   "Failed_Count", failCount});
+        if (InGameUIManager* ui = UI()) ui->OpenLevelFailPopup(eFailCase::SpaceFull);
+        return;
+    }
+    auto it = tileListDic.find(tile->tileData->eType);
+    if (it == tileListDic.end()) return;
+    const std::vector<TileBase*>& kind = it->second;
+    // Only the landing of a kind's third tile pops, even when the first two are still flying.
+    if (kind.size() > 2 && kind[2] == tile) PopFirstThree(tile->tileData->eType);
+}
+
+void TileChecker::PopFirstThree(eTile kind) {
+    const std::vector<TileBase*>& list = tileListDic[kind];
+    std::vector<TileBase*> targets(list.begin(), list.begin() + 3);
+    for (TileBase* t : targets) {
+        t->isExcludeSort = true;
+        t->SetSpriteLayer(kPopLayer);
+    }
+    StartRoutine(CoPopTiles(std::move(targets)));
+}
+
+// A kind's third tile can land while the triple before it is still popping: its landing check then
+// finds it further down the kind's list and nothing pops, leaving three alike in the tray for good.
+// Once the popped tiles have left the list, look again.
+void TileChecker::CheckLandedTriple(eTile kind) {
+    auto it = tileListDic.find(kind);
+    if (it == tileListDic.end() || it->second.size() < 3) return;
+    const std::vector<TileBase*>& list = it->second;
+    for (size_t i = 0; i < 3; ++i)
+        if (list[i]->isExcludeSort) return;
+    if (_landedTiles.count(list[2])) PopFirstThree(kind);
+}
+
+Routine TileChecker::CoPopTiles(std::vector<TileBase*> targets) {
+    SoundManager::PlaySound("TilePop");
+    if (targets[0]->tileData->eSpecialType == eSpecialTile::Coin) {
+        collectedSpecialTileDict.try_emplace(eSpecialTile::Coin, 0);
+        if (InGameUIManager* ui = UI()) ui->MakeReward_OnTileMatched(collectedCoin, targets, kPopStep);
+        collectedSpecialTileDict[eSpecialTile::Coin] += kTileCoins;
+        collectedCoin += kTileCoins;
+    }
+    Ref<TileChecker> self = this;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        std::function<void()> callback;
+        if (i == 2) callback = [self, targets] {
+            if (TileChecker* c = self.Get()) c->OnPopTiles(targets);
+        };
+        targets[i]->OnMatched(std::move(callback));
+        co_await WaitForSeconds(kPopStep);
+    }
+}
+
+void TileChecker::OnPopTiles(const std::vector<TileBase*>& targets) {
+    const eTile kind = targets.empty() ? eTile::None : targets[0]->tileData->eType;
+    for (TileBase* t : targets) {
+        _landedTiles.erase(t);
+        std::erase(gatheredTileList, t);
+        auto it = tileListDic.find(t->tileData->eType);
+        if (it != tileListDic.end()) std::erase(it->second, t);
+    }
+    auto group = tileListDic.find(kind);
+    const bool kindEmpty = group == tileListDic.end() || group->second.empty();
+    if (IsAnyTileNotRemained() && kindEmpty) {
+        GameManager* gm = GM();
+        StageManager* sm = SM();
+        AnalyticsSystem::EventLog("LevelClear", {"Clear_Level", sm ? sm->StageIndex() : 0, "Clear_Type",
+                                                 gm ? gm->clearType : ClearType::OneTryClear});
+        StartRoutine(CoClearStage());
+        return;
+    }
+    if (GameManager* gm = GM(); !gm || !gm->isGameOvered) {
+        CheckLandedTriple(kind);
+        SortTiles();
+    }
+}
+
+Routine TileChecker::CoClearStage() {
+    co_await WaitForSeconds(sortDuration);
+    collectedRewardPackageData.push_back(PackageOfSpecialTiles(collectedSpecialTileDict));
+    StageManager* sm = SM();
+    if (!sm) co_return;
+    if (sm->TryLoadNextSubStage(true)) {
+        sm->LoadStage(true, nullptr);
+        co_return;
+    }
+    InGameUIManager* ui = UI();
+    if (!ui) co_return;
+    if (sm->stageType == eStageType::DailyBonus) {
+        Ref<InGameUIManager> uiRef = ui;
+        if (GameManager* gm = GM()) gm->CheckDayOfWeek([uiRef] {
+            if (InGameUIManager* u = uiRef.Get()) u->OpenLevelClearPopup();
+        });
+    } else if (sm->stageType == eStageType::Normal) {
+        ui->OpenLevelClearPopup();
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool TileChecker::IsFail() const {
+    size_t inTriples = 0;
+    for (const auto& [kind, tiles] : tileListDic) inTriples += tiles.size() - tiles.size() % 3;
+    return static_cast<int>(gatheredTileList.size() - inTriples) > kMaxUnmatched;
+}
+
+bool TileChecker::IsExistMatchableTiles(eTile type) const {
+    auto it = tileListDic.find(type);
+    return it != tileListDic.end() && it->second.size() > 2;
+}
+
+bool TileChecker::IsAnyTileNotRemained() const {
+    const GameManager* gm = _gm.Get();
+    return (!gm || gm->tileList.empty()) && gatheredTileList.empty();
+}
+
+// ---------------------------------------------------------------- reset and rewards
+
+void TileChecker::ResetDatas() {
+    const std::vector<TileBase*> tray = gatheredTileList;
+    for (TileBase* t : tray) t->SetDisable();
+    tileListDic.clear();
+    gatheredTileList.clear();
+    _landedTiles.clear();
+    putDownedTileList.clear();
+    collectedSpecialTileDict.clear();
+}
+
+int TileChecker::GetUsedCoinAmount() {
+    int sum = 0;
+    for (int v : usedCoinList) sum += v;
+    usedCoinList.clear();
+    return sum;
+}
+
+PackageData TileChecker::PackageOfSpecialTiles(const std::map<eSpecialTile, int>& specialTiles) {
+    std::vector<ItemData> items;
+    std::vector<int32_t> amounts;
+    for (const auto& [kind, count] : specialTiles) {
+        // The reward type of the same name; only coin tiles exist.
+        if (kind != eSpecialTile::Coin) {
+            Log::Warning("special tile '{}' has no reward type; not paid", EnumName(kind));
+            continue;
+        }
+        items.emplace_back(eRewardType::Coin, 0.0f, 0.0f);
+        amounts.push_back(count);
+    }
+    return MakePackage(items, amounts);
+}
+
+PackageData TileChecker::GetCollectedPackageDatas() {
+    constexpr int kTypes = EnumLength(eRewardType{});
+    std::vector<int64_t> totals(kTypes, 0);
+    for (const PackageData& p : collectedRewardPackageData) {
+        const size_t lines = std::min(p.items.size(), p.amounts.size());
+        for (size_t i = 0; i < lines; ++i) {
+            const int t = static_cast<int>(p.items[i].type);
+            if (t >= 0 && t < kTypes) totals[static_cast<size_t>(t)] += p.amounts[i];
+        }
+    }
+    std::vector<ItemData> items;
+    std::vector<int32_t> amounts;
+    for (int t = 0; t < kTypes; ++t) {
+        if (totals[static_cast<size_t>(t)] == 0) continue;
+        items.emplace_back(static_cast<eRewardType>(t), 0.0f, 0.0f);
+        amounts.push_back(static_cast<int32_t>(totals[static_cast<size_t>(t)]));
+    }
+    PackageData package = MakePackage(items, amounts);
+    collectedRewardPackageData.clear();
+    collectedCoin = 0;
+    const int used = GetUsedCoinAmount();
+    if (InGameUIManager* ui = UI())
+        ui->gameData.dailyBonusLevelUsedCoinAmounts[static_cast<size_t>(WeekIndex(Clock::DayOfWeekToday()))] = used;
+    if (StageManager* sm = SM()) sm->calculatedDailyLevelRewardPackageData = package;
+    return package;
+}
+
+// ---------------------------------------------------------------- put-down row
+
+void TileChecker::SortPutdownedTiles() {
+    const Transform* start = _putDownStart.Get();
+    const Vector3 origin = start ? start->position() : Vector3{};
+    for (size_t i = 0; i < putDownedTileList.size(); ++i)
+        putDownedTileList[i]->SetMove({origin.x + static_cast<float>(i), origin.y, 0}, eDest::Sort, true);
+}
+
+float TileChecker::GetSortTimePutdownedTiles(float delay) {
+    SortPutdownedTiles();
+    return sortDuration + static_cast<float>(putDownedTileList.size()) * delay;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The tray: the row of slots below the board that taken tiles fly into. Keeps the tiles of one kind
+// side by side, pops three of a kind when the third lands, ends the level when seven tiles that
+// cannot pop sit in it, and moves on to the next sub-stage or the level end when the last tile has
+// popped. Also keeps what the level earned (coins of coin tiles) and the coin value of the boosters
+// used. The boosters' own operations come with the boosters; the put-down row sort is here already.
+// Sections: fields | inserting | matching | queries | reset and rewards | put-down row.
+#include "board/TileKey.h"
+#include "board/eDest.h"
+#include "board/eSpecialTile.h"
+#include "board/eTile.h"
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "economy/PackageData.h"
+
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+namespace tn {
+class Transform;
+}
+
+class GameManager;
+class InGameUIManager;
+class StageManager;
+class TileBase;
+
+class TileChecker : public tn::Component {
+    // --- Fields, in their declared order ---
+private:
+    tn::Ref<GameManager> _gm;
+    tn::Ref<StageManager> _sm;
+    tn::Ref<InGameUIManager> _ingameUIManager;
+    // (Sounds are played through SoundManager::PlaySound, which needs no reference.)
+
+public:
+    float sortDuration = 0.5f;  // wait before a cleared sub-stage moves on
+    std::map<eTile, std::vector<TileBase*>> tileListDic;  // by kind, in insertion order
+    tn::Ref<tn::Transform> _tileSortStart;  // centre of tray slot 0
+    tn::Ref<tn::Transform> _putDownStart;   // centre of put-down slot 0
+    std::vector<TileBase*> gatheredTileList;   // tray tiles in slot order
+    std::vector<TileBase*> putDownedTileList;  // the put-down row
+    std::vector<TileBase*> undoStack;          // every inserted tile, latest at the back
+    std::vector<int> usedCoinList;             // coin value of each booster used
+    std::vector<PackageData> collectedRewardPackageData;  // one per cleared sub-stage
+    std::map<eSpecialTile, int> collectedSpecialTileDict;  // special tiles of this sub-stage
+    int collectedCoin = 0;  // coins of coin tiles in this level
+
+    // --- Inserting ---
+    void MoveNewTile(TileBase* tile);
+    // Right after the tiles of the same kind, else the end of the tray.
+    int GetInsertIndex(const TileBase* insertTile) const;
+    void MoveTile(TileBase* tile, int index, bool isInsertingNew, eDest dest);
+    tn::Vector2 GetTargetPos(int index) const;
+    // Every tray tile that is not popping moves to the slot of its list index.
+    void SortTiles();
+
+    // --- Matching ---
+    // A tile has landed in the tray.
+    void OnNewTileArrived(TileBase* tile);
+
+    // --- Queries ---
+    // More than six tray tiles outside complete triples.
+    bool IsFail() const;
+    bool IsExistMatchableTiles(eTile type) const;
+    // The board (with the put-down row) and the tray are both empty.
+    bool IsAnyTileNotRemained() const;
+
+    // --- Reset and rewards ---
+    void ResetDatas();
+    void ResetChecker() { ResetDatas(); }
+    int GetUsedCoinAmount();
+    PackageData GetCollectedPackageDatas();
+    // One reward line per special tile kind (Coin -> Coin) with its count.
+    static PackageData PackageOfSpecialTiles(const std::map<eSpecialTile, int>& specialTiles);
+
+    // --- Put-down row ---
+    // Every row tile to the slot of its index (forced sort: a flying tile keeps its landing).
+    void SortPutdownedTiles();
+    // Sorts the row; returns sortDuration + row count x delay.
+    float GetSortTimePutdownedTiles(float delay);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    GameManager* GM();
+    StageManager* SM();
+    InGameUIManager* UI();
+    void CheckMatchable(TileBase* tile);
+    void PopFirstThree(eTile kind);
+    void CheckLandedTriple(eTile kind);
+    void OnPopTiles(const std::vector<TileBase*>& targets);
+    tn::Routine CoPopTiles(std::vector<TileBase*> targets);
+    tn::Routine CoClearStage();
+
+    tn::EventToken _loadStageToken = 0;
+    // Tray tiles whose landing has been checked; a tile that leaves the tray leaves this set.
+    std::unordered_set<const TileBase*> _landedTiles;
+};

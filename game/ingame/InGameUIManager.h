@@ -1,0 +1,97 @@
+#pragma once
+// The level scene's UI manager: owns the busy flag that gates all play input, wires the board's
+// events to the tray, keeps the heads-up labels (stage number, coins collected) and animates the
+// coins of coin triples into the coin counter. Until the level-end popups exist it also carries a
+// stand-in level flow (see "Level end"), kept in one place so the popups can replace it.
+// Sections: fields | busy flag and set-up | stage events | coins | level end (stand-in).
+#include "board/eFailCase.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "render/Camera.h"
+#include "ui/Text.h"
+#include "uiframework/UIManagerBase.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class GameManager;
+class StageManager;
+class TileBase;
+class TileChecker;
+
+class InGameUIManager : public UIManagerBase {
+public:
+    // --- Fields, after the base's ---
+    // The scene's manager; looked up among the scene's objects when not set.
+    static InGameUIManager* Instance();
+
+    tn::Ref<tn::Camera> UICam;  // interface camera; none while the canvas draws in screen space
+
+private:
+    tn::Ref<GameManager> _gm;
+    tn::Ref<StageManager> _sm;
+
+public:
+    tn::Ref<TileChecker> tileChecker;
+    bool bFocusEachItemUIs = false;
+    tn::Ref<tn::Transform> ingameCoinUITrm;  // where coin icons fly to
+    tn::Ref<tn::Text> ingameCoinText;        // the in-game coin counter's number
+    // Heads-up labels of the stand-in display.
+    tn::Ref<tn::Text> stageText;
+    tn::Ref<tn::Text> messageText;
+    tn::Ref<tn::Transform> messagePanel;
+    // Set by the scene builder while no scene loader calls CloseLoadingScreenAfterInit: the first
+    // frame then sets the scene up and starts the level itself.
+    bool startLevelOnStart = false;
+    float messageDuration = 1.2f;  // how long a stand-in level-end message shows
+
+    // --- Busy flag and set-up ---
+    bool IsAnyActing() const override { return isAnyActing; }
+    void SetIsAnyActing(bool on) override { isAnyActing = on; }
+    void CloseLoadingScreenAfterInit(std::function<void()> callback) override;
+    bool isInitialized() const { return _initialized; }
+    // The root canvas (parent of popups and reward flights); the scene builder sets it.
+    void SetRootCanvas(tn::Transform* canvas) { rootCvs = canvas; }
+
+    // --- Stage events ---
+    // At every stage load: empties the tray and refreshes the heads-up labels.
+    void ResetDatas(bool isLoadingNextStage);
+
+    // --- Coins ---
+    // The counter counts up from `stackedCoin` by one per tile of a matched coin triple.
+    void MakeReward_OnTileMatched(int stackedCoin, std::vector<TileBase*> tileList, float delay);
+
+    // --- Level end (stand-in until the level-end popups exist) ---
+    // Shows "Level cleared!", advances "StageIndex" and loads the next stage.
+    void OpenLevelClearPopup();
+    // Shows why the level was lost and restarts the stage from its first sub-stage.
+    void OpenLevelFailPopup(eFailCase failCase);
+    // The weekly daily-bonus reward screen; runs `callback` when it closes (at once for now).
+    void OpenDailyLevelRewardPopup(std::function<void()> callback);
+    // A stage whose files cannot be built: the message stays on an empty board, nothing is busy.
+    void ShowStageLoadFailed(const std::string& problem);
+    // The text of the message on screen ("" when none).
+    std::string shownMessage() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    GameManager* GM();
+    StageManager* SM();
+    TileChecker* Checker();
+    void RefreshLabels();
+    void ShowMessage(const std::string& text);
+    void HideMessage();
+    tn::Routine CoCoins(int stackedCoin, int count, float delay);
+    tn::Routine CoLevelEnd(std::string message, std::function<void()> then);
+
+    bool _initialized = false;
+    bool _levelEnding = false;
+    float _authoredOrthoSize = 0;
+    tn::EventToken _loadStageToken = 0;
+    static inline tn::Ref<InGameUIManager> _Instance;
+};

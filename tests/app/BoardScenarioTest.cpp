@@ -1,0 +1,98 @@
+// The board through the real game and its driver, on a stage of the test's own.
+#include "Scenario.h"
+
+using scenario::ScenarioTest;
+
+namespace {
+
+// One flat row of tiles whose kinds stay as written (no shuffle), all in front.
+std::string FlatStage(const std::vector<std::pair<float, float>>& pos, const std::vector<int>& kinds) {
+    nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < pos.size(); ++i) {
+        nlohmann::ordered_json t;
+        t["pos"] = {{"x", pos[i].first}, {"y", pos[i].second}};
+        t["pairKey"] = {{"pairLayer", 0}, {"pairPos", {{"x", 0.0}, {"y", 0.0}}}};
+        t["layer"] = 0;
+        t["isPosLocked_Type"] = true;
+        t["isPosLocked_Characteristic"] = false;
+        t["eChar"] = 1;
+        t["eType"] = kinds[i];
+        t["eSpecialType"] = 0;
+        t["pairColor"] = {{"r", 0.0}, {"g", 0.0}, {"b", 0.0}, {"a", 0.0}};
+        t["relatedTileKeyList"] = nlohmann::ordered_json::array();
+        tiles.push_back(t);
+    }
+    return nlohmann::ordered_json{{"TileDatas", tiles}}.dump();
+}
+
+std::vector<std::string> TrayTypes(const nlohmann::json& dump) {
+    std::vector<std::string> out;
+    for (auto& t : dump["tray"]) out.push_back(t["type"]);
+    return out;
+}
+
+} // namespace
+
+using BoardScenario = ScenarioTest;
+
+TEST_F(BoardScenario, TrayOrderPopAndTheSeventhUnmatchedTile) {
+    // A B A B C A D / E F G H B
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json",
+              FlatStage({{-3, 3}, {-2, 3}, {-1, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {-3, 1}, {-2, 1}, {-1, 1}, {0, 1}, {1, 1}},
+                        {1, 2, 1, 2, 3, 1, 4, 5, 6, 7, 8, 2}));
+    auto r = Run(
+        "start\n"
+        "idle\n"
+        "tap-tile 0 -3 3\ntap-tile 0 -2 3\ntap-tile 0 -1 3\ntap-tile 0 0 3\ntap-tile 0 1 3\n"
+        "idle\n"
+        "dump\n"                 // 8: A A B B C
+        "tap-tile 0 2 3\n"
+        "dump\n"                 // 10: the third A sits in slot 2
+        "idle\n"
+        "dump\n"                 // 12: the A's popped
+        "tap-tile 0 3 3\ntap-tile 0 -3 1\ntap-tile 0 -2 1\n"
+        "tap-tile 0 -1 1\n"      // the seventh tile that cannot pop
+        "dump\n"                 // 17: game over at once
+        "pref-get FailCount\n"   // 18: not yet counted
+        "idle\n"
+        "pref-get FailCount\n"   // 20: counted when it landed
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.replies.size(), 22u) << r.log;
+    for (auto& reply : r.replies) ASSERT_TRUE(reply["ok"]) << reply.dump() << "\n" << r.log;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(TrayTypes(r.replies[8]), (V{"Tile_01", "Tile_01", "Tile_02", "Tile_02", "Tile_03"}));
+    EXPECT_EQ(TrayTypes(r.replies[10]), (V{"Tile_01", "Tile_01", "Tile_01", "Tile_02", "Tile_02", "Tile_03"}));
+    EXPECT_EQ(TrayTypes(r.replies[12]), (V{"Tile_02", "Tile_02", "Tile_03"}));
+    EXPECT_EQ(r.replies[12]["gameOver"], false);
+    EXPECT_EQ(r.replies[17]["gameOver"], true);
+    EXPECT_EQ(TrayTypes(r.replies[17]).size(), 7u);
+    EXPECT_EQ(r.replies[18]["value"], nullptr);
+    EXPECT_EQ(r.replies[20]["value"], 1);
+}
+
+TEST(AutoplayScenario, BotClearsTheFirstThirtyStagesOnAFreshInstall) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("autoplay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string cmd = std::string(TN_TRIPLENEST_EXE) + " --headless --autoplay 30 --data-dir '" + dir.string() + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    std::istringstream lines(out);
+    int levels = 0, cleared = 0, highestStage = 0;
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line);
+        ++levels;
+        if (j["result"] == "clear") ++cleared;
+        highestStage = std::max(highestStage, j["stage"].get<int>());
+        EXPECT_GT(j["taps"].get<int>(), 0) << line;
+    }
+    EXPECT_EQ(levels, 30) << out;
+    EXPECT_GE(cleared, 27) << out;
+    EXPECT_GE(highestStage, 27) << out;
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,381 @@
+// Stage loading: the stage number and its clamping, the replays after the last stage, sub-stages,
+// the kind shuffle, the timing of the board build, the player funnel, stage files that cannot be
+// played, and the review and interstitial questions of the level end.
+#include "game/board/BoardFixture.h"
+
+#include "core/World.h"
+#include "player/PrefKeys.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+using namespace tn;
+using namespace boardtest;
+
+namespace {
+
+class StageLoadingTest : public BoardTest {};
+
+// Kinds of the records as a sorted list of (kind, special) pairs.
+std::vector<std::pair<int, int>> KindsOf(const std::vector<TileData>& records) {
+    std::vector<std::pair<int, int>> kinds;
+    for (const TileData& d : records) kinds.emplace_back(static_cast<int>(d.eType), static_cast<int>(d.eSpecialType));
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(StageLoadingTest, StageIndexIsClampedToTheStagesThatExist) {
+    WriteStages(200);
+    PlayerPrefs::SetInt(PrefKeys::StageIndex, 999);
+    BuildScene();
+    EXPECT_EQ(sm->StageIndex(), 200) << "the stored number goes through the clamp at creation";
+
+    struct Case {
+        int written;
+        int stored;
+    };
+    const Case cases[] = {{0, 1}, {-5, 1}, {1, 1}, {137, 137}, {200, 200}, {201, 200}, {500, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        sm->SetStageIndex(c.written);
+        EXPECT_EQ(sm->StageIndex(), c.stored);
+    }
+    sm->ForceSetStageIndex(500);
+    EXPECT_EQ(sm->StageIndex(), 500) << "the forced write does not clamp";
+}
+
+TEST_F(StageLoadingTest, AfterTheLastStageALaterStageIsReplayedWithAllItsSubStages) {
+    for (int s = 1; s <= 100; ++s) WriteStage(s, {Row(3, 1), Row(6, 2)});
+    PlayerPrefs::SetInt(PrefKeys::StageIndex, 101);
+    BuildScene();
+    ASSERT_TRUE(sm->IsLastStageCleared());
+    ASSERT_EQ(sm->StageIndex(), 100);
+
+    std::set<int> replayed;
+    for (int level = 0; level < 300; ++level) {
+        sm->subStageIndex = 1;
+        sm->LoadStage(false, nullptr);
+        const int stage = sm->loadedStageNumber();
+        replayed.insert(stage);
+        ASSERT_EQ(gm->tileList.size(), 3u);
+        ASSERT_TRUE(sm->TryLoadNextSubStage(true));
+        sm->LoadStage(true, nullptr);
+        ASSERT_EQ(sm->loadedStageNumber(), stage) << "the second sub-stage comes from the same stage";
+        ASSERT_EQ(gm->tileList.size(), 6u);
+    }
+    EXPECT_EQ(*replayed.begin(), 70);
+    EXPECT_EQ(*replayed.rbegin(), 97);
+    EXPECT_EQ(replayed.size(), 28u) << "every stage of 70 ... 97 comes up";
+    EXPECT_EQ(sm->StageIndex(), 100) << "a replay does not change the stage number";
+}
+
+TEST_F(StageLoadingTest, WithTwoStagesTheFirstIsReplayed) {
+    WriteStages(2);
+    PlayerPrefs::SetInt(PrefKeys::StageIndex, 3);
+    BuildScene();
+    for (int level = 0; level < 5; ++level) {
+        sm->LoadStage(false, nullptr);
+        EXPECT_EQ(sm->loadedStageNumber(), 1);
+        EXPECT_EQ(sm->loadedStageFolder(), "StageData/Normal/Stage0001");
+    }
+}
+
+TEST_F(StageLoadingTest, ClearingASubStageLoadsTheNextUntilTheLast) {
+    WriteStage(1, {Row(3, 1), Row(6, 2), Row(9, 3)});
+    BuildScene();
+    StartLevel();
+    EXPECT_EQ(sm->subStageCount, 3);
+    for (int sub = 1; sub <= 3; ++sub) {
+        SCOPED_TRACE(sub);
+        ASSERT_EQ(sm->subStageIndex, sub);
+        ASSERT_EQ(gm->tileList.size(), static_cast<size_t>(3 * sub)) << "sub-stage file " << sub;
+        ClearBoardByKind();
+        if (sub < 3) {
+            ASSERT_TRUE(Engine::RunUntil([this] { return sm->IsLoading(); }, 120)) << "the next sub-stage drops in";
+            ASSERT_TRUE(RunUntilPlayable());
+        }
+    }
+    ASSERT_TRUE(Engine::RunUntil([this] { return !ui->shownMessage().empty(); }, 200));
+    EXPECT_EQ(ui->shownMessage(), "Level cleared!");
+    EXPECT_EQ(sm->subStageIndex, 1) << "back to the first after the last";
+    EXPECT_EQ(events.Count(events.analytics, "LevelClear"), 3) << "once for each cleared board";
+
+    StageManager& s = *sm;
+    s.subStageIndex = 3;
+    EXPECT_FALSE(s.TryLoadNextSubStage(true));
+    EXPECT_EQ(s.subStageIndex, 1);
+    s.subStageIndex = 2;
+    EXPECT_TRUE(s.TryLoadNextSubStage(false));
+    EXPECT_EQ(s.subStageIndex, 2) << "no advance asked, nothing changes";
+}
+
+TEST_F(StageLoadingTest, TheKindShuffleKeepsEveryKindCountAndTheLockedTiles) {
+    std::vector<TileData> records;
+    for (int i = 0; i < 30; ++i) {
+        TileData d = Tile(static_cast<float>(i % 6), static_cast<float>(i / 6), i % 3, static_cast<eTile>(1 + i / 3 % 5));
+        d.isPosLocked_Type = i % 7 == 0;
+        if (i % 10 == 4) {
+            d.eType = eTile::None;
+            d.eSpecialType = eSpecialTile::Coin;
+        }
+        d.eChar = i % 4 == 0 ? eCharacteristic::Chained : eCharacteristic::None;
+        records.push_back(d);
+    }
+    WriteStages(1);
+    BuildScene();
+    std::vector<TileData> shuffled = records;
+    sm->ShuffleUnLockedTiles(shuffled);
+    EXPECT_EQ(KindsOf(shuffled), KindsOf(records)) << "the same kinds, counts included";
+    int moved = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(shuffled[i].pos, records[i].pos);
+        EXPECT_EQ(shuffled[i].layer, records[i].layer);
+        EXPECT_EQ(shuffled[i].eChar, records[i].eChar);
+        if (records[i].isPosLocked_Type) {
+            EXPECT_EQ(shuffled[i].eType, records[i].eType) << "a locked tile shows the kind in the file";
+            EXPECT_EQ(shuffled[i].eSpecialType, records[i].eSpecialType);
+        }
+        moved += shuffled[i].eType != records[i].eType;
+    }
+    EXPECT_GT(moved, 5) << "the unlocked kinds were redistributed";
+}
+
+TEST_F(StageLoadingTest, TheBoardBuildTakesOneIntervalPerTileAndAFallDuringWhichTouchesAreIgnored) {
+    WriteStage(1, {Row(60, 4)});
+    BuildScene();
+
+    // At 60 frames a second each 0.015 s interval is one frame: 59 intervals, then the 1 s fall.
+    sm->LoadStage(false, nullptr);
+    int frames = 0;
+    while (ui->IsAnyActing() && frames < 500) {
+        Engine::Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 59 + 60);
+
+    // With frames of 1/1024 s every wait ends on the first frame at or after it: 16 frames for an
+    // interval, 1024 for the fall; the times are exact in binary.
+    constexpr float dt = 1.0f / 1024.0f;
+    sm->LoadStage(false, nullptr);
+    ASSERT_EQ(gm->tileList.size(), 60u);
+    EXPECT_TRUE(ui->IsAnyActing());
+    const TileBase* first = gm->tileList.front();
+    EXPECT_FLOAT_EQ(first->transform()->position().y, first->tileData->pos.y + 15) << "dropped from 15 above";
+    const double start = Time::time();
+    const double expected = 59 * 16 * double(dt) + 1024 * double(dt);
+    bool tappedWhileBusy = false;
+    while (ui->IsAnyActing() && Time::time() - start < expected + 0.1) {
+        if (!tappedWhileBusy && Time::time() - start > 1.5) {
+            Input::QueueTap(ScreenOf(first->tileData->pos));  // the first tile has landed by now
+            tappedWhileBusy = true;
+        }
+        Engine::Step(dt);
+    }
+    EXPECT_DOUBLE_EQ(Time::time() - start, expected) << "59 intervals of 0.015 s and one fall of 1 s";
+    EXPECT_TRUE(tappedWhileBusy);
+    EXPECT_TRUE(checker->gatheredTileList.empty()) << "the tap during the build took nothing";
+    for (const TileBase* t : gm->tileList) EXPECT_FLOAT_EQ(t->transform()->position().y, t->tileData->pos.y);
+
+    TapWorld(first->tileData->pos);
+    EXPECT_EQ(checker->gatheredTileList.size(), 1u) << "once playable, the same tap takes the tile";
+}
+
+TEST_F(StageLoadingTest, TheBoardIsBuiltInOrderOfXThenLayerWithFileKeys) {
+    std::vector<TileData> tiles = {Tile(1, 0, 0, eTile::Tile_01), Tile(-1, 0, 1, eTile::Tile_01),
+                                   Tile(1, 1, 0, eTile::Tile_01), Tile(-1, 0, 0, eTile::Tile_02),
+                                   Tile(2, 3, 2, eTile::Tile_02), Tile(1, 2, 1, eTile::Tile_02)};
+    WriteStage(1, {tiles});
+    BuildScene();
+    StartLevel();
+    std::vector<std::tuple<float, float, int>> order;
+    for (const TileBase* t : gm->tileList) order.emplace_back(t->tileData->pos.x, t->tileData->pos.y, t->tileData->layer);
+    const std::vector<std::tuple<float, float, int>> expected = {
+        {-1, 0, 0}, {-1, 0, 3}, {1, 0, 0}, {1, 1, 0}, {1, 2, 3}, {2, 3, 6}};
+    EXPECT_EQ(order, expected) << "by x, then layer (x3), file order among equals";
+    for (const auto& [x, y, layer] : expected) EXPECT_NE(TileAt(layer / 3, x, y), nullptr) << "keyed by the file layer";
+    EXPECT_EQ(TileAt(1, 2, 3), nullptr);
+}
+
+TEST_F(StageLoadingTest, EachHigherLevelIsReportedOnceToThePlayerFunnel) {
+    WriteStages(40);
+    PlayerPrefs::SetInt(PrefKeys::EnterLogged, 5);
+    PlayerPrefs::SetInt(PrefKeys::StageIndex, 6);
+    BuildScene();
+    sm->LoadStage(false, nullptr);
+    const LoggedEvent* funnel = events.Last("PlayerFunnel");
+    ASSERT_NE(funnel, nullptr);
+    EXPECT_EQ(funnel->params.at("Funnel_Level"), "5");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::EnterLogged), 6);
+    ASSERT_EQ(events.attribution.size(), 1u);
+    EXPECT_EQ(events.attribution[0].name, "player_funnel_5") << "the funnel's own attribution event only";
+
+    sm->LoadStage(false, nullptr);
+    EXPECT_EQ(events.Count(events.analytics, "PlayerFunnel"), 1) << "entering level 6 again logs nothing";
+
+    PlayerPrefs::SetInt(PrefKeys::EnterLogged, 31);
+    sm->ForceSetStageIndex(35);
+    sm->LoadStage(false, nullptr);
+    EXPECT_EQ(events.Count(events.analytics, "PlayerFunnel"), 1) << "steps above 30 are not reported";
+}
+
+TEST_F(StageLoadingTest, AStageThatCannotBePlayedEndsOnAnEmptyBoardWithAMessage) {
+    struct Case {
+        const char* name;
+        int subStage;
+        const char* logged;  // named in the log line
+    };
+    const Case cases[] = {
+        {"empty folder", 1, "StageData/Normal/Stage0001"},
+        {"missing sub-stage file", 2, "StageData/Normal/Stage0003/2"},
+        {"unreadable file", 1, "StageData/Normal/Stage0004/1"},
+        {"no tiles", 1, "StageData/Normal/Stage0005/1"},
+    };
+    std::filesystem::create_directories(stages / NormalFolder(1));
+    WriteStage(2, {Row(3, 1)});
+    WriteSubStage(NormalFolder(3), 1, Row(3, 1));
+    WriteSubStage(NormalFolder(3), 3, Row(3, 1));
+    stages.Write(NormalFolder(4) + "/1.json", "{\"TileDatas\": [ {\"pos\": ");
+    stages.Write(NormalFolder(5) + "/1.json", "{\"TileDatas\": []}");
+    BuildScene();
+
+    const int stageOf[] = {1, 3, 4, 5};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        sm->ForceSetStageIndex(stageOf[i]);
+        sm->subStageIndex = c.subStage;
+        sm->LoadStage(c.subStage > 1, nullptr);
+        Engine::RunFrames(3);
+        EXPECT_TRUE(LogMentions(log, c.logged));
+        EXPECT_NE(sm->lastLoadError.find(c.logged), std::string::npos);
+        EXPECT_FALSE(ui->IsAnyActing()) << "nothing is left busy";
+        EXPECT_FALSE(sm->IsLoading());
+        EXPECT_TRUE(gm->tileList.empty());
+        EXPECT_EQ(ui->shownMessage(), "This level could not be loaded");
+        TapWorld({-3, -3});
+        EXPECT_TRUE(checker->gatheredTileList.empty());
+    }
+
+    // A playable stage loads normally afterwards.
+    sm->ForceSetStageIndex(2);
+    sm->subStageIndex = 1;
+    StartLevel();
+    EXPECT_EQ(gm->tileList.size(), 3u);
+    EXPECT_EQ(ui->shownMessage(), "");
+    EXPECT_TRUE(sm->lastLoadError.empty());
+}
+
+TEST_F(StageLoadingTest, TheReviewPromptComesAtStages26And76OncePerLoadedStage) {
+    WriteStages(1);
+    BuildScene();
+    std::vector<int> opened;
+    StageManager::openReviewPopup = [&opened](int index) {
+        opened.push_back(index);
+        return true;
+    };
+    Predefined::Review_Enabled = true;
+
+    sm->ForceSetStageIndex(26);
+    EXPECT_TRUE(sm->ExposeReviewPopup());
+    EXPECT_FALSE(sm->ExposeReviewPopup()) << "once per loaded stage";
+    sm->MapDataLoad();
+    EXPECT_TRUE(sm->ExposeReviewPopup()) << "a new stage load allows it again";
+    sm->ForceSetStageIndex(76);
+    sm->MapDataLoad();
+    EXPECT_TRUE(sm->ExposeReviewPopup());
+    EXPECT_EQ(opened, (std::vector<int>{0, 0, 1}));
+
+    sm->ForceSetStageIndex(27);
+    sm->MapDataLoad();
+    EXPECT_FALSE(sm->ExposeReviewPopup());
+    sm->ForceSetStageIndex(26);
+    sm->MapDataLoad();
+    Network::SetReachable(false);
+    EXPECT_FALSE(sm->ExposeReviewPopup());
+    Network::SetReachable(true);
+    PlayerPrefs::SetInt(PrefKeys::ReviewCount, 1);
+    sm->MapDataLoad();
+    EXPECT_FALSE(sm->ExposeReviewPopup()) << "never once the review was accepted";
+    EXPECT_EQ(opened.size(), 3u);
+}
+
+TEST_F(StageLoadingTest, InterstitialsAfterAClearFollowLevelCountAndTimer) {
+    WriteStages(1);
+    BuildScene();
+    int shown = 0;
+    StageManager::showInterstitial = [&shown](const std::string& type) {
+        EXPECT_EQ(type, "GameCleared");
+        ++shown;
+    };
+    Predefined::Interstitial_Clear_Enabled = true;
+    Predefined::Interstitial_Clear_PlayableLevel = 10;
+    Predefined::Interstitial_Clear_Count_AdPlayInterval = 3;
+    Predefined::Interstitial_Clear_Timer_AdPlayInterval = 100;
+
+    sm->ForceSetStageIndex(10);
+    EXPECT_FALSE(sm->CheckAdsOnClearStage());
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 0) << "levels up to the playable one count nothing";
+    sm->ForceSetStageIndex(11);
+    EXPECT_TRUE(sm->CheckAdsOnClearStage()) << "the first one, ignoring the timer";
+    EXPECT_EQ(shown, 1);
+
+    sm->ForceSetStageIndex(12);
+    EXPECT_FALSE(sm->CheckAdsOnClearStage());
+    EXPECT_FALSE(sm->CheckAdsOnClearStage());
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 2);
+    EXPECT_TRUE(sm->CheckAdsOnClearStage()) << "the third check asks";
+    EXPECT_EQ(shown, 1) << "but the timer has not run out";
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 3) << "kept until one is shown";
+
+    Clock::Set(kWednesday.AddSeconds(101));
+    EXPECT_TRUE(sm->CheckAdsOnClearStage());
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 0);
+    EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::LastAdPlayedDateTime), kWednesday.AddSeconds(101).ToString());
+
+    ui->gameData.isSkipAds = true;
+    EXPECT_FALSE(sm->CheckAdsOnClearStage()) << "never with the ad-free state";
+}
+
+TEST_F(StageLoadingTest, TutorialStagesKeepTheBoardBusyOnlyWhenATutorialStarts) {
+    WriteStages(14);
+    BuildScene();
+    int callbacks = 0;
+    std::vector<int> asked;
+    StageManager::playTutorial = [&asked](int stage) {
+        asked.push_back(stage);
+        return stage != 4;  // as if the chained tutorial could not start
+    };
+    for (int stage : {1, 4, 14, 2}) {
+        SCOPED_TRACE(stage);
+        sm->ForceSetStageIndex(stage);
+        sm->LoadStage(false, [&callbacks] { ++callbacks; });
+        RunSeconds(2.5f);
+        const bool tutorial = stage == 1 || stage == 14;
+        EXPECT_EQ(ui->IsAnyActing(), tutorial) << "the tutorial clears the flag itself";
+        ui->SetIsAnyActing(false);
+    }
+    EXPECT_EQ(asked, (std::vector<int>{1, 4, 14}));
+    EXPECT_EQ(callbacks, 2) << "the callback runs unless a tutorial started";
+
+    StageManager::playTutorial = nullptr;
+    sm->ForceSetStageIndex(1);
+    StartLevel();
+    EXPECT_FALSE(ui->IsAnyActing()) << "without a tutorial, stage 1 plays like any other";
+}
+
+TEST_F(StageLoadingTest, TheStageNumberIsStoredWhenTheAppGoesToTheBackground) {
+    WriteStages(10);
+    PlayerPrefs::SetInt(PrefKeys::StageIndex, 5);
+    BuildScene();
+    sm->ForceSetStageIndex(7);
+    World::BroadcastPause(true);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 7);
+    sm->ForceSetStageIndex(3);
+    World::BroadcastPause(true);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 7) << "never lowered";
+}

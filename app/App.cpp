@@ -3,6 +3,7 @@
 #include "autoplay/Autoplay.h"
 #include "GameInfo.h"
 #include "cli/CommandLine.h"
+#include "audio/Audio.h"
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
@@ -18,6 +19,8 @@
 #include "storage/DataDirectory.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
+#include "platform/Network.h"
+#include "support/SoundManager.h"
 
 #include <fstream>
 #include <iostream>
@@ -91,7 +94,12 @@ int RunApp(const CommandLine& cl) {
         PlayerPrefs::Close();
         return 1;
     }
+    // Headless runs are silent; a window plays through the sound device when there is one.
+    Audio::Open(cl.headless);
+    Network::SetReachable(!cl.offline);
     RegisterScenes();
+    // Scene-independent managers that every scene relies on (until the title start-up makes them).
+    SoundManager::Instance();
 
     int code = 0;
     std::string first = FirstScene(cl);
@@ -120,6 +128,7 @@ int RunApp(const CommandLine& cl) {
     }
     if (!Application::isQuitting()) Application::Quit();
     Engine::Shutdown();
+    Audio::Close();
     Display::Close();
     PlayerPrefs::Close();
     return code;

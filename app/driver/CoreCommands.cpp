@@ -7,6 +7,10 @@
 #include "core/Time.h"
 #include "driver/Driver.h"
 #include "input/Input.h"
+#include "platform/Network.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "ui/EventSystem.h"
 #include "render/Graphics.h"
 #include "storage/PlayerPrefs.h"
 
@@ -26,6 +30,28 @@ bool ToDouble(const std::string& s, double& out) {
 bool ToInt(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+// An active object by its path from a root ("Canvas/LevelClear/continueBtn") or by the end of it
+// ("LevelClear/continueBtn"); the first in hierarchy order.
+GameObject* FindByPath(const std::string& path) {
+    if (GameObject* exact = GameObject::Find(path)) return exact;
+    const std::string tail = "/" + path;
+    for (Scene* scene : SceneManager::loadedScenes()) {
+        std::vector<Transform*> stack;
+        for (auto it = scene->GetRootGameObjects().rbegin(); it != scene->GetRootGameObjects().rend(); ++it)
+            stack.push_back((*it)->transform());
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            GameObject* go = t->gameObject();
+            if (!go->activeInHierarchy()) continue;
+            std::string p = go->Path();
+            if (p.size() >= tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0) return go;
+            for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
+        }
+    }
+    return nullptr;
 }
 
 // Advances whole frames; the reply says how many ran.
@@ -79,6 +105,23 @@ void RegisterCoreCommands(Driver& d) {
         if (a.size() != 1 || a[0] != "back") return "usage: key back";
         Input::QueueKey(KeyCode::Back);
         Advance(1, r);
+        return "";
+    });
+    d.Register("press", [](const Args& a, Json& r) -> std::string {
+        if (a.size() != 1) return "usage: press PATH";
+        GameObject* go = FindByPath(a[0]);
+        if (!go) return "press: no active object at '" + a[0] + "'";
+        EventSystem* es = EventSystem::current();
+        if (!es) return "press: no event system in this scene";
+        // Through the event system, so a blocked or non-interactable button does nothing.
+        r["clicked"] = es->Click(go);
+        Advance(1, r);
+        return "";
+    });
+    d.Register("online", [](const Args& a, Json& r) -> std::string {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "usage: online on|off";
+        Network::SetReachable(a[0] == "on");
+        r["online"] = Network::IsReachable();
         return "";
     });
     d.Register("pause", [](const Args& a, Json&) -> std::string {

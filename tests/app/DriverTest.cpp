@@ -89,3 +89,17 @@ TEST_F(DriverTest, IdleWaitsForBusyChecks) {
     EXPECT_EQ(r["idle"], false);
     EXPECT_EQ(r["frames"], 60);
 }
+
+#include "Scenario.h"
+
+using PressScenario = scenario::ScenarioTest;
+
+// `press` clicks through the event system: an interactable button clicks, a disabled one does not.
+TEST_F(PressScenario, PressHonoursInteractableButtons) {
+    auto r = Run("press Play\npress Locked\npress NoSuchButton\ndump\nquit\n", "--gallery");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.replies.size(), 5u);
+    EXPECT_EQ(r.replies[0]["clicked"], true) << r.replies[0].dump();
+    EXPECT_EQ(r.replies[1]["clicked"], false) << r.replies[1].dump();
+    EXPECT_EQ(r.replies[2]["ok"], false);
+}

@@ -94,6 +94,7 @@ EffectManager* TileBase::Effects() {
 void TileBase::Bind(SpriteRenderer* face, SpriteRenderer* overlay) {
     _sr = face;
     _characteristricSr = overlay;
+    _settledTint.reset();
 }
 
 void TileBase::SetTileData(TileData* record, std::shared_ptr<const MapData> owner) {
@@ -158,7 +159,16 @@ void TileBase::OnLoadTilesComplete() {
 void TileBase::CheckIAmFront() {
     if (!gameObject()->activeInHierarchy()) return;
     const Vector3 p = transform()->position();
-    _pendingChecks.push_back({{p.x, p.y}, Time::frameCount()});
+    const PendingCheck check{{p.x, p.y}, Time::frameCount()};
+    if (_pendingCount > 0) {
+        PendingCheck& last = _pendingChecks[_pendingCount - 1];
+        // The same frame's later check decides (a full queue keeps the newest too).
+        if ((last.frame == check.frame && last.pos == check.pos) || _pendingCount == kMaxPending) {
+            last = check;
+            return;
+        }
+    }
+    _pendingChecks[_pendingCount++] = check;
 }
 
 Routine TileBase::CoFrontChecks() {
@@ -173,11 +183,14 @@ Routine TileBase::CoFrontChecks() {
 void TileBase::RunPendingChecks() {
     const int64_t now = Time::frameCount();
     size_t done = 0;
-    while (done < _pendingChecks.size() && _pendingChecks[done].frame < now) {
+    while (done < _pendingCount && _pendingChecks[done].frame < now) {
         RunFrontCheck(_pendingChecks[done].pos);
         ++done;
     }
-    _pendingChecks.erase(_pendingChecks.begin(), _pendingChecks.begin() + static_cast<std::ptrdiff_t>(done));
+    if (done == 0) return;
+    std::copy(_pendingChecks.begin() + static_cast<std::ptrdiff_t>(done),
+              _pendingChecks.begin() + static_cast<std::ptrdiff_t>(_pendingCount), _pendingChecks.begin());
+    _pendingCount -= done;
 }
 
 void TileBase::RunFrontCheck(Vector2 pos) {
@@ -270,14 +283,19 @@ void TileBase::SetCharacteristicColor(Color color, float duration) {
 }
 
 void TileBase::FenseOn(bool on) {
-    SpriteRenderer* sr = _sr.Get();
-    if (!sr) return;
     // The front check runs every frame: complete the running tint, then tint towards the state.
     // Tinting from a colour to itself would change nothing, so no tween is made for it.
+    const Color target = on ? onColor : offColor;
+    if (!_faceTint && _settledTint == target) return;
+    SpriteRenderer* sr = _sr.Get();
+    if (!sr) return;
     if (_faceTint) TweenManager::KillTarget(sr, true);
     _faceTint.Reset();
-    const Color target = on ? onColor : offColor;
-    if (sr->color() == target) return;
+    if (sr->color() == target) {
+        _settledTint = target;
+        return;
+    }
+    _settledTint.reset();
     _faceTint = Tweens::Recolor(sr, target, kTintDuration);
 }
 
@@ -392,7 +410,7 @@ void TileBase::OnEnable() {
 
 void TileBase::OnDisable() {
     MarkBoardChanged();
-    _pendingChecks.clear();  // their routine stops with the object
+    _pendingCount = 0;  // their routine stops with the object
 }
 
 void TileBase::Spawned() {
@@ -417,6 +435,7 @@ void TileBase::ResetDatas() {
     _startPos = {0, 0, 0};
     ColliderOn(true);
     if (SpriteRenderer* sr = _sr.Get()) sr->SetColor(Color::white());
+    _settledTint.reset();
     destType = eDest::Take;
     _accumTime = 0;
     timer = 1;

@@ -19,6 +19,7 @@
 #include "support/IPoolableComponent.h"
 #include "tween/TweenHandle.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,7 +79,7 @@ public:
     tn::Vector3 startPos() const { return _startPos; }
     float accumTime() const { return _accumTime; }
     // Front checks noted and not yet run.
-    size_t pendingFrontChecks() const { return _pendingChecks.size(); }
+    size_t pendingFrontChecks() const { return _pendingCount; }
 
     // --- Set-up ---
     // The template's renderers (face, and the characteristic overlay on a child).
@@ -116,6 +117,7 @@ public:
     void SetCharSprite();
     void SetCharacteristicColor(tn::Color color, float duration);
     // Face tint: onColor in front, offColor covered (0.4 s, any running tint completed first).
+    // The face colour belongs to this and ResetDatas; others leave it alone.
     void FenseOn(bool on);
 
     // --- Draw order ---
@@ -149,6 +151,7 @@ private:
         tn::Vector2 pos;
         int64_t frame;
     };
+    static constexpr size_t kMaxPending = 8;
     GameManager* GM();
     EffectManager* Effects();
     void OnArrivedCallbackByDest();
@@ -171,6 +174,11 @@ private:
     CheckCache _lastCheck;
     const tn::BoxCollider2D* _registeredCol = nullptr;  // key in the collider registry
     uint64_t _seenWorldVersion = 0;
-    std::vector<PendingCheck> _pendingChecks;
+    // Oldest first. Checks noted on one frame at one position give one result, so they are kept
+    // once; at most two frames are ever waiting (the last one and this one).
+    std::array<PendingCheck, kMaxPending> _pendingChecks{};
+    size_t _pendingCount = 0;
     tn::TweenHandle _faceTint;
+    // The face colour FenseOn last settled on (no tint running); cleared when something else sets it.
+    std::optional<tn::Color> _settledTint;
 };

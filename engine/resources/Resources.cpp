@@ -74,11 +74,13 @@ std::string FindText(const std::string& path) {
     return file;
 }
 
+// Preference among files of one resource path (lower wins): none, .txt, .json, .csv; -1: not text.
+// Stage sub-stage files may have no extension at all ("1").
 int TextRank(const fs::path& file) {
     const std::string ext = file.extension().string();
-    for (std::size_t i = 1; i < kTextSuffixes.size(); ++i)
+    for (std::size_t i = 0; i < kTextSuffixes.size(); ++i)
         if (ext == kTextSuffixes[i]) return static_cast<int>(i);
-    return 0;
+    return -1;
 }
 
 } // namespace
@@ -120,7 +122,7 @@ std::vector<TextAsset> Resources::LoadAllText(const std::string& folder) {
                 continue;
             }
             const int rank = TextRank(it->path());
-            if (rank == 0 || !it->is_regular_file(entryError)) continue;
+            if (rank < 0 || !it->is_regular_file(entryError)) continue;
             const std::string relative = it->path().lexically_relative(base).replace_extension().generic_string();
             const std::string resource = prefix.empty() ? relative : prefix + "/" + relative;
             const auto [slot, added] = here.try_emplace(resource, Found{it->path().string(), rank});

@@ -79,6 +79,7 @@ TEST_F(ResourcesTest, LoadAllTextRecursesMergesOverlaysAndSorts) {
     dir.Write("root/levels/level_2.json", "root 2");
     dir.Write("root/levels/level_10.json", "10");
     dir.Write("root/levels/world1/a.txt", "w1a");
+    dir.Write("root/levels/world1/1", "no extension");  // sub-stage files may have none
     dir.Write("root/levels/dup.csv", "dup csv");
     dir.Write("root/levels/dup.txt", "dup txt");
     dir.Write("root/levels/notes.md", "not text");
@@ -91,18 +92,20 @@ TEST_F(ResourcesTest, LoadAllTextRecursesMergesOverlaysAndSorts) {
 
     const std::vector<tn::TextAsset> all = Resources::LoadAllText("levels");
     const std::vector<std::string> expected = {"levels/dup", "levels/extra", "levels/level_10", "levels/level_2",
-                                               "levels/world1/a"};
+                                               "levels/world1/1", "levels/world1/a"};
     ASSERT_EQ(Paths(all), expected);
     EXPECT_EQ(all[0].text, "dup txt");
     EXPECT_EQ(all[3].text, "mod 2");
     EXPECT_EQ(all[3].name, "level_2");
-    EXPECT_EQ(all[4].name, "a");
-    EXPECT_EQ(all[4].text, "w1a");
+    EXPECT_EQ(all[4].name, "1");
+    EXPECT_EQ(all[4].text, "no extension");
+    EXPECT_EQ(all[5].name, "a");
+    EXPECT_EQ(all[5].text, "w1a");
     // Each asset is what LoadText returns for its path.
     for (const tn::TextAsset& asset : all) EXPECT_EQ(Resources::LoadText(asset.path), asset.text) << asset.path;
 
     EXPECT_EQ(Paths(Resources::LoadAllText("levels/")), expected);
-    EXPECT_EQ(Paths(Resources::LoadAllText("levels/world1")), std::vector<std::string>{"levels/world1/a"});
+    EXPECT_EQ(Paths(Resources::LoadAllText("levels/world1")), (std::vector<std::string>{"levels/world1/1", "levels/world1/a"}));
     EXPECT_EQ(Resources::LoadAllText("").size(), expected.size() + 1);
     EXPECT_TRUE(log.Problems().empty());
     EXPECT_TRUE(Resources::LoadAllText("nowhere").empty());

@@ -15,7 +15,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    Transform* transform() const { return _transform; }
     RectTransform* rectTransform() const;
 
     bool enabled() const { return _enabled; }
@@ -47,17 +47,24 @@ protected:
 
     void DestroyNow() override;
 
+    // For components that never need Start or Update (renderers, colliders, transforms): call in the
+    // constructor and the frame loop skips them entirely, so large scenes only walk what ticks.
+    void SetNeedsUpdate(bool on) { _needsUpdate = on; }
+
 private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // the object's, kept here so hot loops skip a hop
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false;   // OnEnable ran and OnDisable has not yet
     int _routineCount = 0;
-    int _updateSlot = -1;
+    bool _needsUpdate = true;
+    int _updateSlot = -1;  // place in the list of every component
+    int _tickSlot = -1;    // place in the list of components that update
 };
 
 } // namespace tn

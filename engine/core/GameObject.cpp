@@ -14,6 +14,7 @@ GameObject::GameObject(const std::string& n, bool ui) {
     std::unique_ptr<Transform> t = ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     _transform = t.get();
     _transform->_gameObject = this;
+    _transform->Component::_transform = _transform;
     _transform->name = n;
     _components.push_back(std::move(t));
     World::Register(_transform);
@@ -43,6 +44,7 @@ GameObject* GameObject::CreateUI(const std::string& name, Transform* parent) { r
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
+    raw->_transform = _transform;
     if (raw->name.empty()) raw->name = name;
     _components.push_back(std::move(c));
     World::Register(raw);

@@ -11,6 +11,8 @@ namespace tn {
 
 class Transform : public Component {
 public:
+    Transform() { SetNeedsUpdate(false); }
+
     // Local values.
     Vector3 localPosition() const { return EffectiveLocalPosition(); }
     virtual void SetLocalPosition(Vector3 p);

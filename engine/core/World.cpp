@@ -10,6 +10,10 @@ namespace tn {
 void World::Register(Component* c) {
     c->_updateSlot = static_cast<int>(_all.size());
     _all.push_back(c);
+    if (c->_needsUpdate) {
+        c->_tickSlot = static_cast<int>(_ticking.size());
+        _ticking.push_back(c);
+    }
 }
 
 void World::Unregister(Component* c) {
@@ -18,6 +22,11 @@ void World::Unregister(Component* c) {
         ++_holes;
     }
     c->_updateSlot = -1;
+    if (c->_tickSlot >= 0 && static_cast<size_t>(c->_tickSlot) < _ticking.size() && _ticking[c->_tickSlot] == c) {
+        _ticking[c->_tickSlot] = nullptr;
+        ++_tickHoles;
+    }
+    c->_tickSlot = -1;
     std::replace(_pending.begin(), _pending.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -74,16 +83,23 @@ void World::UpdateAll() {
         _all.resize(w);
         _holes = 0;
     }
+    if (_tickHoles > 64 && _tickHoles * 2 > _ticking.size()) {
+        size_t w = 0;
+        for (Component* c : _ticking)
+            if (c) { c->_tickSlot = static_cast<int>(w); _ticking[w++] = c; }
+        _ticking.resize(w);
+        _tickHoles = 0;
+    }
     // Components added during this pass start next frame.
-    size_t n = _all.size();
+    size_t n = _ticking.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _all[i];
-        if (!c || !c->_awoken || !c->_enabled || c->IsDestroying()) continue;
-        if (!c->_gameObject->activeInHierarchy()) continue;
+        Component* c = _ticking[i];
+        // OnEnable has run and OnDisable has not: awake, enabled and active, without touching the object.
+        if (!c || !c->_enableCalled || c->IsDestroying()) continue;
         if (!c->_started) {
             c->_started = true;
             c->Start();
-            if (_all[i] != c || !c->_enabled || !c->_gameObject->activeInHierarchy()) continue;
+            if (_ticking[i] != c || !c->_enableCalled) continue;
         }
         c->Update();
     }
@@ -105,8 +121,10 @@ size_t World::Count() { return _all.size() - _holes; }
 
 void World::Reset() {
     _all.clear();
+    _ticking.clear();
     _pending.clear();
     _holes = 0;
+    _tickHoles = 0;
     _buildDepth = 0;
 }
 

@@ -37,6 +37,8 @@ private:
     static inline std::vector<Component*> _pending;
     static inline int _buildDepth = 0;
     static inline size_t _holes = 0;
+    static inline std::vector<Component*> _ticking;  // the components that Start and Update
+    static inline size_t _tickHoles = 0;
 };
 
 class BuildScope {

@@ -30,7 +30,10 @@ SpriteRef SoftDot() {
 
 } // namespace
 
-ParticleSystem::ParticleSystem() { raycastTarget = false; }
+ParticleSystem::ParticleSystem() {
+    SetNeedsUpdate(true);
+    raycastTarget = false;
+}
 
 bool ParticleSystem::LoadDefinition(const std::string& resourcePath) {
     return ParticleDefinition::Load(resourcePath, definition);

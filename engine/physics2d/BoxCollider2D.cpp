@@ -7,7 +7,7 @@ namespace {
 uint64_t g_nextCreationOrder = 0;
 } // namespace
 
-BoxCollider2D::BoxCollider2D() : _creationOrder(++g_nextCreationOrder) {}
+BoxCollider2D::BoxCollider2D() : _creationOrder(++g_nextCreationOrder) { SetNeedsUpdate(false); }
 
 // Normally OnDisable has removed the proxy already; this covers a collider deleted without one.
 BoxCollider2D::~BoxCollider2D() { PhysicsWorld::Instance().Remove(this); }

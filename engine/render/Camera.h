@@ -13,6 +13,7 @@ enum class CameraClearFlags { SolidColor = 0, Nothing = 1 };
 
 class Camera : public Component {
 public:
+    Camera() { SetNeedsUpdate(false); }
     ~Camera() override;
 
     float orthographicSize = 5.0f;   // half the view height in world units

@@ -14,6 +14,7 @@ class Camera;
 
 class SpriteRenderer : public Component, public IColorTarget {
 public:
+    SpriteRenderer() { SetNeedsUpdate(false); }
     ~SpriteRenderer() override;
 
     SpriteRef sprite;

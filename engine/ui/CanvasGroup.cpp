@@ -5,7 +5,10 @@
 
 namespace tn {
 
-CanvasGroup::CanvasGroup() { Canvas::MarkTreesDirty(); }
+CanvasGroup::CanvasGroup() {
+    SetNeedsUpdate(false);
+    Canvas::MarkTreesDirty();
+}
 CanvasGroup::~CanvasGroup() { Canvas::MarkTreesDirty(); }
 
 void CanvasGroup::SetAlpha(float a) { _alpha = Mathf::Clamp01(a); }

@@ -5,7 +5,10 @@
 
 namespace tn {
 
-Graphic::Graphic() { Canvas::MarkTreesDirty(); }
+Graphic::Graphic() {
+    SetNeedsUpdate(false);  // images and labels draw, they do not tick; particles opt back in
+    Canvas::MarkTreesDirty();
+}
 Graphic::~Graphic() { Canvas::MarkTreesDirty(); }
 
 void Graphic::SetColor(Color c) {

@@ -4,7 +4,10 @@
 
 namespace tn {
 
-RectMask::RectMask() { Canvas::MarkTreesDirty(); }
+RectMask::RectMask() {
+    SetNeedsUpdate(false);
+    Canvas::MarkTreesDirty();
+}
 RectMask::~RectMask() { Canvas::MarkTreesDirty(); }
 
 } // namespace tn

@@ -88,7 +88,7 @@ void BuildBoard() {
 
     // Behind the tiles: tiles draw at 20 x layer, tray tiles at 2000 and up.
     AddSprite(WorldObject("BoardBackdrop", {0, 1, 0}), "Sprites/Board/BoardBackdrop", {8.6f, 9.6f}, -1000);
-    AddSprite(WorldObject("Tray", {0, kTileSortStart.y, 0}), "Sprites/Board/Tray", {7.7f, 1.3f}, -900);
+    AddSprite(WorldObject("Tray", {0, kTileSortStart.y, 0}), "Sprites/Board/Tray", {7.125f, 1.03125f}, -900);  // 912 x 132 px art at 128 px a tile
 }
 
 InGameUIManager* BuildManagers(Transform*& tileSortStart, Transform*& putDownStart) {

@@ -29,8 +29,10 @@ int KindOf(const TileBase* t) {
     return d.eType == eTile::None ? 100 + static_cast<int>(d.eSpecialType) : static_cast<int>(d.eType);
 }
 
+// The tile's own overlap box, as its front check uses it.
 bool Overlaps(const TileBase* a, const TileBase* b) {
-    return std::fabs(a->tileData->pos.x - b->tileData->pos.x) < 0.9f && std::fabs(a->tileData->pos.y - b->tileData->pos.y) < 0.9f;
+    return std::fabs(a->tileData->pos.x - b->tileData->pos.x) < a->checkVector.x &&
+           std::fabs(a->tileData->pos.y - b->tileData->pos.y) < a->checkVector.y;
 }
 
 struct Board {

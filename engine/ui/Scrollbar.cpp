@@ -71,16 +71,9 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
     if (e.button != 0 || !IsInteractable()) return;
     _grabOffset = 0;
-    RectTransform* handle = handleRect.Get();
-    RectTransform* area = Area();
-    if (handle && area) {
-        Vector3 inHandle = handle->InverseTransformPoint({e.position.x, e.position.y, 0});
-        if (handle->rect().Contains(inHandle)) {
-            Vector3 p = area->InverseTransformPoint({e.position.x, e.position.y, 0});
-            Vector3 c = area->InverseTransformPoint(handle->TransformPoint(handle->rect().center()));
-            _grabOffset = Get(p, Axis()) - Get(c, Axis());
-            return;  // grabbed: the value changes only when it moves
-        }
+    if (auto offset = HandleGrabOffset(handleRect.Get(), Area(), e.position, Axis())) {
+        _grabOffset = *offset;
+        return;  // grabbed: the value changes only when it moves
     }
     FollowPointer(e.position);
 }

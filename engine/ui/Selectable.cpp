@@ -1,6 +1,7 @@
 #include "ui/Selectable.h"
 
 #include "core/GameObject.h"
+#include "core/RectTransform.h"
 #include "ui/CanvasGroup.h"
 
 namespace tn {
@@ -48,6 +49,15 @@ void Selectable::OnPointerUp(PointerEventData& e) {
     if (e.button != 0) return;
     _pressed = false;
     ApplyState();
+}
+
+std::optional<float> Selectable::HandleGrabOffset(RectTransform* handle, RectTransform* area, Vector2 screen, int axis) {
+    if (!handle || !area) return std::nullopt;
+    Vector3 inHandle = handle->InverseTransformPoint({screen.x, screen.y, 0});
+    if (!handle->rect().Contains(inHandle)) return std::nullopt;
+    Vector3 p = area->InverseTransformPoint({screen.x, screen.y, 0});
+    Vector3 c = area->InverseTransformPoint(handle->TransformPoint(handle->rect().center()));
+    return axis == 0 ? p.x - c.x : p.y - c.y;
 }
 
 } // namespace tn

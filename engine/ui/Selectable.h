@@ -8,6 +8,8 @@
 #include "ui/IPointerDownHandler.h"
 #include "ui/IPointerUpHandler.h"
 
+#include <optional>
+
 namespace tn {
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
@@ -39,6 +41,9 @@ protected:
     void Update() override;
     // Puts the tint of the current state on the target graphic.
     void ApplyState();
+    // For draggable handles (sliders, scrollbars): when a press at `screen` lands on `handle`, the
+    // distance along `axis` of the area from the handle's centre to the press; nullopt otherwise.
+    static std::optional<float> HandleGrabOffset(RectTransform* handle, RectTransform* area, Vector2 screen, int axis);
 
 private:
     bool _pressed = false;

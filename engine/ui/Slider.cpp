@@ -86,16 +86,7 @@ void Slider::OnPointerDown(PointerEventData& e) {
     if (e.button != 0 || !IsInteractable()) return;
     _grabOffset = 0;
     // Grabbing the handle keeps it under the finger instead of jumping its centre there.
-    RectTransform* handle = handleRect.Get();
-    RectTransform* area = SlideArea();
-    if (handle && area) {
-        Vector3 inHandle = handle->InverseTransformPoint({e.position.x, e.position.y, 0});
-        if (handle->rect().Contains(inHandle)) {
-            Vector3 p = area->InverseTransformPoint({e.position.x, e.position.y, 0});
-            Vector3 c = area->InverseTransformPoint(handle->TransformPoint(handle->rect().center()));
-            _grabOffset = Get(p, Axis()) - Get(c, Axis());
-        }
-    }
+    _grabOffset = HandleGrabOffset(handleRect.Get(), SlideArea(), e.position, Axis()).value_or(0.0f);
     FollowPointer(e.position);
 }
 

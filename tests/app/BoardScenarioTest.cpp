@@ -1,5 +1,6 @@
 // The board through the real game and its driver, on a stage of the test's own.
 #include "Scenario.h"
+#include "TestPaths.h"
 
 using scenario::ScenarioTest;
 

@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

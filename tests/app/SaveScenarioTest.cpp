@@ -1,5 +1,6 @@
 // The player record through the real game: first save, a record with a member missing, a damaged record.
 #include "Scenario.h"
+#include "TestPaths.h"
 
 #include <filesystem>
 

@@ -2,6 +2,7 @@
 // Runs the real game headless with a driver script, a fresh data directory and optional assets
 // overlay, and hands back every JSON reply.
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>

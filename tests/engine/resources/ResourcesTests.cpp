@@ -2,6 +2,7 @@
 
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Content tests read the committed assets; they start from and leave an empty engine.
 #include "core/Engine.h"
+#include "TestPaths.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "game/player/PlayerFixture.h"
 
 #include "serialize/JsonUtility.h"
+#include "TestPaths.h"
 
 #include <csignal>
 #include <cstdio>

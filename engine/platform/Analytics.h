@@ -1,27 +1,14 @@
 #pragma once
 // Analytics and attribution services. Local providers append JSON lines ("analytics.jsonl",
 // "attribution.jsonl") to the data directory; tests read them back or install their own.
-#include <map>
+#include "platform/IAnalyticsService.h"
+#include "platform/IAttributionService.h"
+#include "platform/LocalAnalyticsService.h"
+#include "platform/LocalAttributionService.h"
+
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace tn {
-
-using EventParams = std::vector<std::pair<std::string, std::string>>;
-
-class IAnalyticsService {
-public:
-    virtual ~IAnalyticsService() = default;
-    virtual void LogEvent(const std::string& name, const EventParams& params) = 0;
-};
-
-class IAttributionService {
-public:
-    virtual ~IAttributionService() = default;
-    virtual void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) = 0;
-};
 
 class Analytics {
 public:
@@ -30,16 +17,6 @@ public:
     static IAttributionService& Attribution();
     static void SetAttribution(std::unique_ptr<IAttributionService> s);
     static void Reset();
-};
-
-class LocalAnalyticsService : public IAnalyticsService {
-public:
-    void LogEvent(const std::string& name, const EventParams& params) override;
-};
-
-class LocalAttributionService : public IAttributionService {
-public:
-    void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
 };
 
 } // namespace tn

@@ -1,7 +1,7 @@
 #include "App.h"
 
 #include "autoplay/Autoplay.h"
-#include "GameInfo.h"
+#include "common/GameInfo.h"
 #include "cli/CommandLine.h"
 #include "audio/Audio.h"
 #include "core/Application.h"

@@ -1,5 +1,5 @@
 #include "App.h"
-#include "GameInfo.h"
+#include "common/GameInfo.h"
 #include "cli/CommandLine.h"
 
 #include <cstdio>

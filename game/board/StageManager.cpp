@@ -10,7 +10,7 @@
 #include "core/Random.h"
 #include "core/Transform.h"
 #include "ingame/InGameUIManager.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "resources/Resources.h"
 #include "routine/RoutineScheduler.h"
 #include "serialize/JsonUtility.h"

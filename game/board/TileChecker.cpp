@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "ingame/InGameUIManager.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "services/AnalyticsSystem.h"
 #include "storage/PlayerPrefs.h"
 #include "support/SoundManager.h"

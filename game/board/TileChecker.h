@@ -13,7 +13,7 @@
 #include "core/Event.h"
 #include "core/Math.h"
 #include "core/Ref.h"
-#include "economy/PackageData.h"
+#include "common/PackageData.h"
 
 #include <map>
 #include <unordered_set>

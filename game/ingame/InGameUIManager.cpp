@@ -9,7 +9,7 @@
 #include "core/Screen.h"
 #include "core/Transform.h"
 #include "core/World.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "render/Camera.h"
 #include "storage/PlayerPrefs.h"
 #include "support/Util.h"

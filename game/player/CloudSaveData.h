@@ -3,7 +3,7 @@
 // room order, up to the first room without a file) and the stored stage number.
 #include "player/GameData.h"
 #include "serialize/Record.h"
-#include "support/Serialization.h"
+#include "common/Serialization.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "services/Predefined.h"
 #include "storage/PlayerPrefs.h"
 #include "support/SoundManager.h"

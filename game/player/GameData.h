@@ -4,8 +4,8 @@
 // GameDataFile); members are written in declaration order, the two events are not saved.
 // Every date-time field holds tn::DateTime text ("yyyy-MM-dd HH:mm:ss", local time); a "today"
 // value is the date at 00:00:00.
-#include "economy/PackageData.h"
-#include "economy/eRewardType.h"
+#include "common/PackageData.h"
+#include "common/eRewardType.h"
 #include "serialize/Record.h"
 
 #include <array>

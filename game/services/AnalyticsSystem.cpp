@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "services/AttributionLogger.h"
 #include "storage/PlayerPrefs.h"
 #include "support/Util.h"

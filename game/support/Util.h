@@ -5,10 +5,10 @@
 // Sections: network and popups | localized text | amount labels | coordinates and platform | rooms |
 // stage paths and counts | touch helpers.
 // (The rewarded-ad switches join this class later.)
-#include "board/eStageType.h"
+#include "common/eStageType.h"
 #include "core/Math.h"
 #include "core/Ref.h"
-#include "economy/eRewardType.h"
+#include "common/eRewardType.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "platform/Notifications.h"
 #include "player/CloudSaveData.h"
 #include "player/GameDataFile.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
 #include "support/SoundManager.h"

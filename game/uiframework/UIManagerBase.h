@@ -9,8 +9,8 @@
 #include "core/Event.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
-#include "economy/PackageData.h"
-#include "economy/eRewardType.h"
+#include "common/PackageData.h"
+#include "common/eRewardType.h"
 #include "player/GameData.h"
 #include "ui/Canvas.h"
 

@@ -4,7 +4,7 @@
 #include "game/board/BoardFixture.h"
 
 #include "core/World.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 #include <algorithm>
 #include <filesystem>

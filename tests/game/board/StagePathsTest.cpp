@@ -1,6 +1,6 @@
 // Stage folders by stage number, type and weekday; the number of normal stages counted from the
 // stage files and kept; the number of rooms that follows from it.
-#include "board/eStageType.h"
+#include "common/eStageType.h"
 #include "core/Clock.h"
 #include "engine/storage/TestDirectory.h"
 #include "resources/Resources.h"

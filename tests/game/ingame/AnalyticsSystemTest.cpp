@@ -2,7 +2,7 @@
 // (not for the player funnel, without the id), offline events and odd parameter lists dropped.
 #include "game/board/BoardFixture.h"
 
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "services/AttributionLogger.h"
 
 using namespace tn;

@@ -4,7 +4,7 @@
 #include "game/board/BoardFixture.h"
 
 #include "core/SceneManager.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 using namespace tn;
 using namespace boardtest;

@@ -2,7 +2,7 @@
 // the weekday rule of a new record and the cloud rollback.
 #include "game/player/PlayerFixture.h"
 
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "serialize/JsonUtility.h"
 
 #include <functional>

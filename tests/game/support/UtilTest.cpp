@@ -2,7 +2,7 @@
 // holding every key the game names.
 #include "game/player/PlayerFixture.h"
 
-#include "economy/ePayType.h"
+#include "common/ePayType.h"
 #include "resources/Resources.h"
 #include "ui/Text.h"
 

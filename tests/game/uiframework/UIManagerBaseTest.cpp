@@ -4,7 +4,7 @@
 
 #include "core/Time.h"
 #include "player/CloudSaveData.h"
-#include "player/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 #include <algorithm>
 #include <optional>

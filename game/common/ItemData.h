@@ -1,6 +1,6 @@
 #pragma once
 // One reward kind of the item table. Only `type` drives any rule; the two prices ride along.
-#include "economy/eRewardType.h"
+#include "common/eRewardType.h"
 
 struct ItemData {
     eRewardType type = eRewardType::Coin;

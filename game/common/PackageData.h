@@ -1,7 +1,7 @@
 #pragma once
 // A reward package: reward lines (an item kind with an amount) plus its name and prices.
 // Every grant of coins, boosters and lives is one.
-#include "economy/ItemData.h"
+#include "common/ItemData.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "economy/PackageData.h"
+#include "common/PackageData.h"
 
 #include <algorithm>
 #include <utility>

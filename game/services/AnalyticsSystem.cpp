@@ -5,7 +5,7 @@
 #include "common/PrefKeys.h"
 #include "services/AttributionLogger.h"
 #include "storage/PlayerPrefs.h"
-#include "support/Util.h"
+#include "platform/Network.h"
 
 #include <fmt/format.h>
 
@@ -37,7 +37,7 @@ AnalyticsSystem::Value::Value(float v) : text(fmt::format("{}", v)) {}
 AnalyticsSystem::Value::Value(double v) : text(fmt::format("{}", v)) {}
 
 void AnalyticsSystem::EventLog(const std::string& eventName, const std::vector<Value>& param) {
-    if (!Util::IsNetworkConnected()) return;
+    if (!Network::IsReachable()) return;
     if (param.size() % 2 != 0) {
         Log::Warning("EventLog '{}': {} parameter items, not key/value pairs; dropped", eventName, param.size());
         return;

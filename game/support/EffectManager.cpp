@@ -8,7 +8,7 @@
 #include "resources/Templates.h"
 #include "serialize/JsonUtility.h"
 #include "support/EffectSO.h"
-#include "uiframework/UIManagerBase.h"
+#include "support/ISceneUI.h"
 #include "ui/Canvas.h"
 
 using namespace tn;
@@ -33,18 +33,17 @@ void EffectManager::LoadEffects() {
     }
 }
 
-UIManagerBase* EffectManager::UIManager() {
-    if (UIManagerBase* m = _uiManager.Get(); m && !m->IsDestroying()) return m;
+ISceneUI* EffectManager::SceneUI() {
+    if (Component* m = _sceneUI.Get(); m && !m->IsDestroying()) return dynamic_cast<ISceneUI*>(m);
     // The lobby's manager when there is one, else the level's: whichever scene is showing.
-    _uiManager = World::FindObjectOfType<UIManagerBase>();
-    return _uiManager.Get();
+    ISceneUI* found = World::FindObjectOfType<ISceneUI>();
+    _sceneUI = dynamic_cast<Component*>(found);
+    return found;
 }
 
 Transform* EffectManager::ParticleParent() {
-    UIManagerBase* manager = UIManager();
-    if (!manager) return nullptr;
-    if (Canvas* canvas = manager->ParticleCvs()) return canvas->transform();
-    return manager->RootCvs();  // a scene without a canvas of its own for effects
+    ISceneUI* scene = SceneUI();
+    return scene ? scene->EffectParent() : nullptr;
 }
 
 IPooableParticle* EffectManager::GetParticle(const std::string& key, Vector3 pos) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class UIManagerBase;
+class ISceneUI;
 
 class EffectManager : public tn::Singleton<EffectManager> {
 public:
@@ -31,8 +31,8 @@ protected:
     void Awake() override;
 
 private:
-    UIManagerBase* UIManager();
+    ISceneUI* SceneUI();
     tn::Transform* ParticleParent();
 
-    tn::Ref<UIManagerBase> _uiManager;
+    tn::Ref<tn::Component> _sceneUI;
 };

@@ -9,7 +9,7 @@
 #include "render/Camera.h"
 #include "resources/Resources.h"
 #include "ui/Text.h"
-#include "uiframework/UIManagerBase.h"
+#include "support/ISceneUI.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -76,7 +76,7 @@ void Util::SetAmountText(eRewardType rewardType, int amount, const std::function
     case eRewardType::FillLife: {
         // A refill always fills up to the cap, whatever the amount.
         int maxHearts = kDefaultMaxHearts;
-        if (UIManagerBase* manager = World::FindObjectOfType<UIManagerBase>()) maxHearts = manager->gameData.maxheartCount;
+        if (const ISceneUI* scene = World::FindObjectOfType<ISceneUI>()) maxHearts = scene->MaxHeartCount();
         else Log::Warning("SetAmountText(FillLife): no UI manager in the scene; showing {} lives", maxHearts);
         setText(fmt::format("x{0}", maxHearts));
         return;

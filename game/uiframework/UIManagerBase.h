@@ -12,6 +12,7 @@
 #include "common/PackageData.h"
 #include "common/eRewardType.h"
 #include "player/GameData.h"
+#include "support/ISceneUI.h"
 #include "ui/Canvas.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@
 
 struct CloudSaveData;
 
-class UIManagerBase : public tn::Component {
+class UIManagerBase : public tn::Component, public ISceneUI {
 public:
     // --- Fields (subclass fields follow these) ---
     // Where reward icons fly to.
@@ -86,6 +87,11 @@ public:
 
     tn::Transform* RootCvs() const { return rootCvs.Get(); }
     tn::Canvas* ParticleCvs() const { return particleCvs.Get(); }
+    int MaxHeartCount() const override { return gameData.maxheartCount; }
+    tn::Transform* EffectParent() const override {
+        if (tn::Canvas* canvas = ParticleCvs()) return canvas->transform();
+        return RootCvs();  // a scene without a canvas of its own for effects
+    }
 
     // --- Record and time ---
     // Writes the record (with the running unlimited-lives time and the sound switches) to the file.

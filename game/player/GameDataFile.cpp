@@ -166,8 +166,9 @@ void RemoveOwnTemps(const std::string& path) {
     namespace fs = std::filesystem;
     std::string dir = fs::path(path).parent_path().string();
     if (dir.empty()) dir = ".";
-    const std::string own[] = {fs::path(path).filename().string() + ".tmp-",
-                               fs::path(GameDataFile::BackupPath(path)).filename().string() + ".tmp-"};
+    // Also those of the copies of damaged files ("GameData.txt.corrupt-....tmp-...").
+    const std::string own[] = {fs::path(path).filename().string() + ".",
+                               fs::path(GameDataFile::BackupPath(path)).filename().string() + "."};
     for (const std::string& name : Files::ListFiles(dir)) {
         if (!Files::IsTempName(name)) continue;
         for (const std::string& prefix : own)

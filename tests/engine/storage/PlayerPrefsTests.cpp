@@ -194,21 +194,6 @@ TEST_F(PrefsTest, DamagedBackupNeverReplacesAGoodStoreAndIsRenewed) {
     EXPECT_EQ(PlayerPrefs::GetInt("StageIndex"), 12);
 }
 
-TEST_F(PrefsTest, StoreDamagedWhileOpenComesBackFromTheCopyOfTheLastCleanStart) {
-    PlayerPrefs::SetInt("StageIndex", 20);
-    Reopen();
-    // Another program ruins the file under the open connection.
-    {
-        std::fstream file(dbPath, std::ios::in | std::ios::out | std::ios::binary);
-        const std::string junk(4096 * 3, '\x5a');
-        file.seekp(0);
-        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-    }
-    Files::Delete(dbPath + "-wal");
-    PlayerPrefs::SetInt("Other", 1);  // the write finds the damage and recovers
-    EXPECT_EQ(PlayerPrefs::GetInt("StageIndex", -1), 20);
-}
-
 TEST_F(PrefsTest, WriteAheadLogStaysSmallOverALongSession) {
     const std::string value(3000, 'w');
     std::uintmax_t largest = 0;

@@ -121,8 +121,7 @@ struct Connection {
         sqlite3_close(copy);
         if (!ok) {
             // A damaged copy refuses to be written over; it is useless anyway, so start it again.
-            Files::Delete(BackupPath());
-            Files::Delete(BackupPath() + "-journal");
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) Files::Delete(BackupPath() + suffix);
             Log::Warning("PlayerPrefs: could not refresh the backup '{}': {}", BackupPath(), detail);
         }
     }
@@ -174,8 +173,10 @@ struct Connection {
                 WriteBackup();  // a clean start: the second copy now matches
                 return true;
             }
-            if (result == OpenResult::Failed || !MoveAside()) return false;
-            if (attempt == 1) Files::Delete(BackupPath());
+            if (result == OpenResult::Failed) return false;
+            if (attempt > 0)  // the restored copy failed too: the next try starts a new store
+                for (const char* suffix : {"", "-journal", "-wal", "-shm"}) Files::Delete(BackupPath() + suffix);
+            if (!MoveAside()) return false;
         }
         return false;
     }

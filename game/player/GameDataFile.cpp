@@ -145,22 +145,6 @@ void ReportFieldProblems(const std::string& path, const Read& r) {
     for (const std::string& problem : r.problems) Log::Warning("{}: {}", path, problem);
 }
 
-// Refreshes the backup from a good text; skipped when it already holds that text, and left alone
-// when it exists but cannot be read.
-void RefreshBackup(const std::string& path, const std::string& text) {
-    const std::string backup = GameDataFile::BackupPath(path);
-    int error = 0;
-    const std::optional<std::string> current = Files::ReadAll(backup, error);
-    if (current && *current == text) return;
-    if (!current && error != ENOENT) {
-        MarkUnreadable(backup);
-        Log::Warning("cannot read the backup {} ({}); it is left as it is and not saved over in this run", backup,
-                     std::strerror(error));
-        return;
-    }
-    if (!Files::WriteAtomic(backup, text)) Log::Warning("could not refresh the backup {}", backup);
-}
-
 // Temporary files of the record and its backup that a killed save left behind.
 void RemoveOwnTemps(const std::string& path) {
     namespace fs = std::filesystem;
@@ -222,12 +206,19 @@ GameDataFile::LoadResult GameDataFile::Load(const std::string& path) {
     RemoveOwnTemps(path);
     LoadResult result;
 
+    const std::string backup = BackupPath(path);
     Read main = ReadFile(path);
     if (main.kind == Read::Kind::Good) {
         ReportFieldProblems(path, main);
+        Read spare = ReadFile(backup);
         result.data = std::move(main.data);
         result.source = Source::File;
-        RefreshBackup(path, main.bytes);
+        // Refresh the backup, unless it already holds this text or exists but cannot be read.
+        if (spare.kind == Read::Kind::Unreadable)
+            Log::Warning("cannot read the backup {} ({}); it is left as it is and not saved over in this run", backup,
+                         spare.why);
+        else if ((spare.kind == Read::Kind::Missing || spare.bytes != main.bytes) && !Files::WriteAtomic(backup, main.bytes))
+            Log::Warning("could not refresh the backup {}", backup);
         return result;
     }
 
@@ -243,12 +234,11 @@ GameDataFile::LoadResult GameDataFile::Load(const std::string& path) {
         state = fmt::format("{} is missing", path);
     }
 
-    const std::string backup = BackupPath(path);
     Read spare = ReadFile(backup);
     if (spare.kind == Read::Kind::Good) {
         // Put the good copy in place (one atomic replace) so every reader of the file sees the same
         // record; an unreadable file is never replaced.
-        if (main.kind != Read::Kind::Unreadable && !Files::WriteAtomic(path, spare.bytes))
+        if (main.kind != Read::Kind::Unreadable && !IsUnreadable(path) && !Files::WriteAtomic(path, spare.bytes))
             Log::Warning("could not restore {} from {}", path, backup);
         Log::Warning("{}; going on from the backup {}", state, backup);
         ReportFieldProblems(backup, spare);

@@ -109,21 +109,23 @@ struct Connection {
     // Refreshes the second copy from the open (and checked) database.
     void WriteBackup() {
         if (!db) return;
-        sqlite3* copy = nullptr;
-        bool ok = sqlite3_open_v2(BackupPath().c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK;
-        if (ok) {
-            sqlite3_busy_timeout(copy, 2000);
-            sqlite3_exec(copy, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-            ok = CopyDatabase(db, copy);
-        }
-        const std::string detail = copy ? sqlite3_errmsg(copy) : "out of memory";
-        sqlite3_close(copy);
-        if (!ok) {
-            // A damaged copy refuses to be written over; it is useless anyway, so start it again.
+        std::string detail;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3* copy = nullptr;
+            bool ok = sqlite3_open_v2(BackupPath().c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                      nullptr) == SQLITE_OK;
+            if (ok) {
+                sqlite3_busy_timeout(copy, 2000);
+                sqlite3_exec(copy, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+                ok = CopyDatabase(db, copy);
+            }
+            detail = copy ? sqlite3_errmsg(copy) : "out of memory";
+            sqlite3_close(copy);
+            if (ok) return;
+            // A damaged copy refuses to be written over; it is useless anyway, so it is made again.
             for (const char* suffix : {"", "-journal", "-wal", "-shm"}) Files::Delete(BackupPath() + suffix);
-            Log::Warning("PlayerPrefs: could not refresh the backup '{}': {}", BackupPath(), detail);
         }
+        Log::Warning("PlayerPrefs: could not refresh the backup '{}': {}", BackupPath(), detail);
     }
 
     // Fills the (new, empty) database at `path` from the second copy when that copy is sound.

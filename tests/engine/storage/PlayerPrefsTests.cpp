@@ -187,6 +187,9 @@ TEST_F(PrefsTest, DamagedBackupNeverReplacesAGoodStoreAndIsRenewed) {
     dir.Write("prefs.sqlite.bak", std::string(8192, '\x33'));
     ASSERT_TRUE(PlayerPrefs::Open(dbPath));  // a clean start writes a good copy over the bad one
     EXPECT_EQ(PlayerPrefs::GetInt("StageIndex"), 12);
+    // Killed before any clean close: the copy of the start is all there is.
+    ASSERT_TRUE(Files::Exists(dbPath + ".bak"));
+    EXPECT_EQ(tn::PrefsReader(dbPath + ".bak").RawValue("StageIndex"), "12");
     PlayerPrefs::Close();
     dir.Write("prefs.sqlite", std::string(8192, '\x5a'));
     Files::Delete(dbPath + "-wal");

@@ -181,8 +181,8 @@ TEST_F(GameDataFileTest, SavesKilledAtAnyMomentNeverLeaveAnUnreadableFile) {
     // report, so the signal lands at the very start of a save or between two saves; a spin after
     // the report moves it into the save.
     for (int round = 0; round < 300; ++round) {
-        const int killAt = round < 10 ? 0 : 1 + (round - 10) % 40;
-        const long spin = (round / 40) * 20000L;
+        const int killAt = round < 10 ? 0 : 1 + (round - 10) % 12;
+        const long spin = (round / 12) * 5000L;
         const int completedSaves = killAt / 2;
         SCOPED_TRACE(testing::Message() << "round " << round << ", kill at report " << killAt);
         int fds[2];

@@ -17,6 +17,7 @@
 #include "resources/Resources.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/DataDirectory.h"
+#include "storage/DataDirectoryLock.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
 #include "platform/Network.h"
@@ -89,6 +90,7 @@ int RunDriver(const CommandLine& cl) {
 } // namespace
 
 int RunApp(const CommandLine& cl) {
+    if (!DataDirectoryLock::HoldForThisRun(cl.dataDir)) return 1;  // another game runs on these saves
     SetUpEnvironment(cl);
     if (!OpenDisplay(cl)) {
         PlayerPrefs::Close();

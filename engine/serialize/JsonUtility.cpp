@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -59,6 +60,28 @@ void AppendValue(std::string& out, const Json& value, int indent, int depth) {
     }
 }
 
+// Deepest nesting of arrays and objects outside strings; stops counting past `limit`.
+// One pass, no recursion, so a hostile file costs no more than its length.
+std::size_t NestingDepth(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 std::string JsonUtility::Dump(const Json& value, bool pretty) {
@@ -68,6 +91,16 @@ std::string JsonUtility::Dump(const Json& value, bool pretty) {
 }
 
 std::optional<Json> JsonUtility::ParseText(std::string_view text, std::string* error) {
+    // Refused like any text that does not parse: a crafted file must not exhaust the stack or memory.
+    if (text.size() > kMaxTextBytes) {
+        if (error) *error = "text of " + std::to_string(text.size()) + " bytes is larger than " +
+                            std::to_string(kMaxTextBytes);
+        return std::nullopt;
+    }
+    if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
+        if (error) *error = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {

@@ -70,6 +70,12 @@ public:
     // which would turn some floats into 17 digits. Invalid UTF-8 in strings becomes U+FFFD.
     static std::string Dump(const Json& value, bool pretty = false);
 
+    // Every JSON text the game reads passes here. Text nested deeper than kMaxDepth or longer than
+    // kMaxTextBytes is refused like text that does not parse (our files nest a few levels and
+    // weigh kilobytes; a hostile one must not exhaust the stack or memory).
+    static constexpr std::size_t kMaxDepth = 128;
+    static constexpr std::size_t kMaxTextBytes = std::size_t{16} << 20;
+
     // Parses any JSON text. Does not log, so the caller can name the source; fills *error.
     static std::optional<Json> ParseText(std::string_view text, std::string* error = nullptr);
 

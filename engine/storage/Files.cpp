@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,9 +32,57 @@ bool WriteFully(int fd, std::string_view data) {
     return true;
 }
 
+// 16 hex digits drawn once per process. Containers restart with the same pids, so the pid and
+// a counter alone could meet a name an earlier run left behind.
+const std::string& ProcessToken() {
+    static const std::string token = [] {
+        unsigned char bytes[8] = {};
+        std::size_t got = 0;
+        while (got < sizeof bytes) {
+            const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got < sizeof bytes) { // no entropy source: time and address still differ between runs
+            const auto mix = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                             reinterpret_cast<std::uintptr_t>(&got);
+            std::memcpy(bytes, &mix, sizeof bytes);
+        }
+        static const char digits[] = "0123456789abcdef";
+        std::string hex;
+        for (const unsigned char b : bytes) {
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        return hex;
+    }();
+    return token;
+}
+
 std::string TempPathFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + ProcessToken() + "-" + std::to_string(counter++);
+}
+
+bool AllOf(std::string_view text, bool (*accept)(char)) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (!accept(c)) return false;
+    return true;
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
+
+std::mutex faultMutex;
+Files::ReadFault& ReadFaultHook() {
+    static Files::ReadFault hook;
+    return hook;
+}
+
+int InjectedReadError(const std::string& path) {
+    std::lock_guard lock(faultMutex);
+    return ReadFaultHook() ? ReadFaultHook()(path) : 0;
 }
 
 // Makes the rename itself durable; some file systems refuse fsync on directories (EINVAL).
@@ -47,27 +99,81 @@ bool SyncDirectoryOf(const std::string& path) {
 } // namespace
 
 std::optional<std::string> Files::ReadAll(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        Log::Warning("Files: cannot open '{}': {}", path, std::strerror(errno));
+    int error = 0;
+    std::optional<std::string> data = ReadAll(path, error);
+    if (!data) Log::Warning("Files: cannot read '{}': {}", path, std::strerror(error));
+    return data;
+}
+
+std::optional<std::string> Files::ReadAll(const std::string& path, int& error) {
+    error = InjectedReadError(path);
+    if (error != 0) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
         return std::nullopt;
     }
     std::string data;
     char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        Log::Warning("Files: cannot read '{}'", path);
-        return std::nullopt;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno; // EISDIR for a directory, EIO for a failing disk
+            break;
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
     }
+    ::close(fd);
+    if (error != 0) return std::nullopt;
     return data;
 }
 
+void Files::SetReadFault(ReadFault fault) {
+    std::lock_guard lock(faultMutex);
+    ReadFaultHook() = std::move(fault);
+}
+
+bool Files::IsTempName(std::string_view name) {
+    const std::size_t mark = name.rfind(".tmp-");
+    if (mark == std::string_view::npos || mark == 0) return false;
+    std::string_view rest = name.substr(mark + 5);
+    std::vector<std::string_view> parts;
+    for (std::size_t dash; (dash = rest.find('-')) != std::string_view::npos; rest.remove_prefix(dash + 1))
+        parts.push_back(rest.substr(0, dash));
+    parts.push_back(rest);
+    if (parts.size() == 2) return AllOf(parts[0], IsDigit) && AllOf(parts[1], IsDigit);
+    return parts.size() == 3 && AllOf(parts[0], IsDigit) && parts[1].size() == 16 && AllOf(parts[1], IsHexDigit) &&
+           AllOf(parts[2], IsDigit);
+}
+
+int Files::RemoveStaleTemps(const std::string& dir, bool recursive) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const std::string name = it->path().filename().string();
+        if (recursive && it->is_directory(typeError) && !it->is_symlink(typeError)) {
+            removed += RemoveStaleTemps(it->path().string(), true);
+        } else if (it->is_regular_file(typeError) && IsTempName(name)) {
+            std::error_code removeError;
+            if (fs::remove(it->path(), removeError)) ++removed;
+            else if (removeError) Log::Warning("Files: cannot remove the leftover '{}': {}", it->path().string(), removeError.message());
+        }
+    }
+    if (removed > 0) Log::Info("Files: removed {} temporary file(s) left by an interrupted save in '{}'", removed, dir);
+    return removed;
+}
+
 bool Files::WriteAtomic(const std::string& path, std::string_view data) {
-    const std::string temp = TempPathFor(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string temp = TempPathFor(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A leftover of the same name (as unlikely as it is) is skipped, never reused or a reason to fail.
+    for (int retry = 0; fd < 0 && errno == EEXIST && retry < 8; ++retry) {
+        temp = TempPathFor(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
         Log::Error("Files: cannot create '{}': {}", temp, std::strerror(errno));
         return false;

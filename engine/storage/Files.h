@@ -1,5 +1,6 @@
 #pragma once
 // File system helpers that never throw: failures log one line and return false/nullopt.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,26 @@ namespace tn {
 class Files {
 public:
     static std::optional<std::string> ReadAll(const std::string& path);
+    // Does not log, so the caller can tell a missing file from one it cannot read: on nullopt,
+    // *error is ENOENT when nothing is at `path`, else the errno of the failed open or read.
+    static std::optional<std::string> ReadAll(const std::string& path, int& error);
 
     // Replaces `path` so that readers (and a crash at any moment) see either the old
-    // content or the new one, never a mix: writes "<path>.tmp-<pid>-<n>", syncs it, renames
-    // it over `path`, then syncs the directory. On failure the old file is kept.
+    // content or the new one, never a mix: writes "<path>.tmp-<pid>-<token>-<n>" (the token is
+    // random per process, so a reused pid never meets an old name), syncs it, renames it over
+    // `path`, then syncs the directory. On failure the old file is kept.
     // A crash before the rename can leave that temp file behind; `path` itself is intact.
     static bool WriteAtomic(const std::string& path, std::string_view data);
+    // True for names WriteAtomic gives its temp files (also those of older builds: "<x>.tmp-<pid>-<n>").
+    static bool IsTempName(std::string_view name);
+    // Deletes the temp files a killed writer left directly in `dir` (and below it when `recursive`).
+    // Only for a directory no one else is writing to. Returns how many were removed.
+    static int RemoveStaleTemps(const std::string& dir, bool recursive = false);
+
+    // Test seam: when set, every ReadAll first asks it; a non-zero errno fails that read as if
+    // the system had (EMFILE, EIO, EACCES...). Empty restores normal reads.
+    using ReadFault = std::function<int(const std::string& path)>;
+    static void SetReadFault(ReadFault fault);
 
     static bool Exists(const std::string& path);
     static bool IsDirectory(const std::string& path);

@@ -21,6 +21,29 @@ bool IsCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// SQLITE_OK when every page of `db` is sound; else the failing code, with SQLite's verdict in `problem`.
+int QuickCheck(sqlite3* db, std::string& problem) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(check);
+    const auto* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    problem = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return rc;
+    return problem == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
+// Copies every page of database `from` into `to` with SQLite's online backup; the destination is
+// replaced in one transaction of its own, so a crash leaves it whole (old or new).
+bool CopyDatabase(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) return false;
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    return step == SQLITE_DONE && finish == SQLITE_OK;
+}
+
 // The one connection and its statements; every member is used under `mutex`.
 struct Connection {
     std::mutex mutex;
@@ -56,21 +79,17 @@ struct Connection {
         if (rc != SQLITE_OK) return Fail("opening", rc);
         sqlite3_busy_timeout(db, 2000); // another instance of the game may hold the lock briefly
         // SQLite reads the file only now, so a damaged header shows up on the first pragma.
+        // The write-ahead log is checkpointed every ~800 KB and cut back to 1 MB afterwards, so a
+        // long session never grows it without bound.
         for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                                "PRAGMA wal_autocheckpoint=200", "PRAGMA journal_size_limit=1048576",
                                 "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,"
                                 " kind INTEGER NOT NULL, value) WITHOUT ROWID"}) {
             if ((rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail("preparing", rc);
         }
         // The file is small; checking every page catches damage beyond the header too.
-        sqlite3_stmt* check = nullptr;
-        if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
-            return Fail("checking", rc);
-        rc = sqlite3_step(check);
-        const auto* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-        const std::string problem = verdict ? reinterpret_cast<const char*>(verdict) : "";
-        sqlite3_finalize(check);
-        if (rc != SQLITE_ROW) return Fail("checking", rc);
-        if (problem != "ok") return Fail("checking", SQLITE_CORRUPT, problem.c_str());
+        std::string problem;
+        if ((rc = QuickCheck(db, problem)) != SQLITE_OK) return Fail("checking", rc, problem.empty() ? nullptr : problem.c_str());
 
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&select, "SELECT kind, value FROM prefs WHERE key = ?1"},
@@ -83,6 +102,54 @@ struct Connection {
         return OpenResult::Ok;
     }
 
+    // The second copy of the store, beside it. It holds the player's level ("StageIndex") and
+    // every other entry as of the last clean open or close.
+    std::string BackupPath() const { return path + ".bak"; }
+
+    // Refreshes the second copy from the open (and checked) database.
+    void WriteBackup() {
+        if (!db) return;
+        std::string detail;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3* copy = nullptr;
+            bool ok = sqlite3_open_v2(BackupPath().c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                      nullptr) == SQLITE_OK;
+            if (ok) {
+                sqlite3_busy_timeout(copy, 2000);
+                sqlite3_exec(copy, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+                ok = CopyDatabase(db, copy);
+            }
+            detail = copy ? sqlite3_errmsg(copy) : "out of memory";
+            sqlite3_close(copy);
+            if (ok) return;
+            // A damaged copy refuses to be written over; it is useless anyway, so it is made again.
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) Files::Delete(BackupPath() + suffix);
+        }
+        Log::Warning("PlayerPrefs: could not refresh the backup '{}': {}", BackupPath(), detail);
+    }
+
+    // Fills the (new, empty) database at `path` from the second copy when that copy is sound.
+    bool RestoreFromBackup() {
+        if (!Files::Exists(BackupPath())) return false;
+        sqlite3* copy = nullptr;
+        sqlite3* target = nullptr;
+        std::string problem;
+        bool ok = sqlite3_open_v2(BackupPath().c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                  QuickCheck(copy, problem) == SQLITE_OK &&
+                  sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                      SQLITE_OK;
+        if (ok) {
+            sqlite3_exec(target, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+            ok = CopyDatabase(copy, target);
+        }
+        if (!ok && problem.empty() && copy) problem = sqlite3_errmsg(copy);
+        sqlite3_close(target);
+        sqlite3_close(copy);
+        if (ok) Log::Warning("PlayerPrefs: restored '{}' from its backup '{}'", path, BackupPath());
+        else Log::Warning("PlayerPrefs: the backup '{}' cannot be used either ({})", BackupPath(), problem);
+        return ok;
+    }
+
     bool MoveAside() {
         int n = 1;
         while (Files::Exists(path + ".corrupt-" + std::to_string(n))) ++n;
@@ -91,7 +158,8 @@ struct Connection {
         if (!Files::Rename(path, aside)) return false;
         if (Files::Exists(path + "-wal")) Files::Rename(path + "-wal", aside + "-wal");
         Files::Delete(path + "-shm");
-        Log::Warning("PlayerPrefs: moved the corrupt database to '{}' and started a new one", aside);
+        Log::Warning("PlayerPrefs: moved the corrupt database to '{}'", aside);
+        if (!RestoreFromBackup()) Log::Warning("PlayerPrefs: starting a new database at '{}'", path);
         return true;
     }
 
@@ -100,10 +168,17 @@ struct Connection {
         path = dbPath;
         const std::string parent = std::filesystem::path(path).parent_path().string();
         if (!parent.empty() && !Files::CreateDirectories(parent)) return false;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        // A restored copy that somehow fails too is moved aside in turn and a new store started.
+        for (int attempt = 0; attempt < 3; ++attempt) {
             const OpenResult result = TryOpen();
-            if (result == OpenResult::Ok) return true;
-            if (result == OpenResult::Failed || !MoveAside()) return false;
+            if (result == OpenResult::Ok) {
+                WriteBackup();  // a clean start: the second copy now matches
+                return true;
+            }
+            if (result == OpenResult::Failed) return false;
+            if (attempt > 0)  // the restored copy failed too: the next try starts a new store
+                for (const char* suffix : {"", "-journal", "-wal", "-shm"}) Files::Delete(BackupPath() + suffix);
+            if (!MoveAside()) return false;
         }
         return false;
     }
@@ -184,6 +259,9 @@ void PlayerPrefs::Close() {
     Connection& s = Shared();
     std::lock_guard lock(s.mutex);
     s.lazyOpenFailed = false;
+    // A clean close refreshes the second copy, unless the store went bad during the run.
+    std::string problem;
+    if (s.db && QuickCheck(s.db, problem) == SQLITE_OK) s.WriteBackup();
     s.CloseLocked();
 }
 

@@ -9,9 +9,12 @@ namespace tn {
 
 class PlayerPrefs {
 public:
-    // Creates the file, its folder and the table if needed. A corrupt file is moved aside to
-    // "<dbPath>.corrupt-<n>" and a new one is started. False only if nothing could be opened;
-    // then reads give defaults and writes are dropped until the next Open or Close.
+    // Creates the file, its folder and the table if needed. A second copy, "<dbPath>.bak", is
+    // refreshed at every clean Open and Close. A corrupt file (or one that is no database) is
+    // moved aside to "<dbPath>.corrupt-<n>" and the store comes back from that copy when it is
+    // sound, else a new one is started. The write-ahead log is kept near 1 MB. False only if
+    // nothing could be opened; then reads give defaults and writes are dropped until the next
+    // Open or Close.
     static bool Open(const std::string& dbPath);
     static void Close();
     static bool IsOpen();

@@ -8,35 +8,95 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <type_traits>
 #include <utility>
 
 using namespace tn;
 
 namespace {
 
-bool DateFieldsParse(const GameData& d, std::string* why) {
-    const std::pair<const char*, const std::string*> required[] = {
-        {"lastRouletteUseDateTime", &d.lastRouletteUseDateTime},
-        {"firstEncountDateTime", &d.firstEncountDateTime},
-        {"lastDateTime", &d.lastDateTime},
-        {"lastDay", &d.lastDay},
-        {"lastPaidDateTimeUndoPackage", &d.lastPaidDateTimeUndoPackage},
-        {"lastPaidDateTimeShufflePackage", &d.lastPaidDateTimeShufflePackage},
-        {"lastPaidDateTimePutDownPackage", &d.lastPaidDateTimePutDownPackage},
-        {"lastUserEnterDateTime", &d.lastUserEnterDateTime},
+// Files that existed but could not be read in this run. Saving over one would replace a record
+// that may be whole (the disk or the descriptor table may recover) with one built from defaults.
+struct Unreadable {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+
+Unreadable& UnreadableFiles() {
+    static Unreadable files;
+    return files;
+}
+
+void MarkUnreadable(const std::string& path) {
+    Unreadable& u = UnreadableFiles();
+    std::lock_guard lock(u.mutex);
+    u.paths.insert(path);
+}
+
+bool IsUnreadable(const std::string& path) {
+    Unreadable& u = UnreadableFiles();
+    std::lock_guard lock(u.mutex);
+    return u.paths.contains(path);
+}
+
+// A member's JSON text for a log line, cut short.
+std::string Shown(const Json& value) {
+    std::string text = JsonUtility::Dump(value);
+    if (text.size() > 40) {
+        text.resize(37);
+        text.append(3, '.');
+    }
+    return text;
+}
+
+// One member of the record; false (member untouched) when the JSON does not fit its type.
+template <typename T> bool ReadMember(const Json& json, T& field) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (json.is_number_float()) {
+            // Lossless only: a whole number inside the type's range.
+            const double v = json.get<double>();
+            if (!std::isfinite(v) || v != std::trunc(v) || v < static_cast<double>(std::numeric_limits<T>::min()) ||
+                v > static_cast<double>(std::numeric_limits<T>::max()))
+                return false;
+            field = static_cast<T>(v);
+            return true;
+        }
+    }
+    return JsonUtility::FromJsonValueOverwrite(json, field);
+}
+
+// Date-time members that do not parse go back to their default, one by one.
+void RepairDateFields(GameData& d, std::vector<std::string>* problems) {
+    const GameData defaults;
+    const std::pair<std::string GameData::*, const char*> dates[] = {
+        {&GameData::lastRouletteUseDateTime, "lastRouletteUseDateTime"},
+        {&GameData::firstEncountDateTime, "firstEncountDateTime"},
+        {&GameData::lastDateTime, "lastDateTime"},
+        {&GameData::lastDay, "lastDay"},
+        {&GameData::lastPaidDateTimeUndoPackage, "lastPaidDateTimeUndoPackage"},
+        {&GameData::lastPaidDateTimeShufflePackage, "lastPaidDateTimeShufflePackage"},
+        {&GameData::lastPaidDateTimePutDownPackage, "lastPaidDateTimePutDownPackage"},
+        {&GameData::lastStarterPackOpenedDateTime, "lastStarterPackOpenedDateTime"},
+        {&GameData::lastUserEnterDateTime, "lastUserEnterDateTime"},
     };
-    for (const auto& [name, value] : required) {
-        if (DateTime::Parse(*value)) continue;
-        if (why) *why = fmt::format("{} '{}' is not a date-time", name, *value);
-        return false;
+    for (const auto& [member, name] : dates) {
+        std::string& value = d.*member;
+        // Empty until the player first clears a stage above 60.
+        if (member == &GameData::lastStarterPackOpenedDateTime && value.empty()) continue;
+        if (DateTime::Parse(value)) continue;
+        if (problems)
+            problems->push_back(fmt::format("{} '{}' is not a date-time; using its default '{}'", name,
+                                            Shown(Json(value)), defaults.*member));
+        value = defaults.*member;
     }
-    // Empty until the player first clears a stage above 60.
-    if (!d.lastStarterPackOpenedDateTime.empty() && !DateTime::Parse(d.lastStarterPackOpenedDateTime)) {
-        if (why) *why = fmt::format("lastStarterPackOpenedDateTime '{}' is not a date-time", d.lastStarterPackOpenedDateTime);
-        return false;
-    }
-    return true;
 }
 
 // A name next to `path` that nothing uses yet: "<path>.corrupt-yyyyMMdd-HHmmss[-n]".
@@ -49,39 +109,62 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
-// Moves a damaged file out of the way so that no later save overwrites it. Falls back to
-// copying the bytes when the rename is refused. Empty when neither worked.
-std::string KeepAside(const std::string& path, const std::optional<std::string>& bytes) {
+// Copies a damaged file's bytes to a new name. The file itself stays where it is until the caller
+// replaces it atomically, so a crash at any moment leaves it or its replacement in place.
+// Empty when the copy could not be written.
+std::string CopyAside(const std::string& path, const std::string& bytes) {
     const std::string aside = AsideName(path);
-    if (Files::Rename(path, aside)) return aside;
-    if (bytes && Files::WriteAtomic(aside, *bytes)) return aside;
-    return {};
+    return Files::WriteAtomic(aside, bytes) ? aside : std::string{};
 }
 
-std::optional<GameData> ReadGood(const std::string& path, std::optional<std::string>& bytes, std::string& why) {
-    bytes = Files::ReadAll(path);
-    if (!bytes) {
-        why = "it cannot be read";
-        return std::nullopt;
-    }
+// What reading one file gave.
+struct Read {
+    enum class Kind { Good, Missing, Unreadable, Damaged } kind = Kind::Missing;
+    std::string bytes;
     GameData data;
-    if (!GameDataFile::Parse(*bytes, data, &why)) return std::nullopt;
-    return data;
+    std::string why;
+    std::vector<std::string> problems;  // members that fell back to their default
+};
+
+Read ReadFile(const std::string& path) {
+    Read r;
+    int error = 0;
+    std::optional<std::string> bytes = Files::ReadAll(path, error);
+    if (!bytes) {
+        r.kind = error == ENOENT ? Read::Kind::Missing : Read::Kind::Unreadable;
+        r.why = std::strerror(error);
+        if (r.kind == Read::Kind::Unreadable) MarkUnreadable(path);
+        return r;
+    }
+    r.bytes = std::move(*bytes);
+    r.kind = GameDataFile::Parse(r.bytes, r.data, &r.why, &r.problems) ? Read::Kind::Good : Read::Kind::Damaged;
+    return r;
 }
 
-// Refreshes the backup from a good text; skipped when it already holds that text.
-void RefreshBackup(const std::string& path, const std::string& text) {
-    const std::string backup = GameDataFile::BackupPath(path);
-    if (Files::Exists(backup))
-        if (std::optional<std::string> current = Files::ReadAll(backup); current && *current == text) return;
-    if (!Files::WriteAtomic(backup, text)) Log::Warning("could not refresh the backup {}", backup);
+void ReportFieldProblems(const std::string& path, const Read& r) {
+    for (const std::string& problem : r.problems) Log::Warning("{}: {}", path, problem);
+}
+
+// Temporary files of the record and its backup that a killed save left behind.
+void RemoveOwnTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    // Also those of the copies of damaged files ("GameData.txt.corrupt-....tmp-...").
+    const std::string own[] = {fs::path(path).filename().string() + ".",
+                               fs::path(GameDataFile::BackupPath(path)).filename().string() + "."};
+    for (const std::string& name : Files::ListFiles(dir)) {
+        if (!Files::IsTempName(name)) continue;
+        for (const std::string& prefix : own)
+            if (name.starts_with(prefix)) Files::Delete(Files::Join(dir, name));
+    }
 }
 
 } // namespace
 
 std::string GameDataFile::ToText(const GameData& data) { return JsonUtility::ToJson(data); }
 
-bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why) {
+bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why, std::vector<std::string>* problems) {
     // Parsed here rather than by FromJson, which logs on its own: the caller reports once, in context.
     std::string error;
     const std::optional<Json> json = JsonUtility::ParseText(text, &error);
@@ -89,8 +172,16 @@ bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why)
         if (why) *why = json ? std::string("it is not a JSON object") : "it is not JSON: " + error;
         return false;
     }
-    JsonUtility::FromJsonValue(*json, out);
-    return DateFieldsParse(out, why);
+    out = GameData{};
+    // Member by member, so one bad value costs that value only.
+    TnVisitRecord(out, [&](const char* name, auto& field) {
+        const auto member = json->find(name);
+        if (member == json->end() || ReadMember(*member, field)) return;
+        if (problems) problems->push_back(fmt::format("{} {} is of the wrong kind or range; using its default {}", name,
+                                                      Shown(*member), Shown(JsonUtility::ToJsonValue(field))));
+    });
+    RepairDateFields(out, problems);
+    return true;
 }
 
 std::string GameDataFile::PathInStorage(const std::string& suffix) {
@@ -112,52 +203,91 @@ std::string GameDataFile::BackupPath(const std::string& path) {
 }
 
 GameDataFile::LoadResult GameDataFile::Load(const std::string& path) {
+    RemoveOwnTemps(path);
     LoadResult result;
-    if (!Files::Exists(path)) {
-        result.source = Source::NewRecord;
-        return result;
-    }
-
-    std::optional<std::string> bytes;
-    std::string why;
-    if (std::optional<GameData> good = ReadGood(path, bytes, why)) {
-        result.data = std::move(*good);
-        result.source = Source::File;
-        RefreshBackup(path, *bytes);
-        return result;
-    }
-
-    result.keptAsidePath = KeepAside(path, bytes);
-    const std::string aside = result.keptAsidePath.empty() ? std::string("nowhere (could not move it)") : result.keptAsidePath;
 
     const std::string backup = BackupPath(path);
-    std::optional<std::string> backupBytes;
-    std::string backupWhy = "there is none";
-    if (Files::Exists(backup)) {
-        if (std::optional<GameData> good = ReadGood(backup, backupBytes, backupWhy)) {
-            // Put the good copy back in place, so every reader of the file sees the same record.
-            if (!Files::WriteAtomic(path, *backupBytes)) Log::Warning("could not restore {} from {}", path, backup);
-            Log::Warning("{} is damaged ({}); kept aside as {}; going on from the backup {}", path, why, aside, backup);
-            result.data = std::move(*good);
-            result.source = Source::Backup;
-            return result;
-        }
-        // A damaged backup is kept too; the next save writes a fresh one.
-        KeepAside(backup, backupBytes);
+    Read main = ReadFile(path);
+    if (main.kind == Read::Kind::Good) {
+        ReportFieldProblems(path, main);
+        Read spare = ReadFile(backup);
+        result.data = std::move(main.data);
+        result.source = Source::File;
+        // Refresh the backup, unless it already holds this text or exists but cannot be read.
+        if (spare.kind == Read::Kind::Unreadable)
+            Log::Warning("cannot read the backup {} ({}); it is left as it is and not saved over in this run", backup,
+                         spare.why);
+        else if ((spare.kind == Read::Kind::Missing || spare.bytes != main.bytes) && !Files::WriteAtomic(backup, main.bytes))
+            Log::Warning("could not refresh the backup {}", backup);
+        return result;
     }
-    Log::Warning("{} is damaged ({}); kept aside as {}; no good backup ({}); going on with a new record", path, why,
-                 aside, backupWhy);
+
+    // What became of the file, for the one log line below.
+    std::string state;
+    if (main.kind == Read::Kind::Damaged) {
+        result.keptAsidePath = CopyAside(path, main.bytes);
+        state = fmt::format("{} is damaged ({}); kept aside as {}", path, main.why,
+                            result.keptAsidePath.empty() ? std::string("nowhere (the copy failed)") : result.keptAsidePath);
+    } else if (main.kind == Read::Kind::Unreadable) {
+        state = fmt::format("cannot read {} ({}); it is left as it is and not saved over in this run", path, main.why);
+    } else {
+        state = fmt::format("{} is missing", path);
+    }
+
+    Read spare = ReadFile(backup);
+    if (spare.kind == Read::Kind::Good) {
+        // Put the good copy in place (one atomic replace) so every reader of the file sees the same
+        // record; an unreadable file is never replaced.
+        if (main.kind != Read::Kind::Unreadable && !IsUnreadable(path) && !Files::WriteAtomic(path, spare.bytes))
+            Log::Warning("could not restore {} from {}", path, backup);
+        Log::Warning("{}; going on from the backup {}", state, backup);
+        ReportFieldProblems(backup, spare);
+        result.data = std::move(spare.data);
+        result.source = Source::Backup;
+        return result;
+    }
+
+    std::string backupState = "there is none";
+    if (spare.kind == Read::Kind::Damaged) {
+        // A damaged backup is kept too; the next save writes a fresh one.
+        const std::string aside = CopyAside(backup, spare.bytes);
+        if (!aside.empty()) Files::Delete(backup);
+        backupState = fmt::format("the backup is damaged too ({}), kept aside as {}", spare.why,
+                                  aside.empty() ? std::string("nowhere (the copy failed)") : aside);
+        if (result.keptAsidePath.empty()) result.keptAsidePath = aside;
+    } else if (spare.kind == Read::Kind::Unreadable) {
+        backupState = fmt::format("the backup cannot be read ({}) and is not saved over in this run", spare.why);
+    }
+
+    if (main.kind == Read::Kind::Missing && spare.kind == Read::Kind::Missing) {
+        result.source = Source::NewRecord;  // a first start
+        return result;
+    }
+    // The damaged bytes are safe in their copy; the file goes so that no reader takes it for a record.
+    if (main.kind == Read::Kind::Damaged && !result.keptAsidePath.empty()) Files::Delete(path);
+    Log::Warning("{}; no good backup ({}); going on with a new record", state, backupState);
     result.data = GameData{};
-    result.source = Source::NewAfterDamage;
+    const Read::Kind cause = main.kind == Read::Kind::Missing ? spare.kind : main.kind;
+    result.source = cause == Read::Kind::Unreadable ? Source::NewAfterOpenError : Source::NewAfterDamage;
     return result;
 }
 
 bool GameDataFile::Save(const std::string& path, const GameData& data) {
     const std::string text = ToText(data);
-    if (!Files::WriteAtomic(path, text)) {
+    const std::string backup = BackupPath(path);
+    bool saved = false;
+    if (IsUnreadable(path)) {
+        Log::Warning("not saving over {}: it could not be read in this run", path);
+    } else if (!Files::WriteAtomic(path, text)) {
         Log::Error("could not save the player record to {}", path);
-        return false;
+    } else {
+        saved = true;
     }
-    if (!Files::WriteAtomic(BackupPath(path), text)) Log::Warning("could not write the backup {}", BackupPath(path));
-    return true;
+    // The backup still takes the progress when the file itself is off limits.
+    if (IsUnreadable(backup)) {
+        if (saved) Log::Debug("not saving over the backup {}: it could not be read in this run", backup);
+    } else if (!Files::WriteAtomic(backup, text)) {
+        Log::Warning("could not write the backup {}", backup);
+    }
+    return saved;
 }

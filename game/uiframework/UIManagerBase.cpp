@@ -109,23 +109,30 @@ void UIManagerBase::CalculateFlowedTime() {
     if (!last) {
         Log::Warning("lastDateTime '{}' is not a date-time; no time away accounted", d.lastDateTime);
         d.lastDateTime = now.ToString();
+        livesClockRunSeconds = 0;
         return;
     }
     // Seconds since the last accounting as a 32-bit float; negative when the clock went back.
     const float e = static_cast<float>((now - *last).TotalSeconds());
 
-    d.heartInfiniteTime = std::max(d.heartInfiniteTime - e, 0.0f);
+    // Unlimited lives never exceed their day, also when the clock went back.
+    d.heartInfiniteTime = std::clamp(d.heartInfiniteTime - e, 0.0f, static_cast<float>(GameData::kMaxInfiniteSeconds));
 
     const double wholeSeconds = std::trunc(static_cast<double>(e));
     d.curCoinRewardAdCoolTime = static_cast<int32_t>(std::clamp(static_cast<double>(d.curCoinRewardAdCoolTime) - wholeSeconds,
                                                                 0.0, static_cast<double>(std::max(0, d.coinRewardAdCoolTime))));
 
+    // The frames of a running scene already ran (or held) the lives clock for part of that time;
+    // only the rest (time in the background, or the clock being moved) refills lives here.
+    const float livesE = static_cast<float>(static_cast<double>(e) - livesClockRunSeconds);
+    livesClockRunSeconds = 0;
+
     int64_t cycles = 0;
     float rest = 0;
     if (d.heartCooltime > 0) {
         const float cooltime = static_cast<float>(d.heartCooltime);
-        cycles = static_cast<int64_t>(std::trunc(e / cooltime));
-        rest = std::fmod(e, cooltime);  // keeps the sign of e
+        cycles = static_cast<int64_t>(std::trunc(livesE / cooltime));
+        rest = std::fmod(livesE, cooltime);  // keeps the sign of the elapsed time
     } else {
         Log::Warning("heartCooltime is {}; lives do not refill", d.heartCooltime);
     }
@@ -139,8 +146,9 @@ void UIManagerBase::CalculateFlowedTime() {
     } else {
         d.curHeartCoolTime -= std::trunc(rest);
     }
-    if (h >= d.maxheartCount) d.curHeartCoolTime = static_cast<float>(d.heartCooltime);
     d.heartCount = static_cast<int32_t>(std::clamp<int64_t>(h + cycles, 0, std::max(0, d.maxheartCount)));
+    // Full lives hold the clock, also when whole periods filled them.
+    if (h >= d.maxheartCount || d.heartCount >= d.maxheartCount) d.curHeartCoolTime = static_cast<float>(d.heartCooltime);
 
     d.lastDateTime = now.ToString();
 }
@@ -154,13 +162,18 @@ void UIManagerBase::UpdateHeartUIData() {
 void UIManagerBase::Update() {
     if (heartInfiniteTime > 0) heartInfiniteTime -= Time::deltaTime();
 
+    // This frame's time is the lives clock's, whether it runs or is held at full lives; the next
+    // accounting of time away must not count it again.
+    livesClockRunSeconds += Time::unscaledDeltaTime();
     GameData& d = gameData;
     if (d.curHeartCoolTime > 0 && d.heartCount < d.maxheartCount) {
         d.curHeartCoolTime -= Time::unscaledDeltaTime();
         if (d.curHeartCoolTime <= 0) {
             heartCount = std::clamp(heartCount, 0, std::max(0, d.maxheartCount));
-            d.GainHeart(1);
+            // The clock restarts before the life arrives: the life's event accounts the time, and a
+            // spent clock would read as one more life due.
             d.curHeartCoolTime = static_cast<float>(d.heartCooltime);
+            d.GainHeart(1);
         }
     }
 }
@@ -179,6 +192,7 @@ void UIManagerBase::SaveData() {
     const DateTime now = Clock::Now();
     gameData.lastDateTime = now.ToString();
     gameData.lastDay = now.Date().ToString();
+    livesClockRunSeconds = 0;  // accounted up to now
 
     const std::string path = GameDataFile::PathInStorage(saveDataPath);
     if (path.empty()) return;

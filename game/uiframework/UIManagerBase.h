@@ -64,6 +64,11 @@ private:
 protected:
     bool isAnyActing = false;  // storage of the busy flag
 
+private:
+    // Unscaled seconds of frames since lastDateTime was last stamped: time the per-frame lives
+    // clock has already run down (or held at full lives), so accounting does not count it twice.
+    double livesClockRunSeconds = 0;
+
 public:
     // Single handlers assigned by the widgets that show them (top bar, shop); empty ones are skipped.
     std::function<void(const std::string&)> UpdateCoinText;

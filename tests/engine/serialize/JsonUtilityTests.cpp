@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 // Global-namespace records: the macro must work here as well as inside a namespace.
 struct JsonTestInner {
@@ -349,6 +351,48 @@ TEST_F(JsonUtilityMalformed, TruncatedOutputOfEveryLengthIsRejected) {
         JsonTestSample out;
         EXPECT_FALSE(JsonUtility::FromJson(std::string_view(text).substr(0, length), out)) << length;
     }
+}
+
+// Every reader of the game's files goes through ParseText: hostile nesting or size is refused
+// like text that does not parse, and it costs no more than one pass over the text.
+TEST_F(JsonUtilityMalformed, NestingAndSizeBeyondTheLimitsAreRefused) {
+    const auto arrays = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto objects = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += "{\"a\":";
+        text += "1";
+        text.append(depth, '}');
+        return text;
+    };
+    const std::size_t limit = JsonUtility::kMaxDepth;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"arrays 60000 deep", arrays(60000), false},
+        {"objects 60000 deep", objects(60000), false},
+        {"unclosed 60000 deep", std::string(60000, '['), false},
+        {"arrays at the limit", arrays(limit), true},
+        {"objects at the limit", objects(limit), true},
+        {"arrays one past the limit", arrays(limit + 1), false},
+        {"brackets inside strings do not count", "[\"" + std::string(60000, '[') + "\\\"{\"]", true},
+        {"too large", "[\"" + std::string(JsonUtility::kMaxTextBytes, 'x') + "\"]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<tn::Json> value = JsonUtility::ParseText(c.text, &error);
+        EXPECT_EQ(value.has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_FALSE(error.empty());
+            JsonTestSample record;
+            EXPECT_FALSE(JsonUtility::FromJson(c.text, record)) << "record readers refuse it too";
+        }
+    }
+    // A record nested in a deep wrapper is refused too, so no reader builds a deep tree.
+    EXPECT_FALSE(JsonUtility::Parse<JsonTestSample>("{\"inner\":" + arrays(60000) + "}").has_value());
 }
 
 // --- Containers and scopes -----------------------------------------------------------

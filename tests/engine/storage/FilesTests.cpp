@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -209,6 +210,65 @@ TEST(FilesJoin, OneSlashBetweenParts) {
         {"", "b", "b"},      {"a", "", "a"},      {"/", "b", "/b"},   {"/root", "x.txt", "/root/x.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(Files::Join(c.a, c.b), c.joined) << c.a << " + " << c.b;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FilesTest, LeftoversOfAnEarlierRunWithTheSamePidNeverBlockAWrite) {
+    const std::string target = dir / "save.json";
+    const std::string pid = std::to_string(getpid());
+    // Containers restart with the same pids; an older build named its temps "<path>.tmp-<pid>-<n>".
+    for (int n = 0; n < 64; ++n) dir.Write("save.json.tmp-" + pid + "-" + std::to_string(n), "stale");
+    ASSERT_TRUE(Files::WriteAtomic(target, "new"));
+    EXPECT_EQ(Files::ReadAll(target), "new");
+    EXPECT_EQ(Files::RemoveStaleTemps(dir.Path()), 64);
+    EXPECT_EQ(Files::ListFiles(dir.Path()), std::vector<std::string>{"save.json"});
+}
+
+TEST_F(FilesTest, OnlyOurOwnTemporaryNamesAreSweptAway) {
+    struct Case {
+        const char* name;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"GameData.txt.tmp-12-0123456789abcdef-0", true},
+        {"GameData.txt.tmp-12-3", true},  // older builds
+        {"Room A.txt.tmp-99-ffffffffffffffff-12", true},
+        {"GameData.txt", false},
+        {"GameData.txt.tmp-", false},
+        {"GameData.txt.tmp-12", false},
+        {"GameData.txt.tmp-12-0123456789ABCDEF-0", false},
+        {"GameData.txt.tmp-12-0123456789abcde-0", false},
+        {"notes.tmp-by-hand", false},
+        {".tmp-1-2", false},
+        {"prefs.sqlite-wal", false},
+    };
+    for (const Case& c : cases) dir.Write(std::string("sub/") + c.name, "x");
+    dir.Write("sub/deeper/x.json.tmp-1-2", "x");
+    for (const Case& c : cases) EXPECT_EQ(Files::IsTempName(c.name), c.ours) << c.name;
+
+    EXPECT_EQ(Files::RemoveStaleTemps(dir / "sub"), 3) << "not recursive by default";
+    EXPECT_TRUE(Files::Exists(dir / "sub/deeper/x.json.tmp-1-2"));
+    EXPECT_EQ(Files::RemoveStaleTemps(dir.Path(), true), 1);
+    for (const Case& c : cases) EXPECT_EQ(Files::Exists(dir / (std::string("sub/") + c.name)), !c.ours) << c.name;
+}
+
+TEST_F(FilesTest, ReadErrorsTellAMissingFileFromOneThatCannotBeRead) {
+    const std::string file = dir.Write("a.txt", "text");
+    int error = -1;
+    EXPECT_EQ(Files::ReadAll(file, error), "text");
+    EXPECT_EQ(Files::ReadAll(dir / "missing", error), std::nullopt);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(Files::ReadAll(dir.Path(), error), std::nullopt);
+    EXPECT_EQ(error, EISDIR);
+    Files::SetReadFault([&file](const std::string& path) { return path == file ? EMFILE : 0; });
+    EXPECT_EQ(Files::ReadAll(file, error), std::nullopt);
+    EXPECT_EQ(error, EMFILE);
+    Files::SetReadFault(nullptr);
+    EXPECT_EQ(Files::ReadAll(file, error), "text");
+    EXPECT_TRUE(log.Problems().empty()) << "the caller reports";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -127,8 +128,9 @@ protected:
     }
 };
 
-TEST_P(PrefsCorruptionTest, CorruptFileIsMovedAsideAndAFreshOneWorks) {
+TEST_P(PrefsCorruptionTest, CorruptFileWithoutABackupIsMovedAsideAndAFreshOneWorks) {
     const std::string damaged = Damaged();
+    ASSERT_TRUE(Files::Delete(dbPath + ".bak"));
     ASSERT_TRUE(PlayerPrefs::Open(dbPath));
     EXPECT_FALSE(log.Problems().empty());
     EXPECT_EQ(Files::ReadAll(dbPath + ".corrupt-1"), damaged);
@@ -143,16 +145,70 @@ TEST_P(PrefsCorruptionTest, CorruptFileIsMovedAsideAndAFreshOneWorks) {
     PlayerPrefs::Close();
     dir.Write("prefs.sqlite", std::string(5000, '\x01'));
     Files::Delete(dbPath + "-wal");
+    ASSERT_TRUE(Files::Delete(dbPath + ".bak"));
     ASSERT_TRUE(PlayerPrefs::Open(dbPath));
     EXPECT_EQ(Files::ReadAll(dbPath + ".corrupt-1"), damaged);
     EXPECT_TRUE(Files::Exists(dbPath + ".corrupt-2"));
     EXPECT_FALSE(PlayerPrefs::HasKey("fresh"));
 }
 
+// The player's level lives only in the store; its second copy brings it back.
+TEST_P(PrefsCorruptionTest, DamagedStoreIsRestoredFromItsBackupWithTheStageIndex) {
+    ASSERT_TRUE(PlayerPrefs::Open(dbPath));
+    PlayerPrefs::SetInt("StageIndex", 37);
+    PlayerPrefs::SetString("UUID", "player-1");
+    PlayerPrefs::Close();  // a clean close: the second copy is up to date
+    ASSERT_TRUE(Files::Exists(dbPath + ".bak"));
+    if (GetParam() == Damage::Garbage) {
+        dir.Write("prefs.sqlite", std::string(8192, '\x5a'));
+    } else {
+        std::string bytes = *Files::ReadAll(dbPath);
+        std::fill(bytes.begin() + 100, bytes.end(), '\x5a');  // every page past the header
+        ASSERT_TRUE(Files::WriteAtomic(dbPath, bytes));
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(dbPath));
+    EXPECT_EQ(PlayerPrefs::GetInt("StageIndex", -1), 37);
+    EXPECT_EQ(PlayerPrefs::GetString("UUID"), "player-1");
+    EXPECT_TRUE(Files::Exists(dbPath + ".corrupt-1")) << "the damaged file is kept";
+    // The restored store is a sound database that takes writes and survives a reopen.
+    PlayerPrefs::SetInt("StageIndex", 38);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("StageIndex", -1), 38);
+}
+
 INSTANTIATE_TEST_SUITE_P(PrefsDamage, PrefsCorruptionTest, testing::Values(Damage::Garbage, Damage::DamagedTablePage),
                          [](const testing::TestParamInfo<Damage>& info) {
                              return info.param == Damage::Garbage ? std::string("Garbage") : std::string("TablePage");
                          });
+
+TEST_F(PrefsTest, DamagedBackupNeverReplacesAGoodStoreAndIsRenewed) {
+    PlayerPrefs::SetInt("StageIndex", 12);
+    PlayerPrefs::Close();
+    dir.Write("prefs.sqlite.bak", std::string(8192, '\x33'));
+    ASSERT_TRUE(PlayerPrefs::Open(dbPath));  // a clean start writes a good copy over the bad one
+    EXPECT_EQ(PlayerPrefs::GetInt("StageIndex"), 12);
+    // Killed before any clean close: the copy of the start is all there is.
+    ASSERT_TRUE(Files::Exists(dbPath + ".bak"));
+    EXPECT_EQ(tn::PrefsReader(dbPath + ".bak").RawValue("StageIndex"), "12");
+    PlayerPrefs::Close();
+    dir.Write("prefs.sqlite", std::string(8192, '\x5a'));
+    Files::Delete(dbPath + "-wal");
+    ASSERT_TRUE(PlayerPrefs::Open(dbPath));
+    EXPECT_EQ(PlayerPrefs::GetInt("StageIndex"), 12);
+}
+
+TEST_F(PrefsTest, WriteAheadLogStaysSmallOverALongSession) {
+    const std::string value(3000, 'w');
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 1500; ++i) {
+        PlayerPrefs::SetString("key" + std::to_string(i % 300), value + std::to_string(i));
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(dbPath + "-wal", ec);
+        if (!ec) largest = std::max(largest, size);
+    }
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(largest, 1100u * 1024) << "the log is checkpointed and cut back";
+}
 
 TEST_F(PrefsTest, EmptyFileIsAValidNewDatabaseNotCorruption) {
     PlayerPrefs::Close();

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 using namespace tn;
@@ -98,10 +101,6 @@ TEST_F(GameDataFileTest, LoadOfAGoodFileRefreshesTheBackup) {
 
 TEST_F(GameDataFileTest, DamagedFileIsKeptAsideAndTheGameGoesOnFromTheBackupOrANewRecord) {
     const std::string good = GameDataFile::ToText(Played());
-    Json badDate = JsonUtility::ToJsonValue(Played());
-    badDate["lastDateTime"] = "07/01/2026 9:30";
-    Json badStarter = JsonUtility::ToJsonValue(Played());
-    badStarter["lastStarterPackOpenedDateTime"] = "soon";
     struct Case {
         const char* name;
         std::string bytes;
@@ -111,8 +110,7 @@ TEST_F(GameDataFileTest, DamagedFileIsKeptAsideAndTheGameGoesOnFromTheBackupOrAN
         {"garbage", std::string("\x00\xff\x13garbage{{", 13)},
         {"empty", ""},
         {"not an object", "[1,2,3]"},
-        {"bad date", JsonUtility::Dump(badDate)},
-        {"bad optional date", JsonUtility::Dump(badStarter)},
+        {"nested past any record", std::string(60000, '[') + std::string(60000, ']')},
     };
     for (bool withBackup : {true, false}) {
         for (const Case& c : cases) {
@@ -180,9 +178,11 @@ TEST_F(GameDataFileTest, SavesKilledAtAnyMomentNeverLeaveAnUnreadableFile) {
     auto* manager = MakeManager();
     // The writer reports 2i-1 as save i begins and 2i when it has returned. Rounds 0..9 kill as soon
     // as the writer runs (arbitrary moments, maybe before any save); the others kill right after a
-    // report, so the signal lands at the very start of a save or between two saves.
-    for (int round = 0; round < 80; ++round) {
-        const int killAt = round < 10 ? 0 : round - 9;
+    // report, so the signal lands at the very start of a save or between two saves; a spin after
+    // the report moves it into the save.
+    for (int round = 0; round < 300; ++round) {
+        const int killAt = round < 10 ? 0 : 1 + (round - 10) % 12;
+        const long spin = (round / 12) * 5000L;
         const int completedSaves = killAt / 2;
         SCOPED_TRACE(testing::Message() << "round " << round << ", kill at report " << killAt);
         int fds[2];
@@ -206,6 +206,7 @@ TEST_F(GameDataFileTest, SavesKilledAtAnyMomentNeverLeaveAnUnreadableFile) {
             if (::read(fds[0], &n, sizeof n) != sizeof n) break;
             report = n;
         }
+        for (long i = 0; killAt > 0 && i < spin; ++i) asm volatile("" ::: "memory");
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -227,8 +228,242 @@ TEST_F(GameDataFileTest, SavesKilledAtAnyMomentNeverLeaveAnUnreadableFile) {
                 EXPECT_GE(read.coin, 1000 * round + completedSaves);
             }
         }
-        EXPECT_EQ(GameDataFile::Load(SavePath()).source,
-                  Files::Exists(SavePath()) ? GameDataFile::Source::File : GameDataFile::Source::NewRecord);
+        const bool hadFile = Files::Exists(SavePath()), hadBackup = Files::Exists(BackupPath());
+        const GameDataFile::LoadResult next = GameDataFile::Load(SavePath());
+        EXPECT_EQ(next.source, hadFile     ? GameDataFile::Source::File
+                               : hadBackup ? GameDataFile::Source::Backup
+                                           : GameDataFile::Source::NewRecord);
+        if (completedSaves > 0) {
+            EXPECT_GE(next.data.coin, 1000 * round + completedSaves) << "saved progress lost";
+        }
         EXPECT_TRUE(FilesStartingWith("GameData.txt.corrupt-").empty());
+        for (const std::string& name : Files::ListFiles(dir.Path()))
+            EXPECT_FALSE(Files::IsTempName(name)) << name << " left after the next start";
+    }
+}
+
+namespace {
+
+// Makes every read of the given paths fail with `error`, for the life of the object.
+class ReadFaultFor {
+public:
+    ReadFaultFor(std::vector<std::string> paths, int error) {
+        Files::SetReadFault([paths = std::move(paths), error](const std::string& path) {
+            return std::find(paths.begin(), paths.end(), path) != paths.end() ? error : 0;
+        });
+    }
+    ~ReadFaultFor() { Files::SetReadFault(nullptr); }
+    ReadFaultFor(const ReadFaultFor&) = delete;
+    ReadFaultFor& operator=(const ReadFaultFor&) = delete;
+};
+
+} // namespace
+
+TEST_F(GameDataFileTest, MissingFileGoesOnFromTheBackupAndTheFirstSaveKeepsThatProgress) {
+    const std::string good = GameDataFile::ToText(Played());
+    ASSERT_TRUE(Files::WriteAtomic(BackupPath(), good));
+    ASSERT_FALSE(Files::Exists(SavePath()));
+
+    auto* manager = MakeManager();
+    EXPECT_EQ(manager->gameData.coin, 4321);
+    EXPECT_EQ(manager->heartCount, 3);
+    ASSERT_FALSE(log.Problems().empty());
+    EXPECT_NE(log.Problems()[0].find("backup"), std::string::npos) << log.Problems()[0];
+    EXPECT_EQ(Files::ReadAll(SavePath()).value_or(""), good) << "the backup is put back in place";
+
+    manager->SaveData();
+    GameData backup;
+    ASSERT_TRUE(GameDataFile::Parse(Files::ReadAll(BackupPath()).value_or(""), backup));
+    EXPECT_EQ(backup.coin, 4321) << "the first save must not put a new record over the good backup";
+    EXPECT_EQ(ReadRecord().coin, 4321);
+}
+
+TEST_F(GameDataFileTest, FileThatCannotBeReadIsNeverKeptAsideNorSavedOver) {
+    const std::string good = GameDataFile::ToText(Played());
+    GameData older = Played();
+    older.coin = 999;
+    const std::string olderText = GameDataFile::ToText(older);
+    struct Case {
+        const char* name;
+        int error;  // 0: a directory stands where the file should be
+    };
+    const Case cases[] = {{"too many open files", EMFILE}, {"I/O error", EIO}, {"permission", EACCES},
+                          {"a directory in its place", 0}};
+    int n = 0;
+    for (bool withBackup : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (withBackup ? " with backup" : " without backup"));
+            const std::string sub = dir / ("case" + std::to_string(n++));
+            ASSERT_TRUE(Files::CreateDirectories(sub));
+            const std::string path = sub + "/GameData.txt";
+            const std::string backup = GameDataFile::BackupPath(path);
+            if (c.error == 0) {
+                ASSERT_TRUE(Files::CreateDirectories(path + "/inside"));
+            } else {
+                ASSERT_TRUE(Files::WriteAtomic(path, good));
+            }
+            if (withBackup) {
+                ASSERT_TRUE(Files::WriteAtomic(backup, olderText));
+            }
+            log.Clear();
+
+            GameDataFile::LoadResult loaded;
+            {
+                ReadFaultFor fault({path}, c.error);
+                loaded = GameDataFile::Load(path);
+            }
+            if (withBackup) {
+                EXPECT_EQ(loaded.source, GameDataFile::Source::Backup);
+                EXPECT_EQ(loaded.data.coin, 999);
+            } else {
+                EXPECT_EQ(loaded.source, GameDataFile::Source::NewAfterOpenError);
+                EXPECT_EQ(loaded.data.coin, GameData{}.coin);
+            }
+            EXPECT_TRUE(loaded.keptAsidePath.empty());
+            ASSERT_FALSE(log.Problems().empty());
+            EXPECT_NE(log.Problems()[0].find("cannot read"), std::string::npos) << log.Problems()[0];
+            for (const std::string& name : Files::ListFiles(sub))
+                EXPECT_EQ(name.find("corrupt"), std::string::npos) << "an unreadable file is not damage: " << name;
+
+            // Reads work again (the disk came back), but this run still never saves over it.
+            loaded.data.coin = 5;
+            EXPECT_FALSE(GameDataFile::Save(path, loaded.data));
+            if (c.error == 0) {
+                EXPECT_TRUE(Files::IsDirectory(path + "/inside"));
+            } else {
+                EXPECT_EQ(Files::ReadAll(path).value_or(""), good);
+            }
+            GameData kept;
+            ASSERT_TRUE(GameDataFile::Parse(Files::ReadAll(backup).value_or(""), kept));
+            EXPECT_EQ(kept.coin, 5) << "the progress still goes to the readable backup";
+        }
+    }
+}
+
+TEST_F(GameDataFileTest, GoodFileWithAnUnreadableBackupLeavesTheBackupAlone) {
+    const std::string good = GameDataFile::ToText(Played());
+    WriteRecord(Played());
+    ASSERT_TRUE(Files::WriteAtomic(BackupPath(), "older backup"));
+    GameDataFile::LoadResult loaded;
+    {
+        ReadFaultFor fault({BackupPath()}, EIO);
+        loaded = GameDataFile::Load(SavePath());
+    }
+    EXPECT_EQ(loaded.source, GameDataFile::Source::File);
+    EXPECT_TRUE(GameDataFile::Save(SavePath(), loaded.data));
+    EXPECT_EQ(Files::ReadAll(BackupPath()).value_or(""), "older backup");
+    EXPECT_EQ(Files::ReadAll(SavePath()).value_or(""), good);
+}
+
+TEST_F(GameDataFileTest, OneBadMemberFallsBackToItsDefaultAndEveryOtherKeepsItsValue) {
+    const GameData source = Played();
+    const GameData fresh;
+    struct Case {
+        const char* member;
+        Json value;
+        std::function<bool(const GameData&)> holds;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"coin", 5000.0, [](const GameData& d) { return d.coin == 5000; }, false},
+        {"coin", "5000", [&](const GameData& d) { return d.coin == fresh.coin; }, true},
+        {"coin", 2147483648LL, [&](const GameData& d) { return d.coin == fresh.coin; }, true},
+        {"coin", -2147483649.0, [&](const GameData& d) { return d.coin == fresh.coin; }, true},
+        {"coin", 5000.5, [&](const GameData& d) { return d.coin == fresh.coin; }, true},
+        {"heartCount", true, [&](const GameData& d) { return d.heartCount == fresh.heartCount; }, true},
+        {"curHeartCoolTime", "soon", [&](const GameData& d) { return d.curHeartCoolTime == fresh.curHeartCoolTime; }, true},
+        {"dailyBonusLevelUsedCoinAmounts", Json::array({1, "x"}),
+         [&](const GameData& d) { return d.dailyBonusLevelUsedCoinAmounts == fresh.dailyBonusLevelUsedCoinAmounts; }, true},
+        {"lastDateTime", "07/01/2026 9:30", [&](const GameData& d) { return d.lastDateTime == fresh.lastDateTime; }, true},
+        {"lastDay", 20260107, [&](const GameData& d) { return d.lastDay == fresh.lastDay; }, true},
+        {"lastUserEnterDateTime", "", [&](const GameData& d) { return d.lastUserEnterDateTime == fresh.lastUserEnterDateTime; }, true},
+        {"lastStarterPackOpenedDateTime", "soon", [](const GameData& d) { return d.lastStarterPackOpenedDateTime.empty(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.member << " = " << c.value.dump());
+        Json json = JsonUtility::ToJsonValue(source);
+        json[c.member] = c.value;
+        ASSERT_TRUE(Files::WriteAtomic(SavePath(), JsonUtility::Dump(json)));
+        log.Clear();
+
+        GameDataFile::LoadResult loaded = GameDataFile::Load(SavePath());
+        EXPECT_EQ(loaded.source, GameDataFile::Source::File) << "the record is kept";
+        EXPECT_TRUE(c.holds(loaded.data));
+        if (c.warns) {
+            ASSERT_EQ(log.Problems().size(), 1u) << testing::PrintToString(log.Problems());
+            EXPECT_NE(log.Problems()[0].find(c.member), std::string::npos) << log.Problems()[0];
+        } else {
+            EXPECT_TRUE(log.Problems().empty()) << testing::PrintToString(log.Problems());
+        }
+        // Every other member keeps the file's value.
+        Json expected = JsonUtility::ToJsonValue(source);
+        Json got = JsonUtility::ToJsonValue(loaded.data);
+        expected.erase(c.member);
+        got.erase(c.member);
+        EXPECT_EQ(JsonUtility::Dump(got), JsonUtility::Dump(expected));
+        EXPECT_TRUE(FilesStartingWith("GameData.txt.corrupt-").empty());
+    }
+}
+
+TEST_F(GameDataFileTest, LeftoverTemporaryFilesAreRemovedAtTheNextLoadAndNeverBlockASave) {
+    WriteRecord(Played());
+    const std::string pid = std::to_string(::getpid());
+    // Names an earlier run with the same pid left (older builds used only the pid and a counter).
+    std::vector<std::string> leftovers;
+    for (int n = 0; n < 40; ++n) leftovers.push_back("GameData.txt.tmp-" + pid + "-" + std::to_string(n));
+    leftovers.push_back("GameData.bak.txt.tmp-" + pid + "-0123456789abcdef-3");
+    for (const std::string& name : leftovers) ASSERT_TRUE(Files::WriteAtomic(dir / name, "{\"coin\":1"));
+    dir.Write("notes.tmp-by-someone-else", "kept");
+
+    GameData d = Played();
+    d.coin = 77;
+    EXPECT_TRUE(GameDataFile::Save(SavePath(), d));
+    EXPECT_EQ(ReadRecord().coin, 77);
+
+    EXPECT_EQ(GameDataFile::Load(SavePath()).data.coin, 77);
+    std::vector<std::string> left;
+    for (const std::string& name : Files::ListFiles(dir.Path()))
+        if (name.find(".tmp-") != std::string::npos) left.push_back(name);
+    EXPECT_EQ(left, std::vector<std::string>{"notes.tmp-by-someone-else"});
+}
+
+// Kills land while the game copies a damaged file aside and puts the backup in its place: at every
+// moment the good record must still be found by the next start.
+TEST_F(GameDataFileTest, KilledWhileRestoringTheBackupTheNextStartStillFindsTheRecord) {
+    const std::string good = GameDataFile::ToText(Played());
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        for (const std::string& name : Files::ListFiles(dir.Path())) ASSERT_TRUE(Files::Delete(dir / name));
+        ASSERT_TRUE(Files::WriteAtomic(BackupPath(), good));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (int i = 0;; ++i) {
+                Files::WriteAtomic(SavePath(), "{\"coin\":43");  // damaged again and again
+                const char mark = 1;
+                if (::write(fds[1], &mark, 1) != 1) ::_exit(1);
+                GameDataFile::Load(SavePath());
+            }
+        }
+        ::close(fds[1]);
+        char mark = 0;
+        ASSERT_EQ(::read(fds[0], &mark, 1), 1);
+        // From the first report on, spread the kill over the copy, the restore and the next damage.
+        for (long spin = 0; spin < (round % 50) * 4000L; ++spin) asm volatile("" ::: "memory");
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        ASSERT_TRUE(Files::Exists(SavePath()) || Files::Exists(BackupPath())) << "neither the file nor its backup";
+        log.Clear();
+        GameDataFile::LoadResult next = GameDataFile::Load(SavePath());
+        EXPECT_EQ(next.data.coin, 4321) << "source " << static_cast<int>(next.source);
+        for (const std::string& name : Files::ListFiles(dir.Path()))
+            EXPECT_FALSE(Files::IsTempName(name)) << name << " left after the next start";
     }
 }

@@ -60,7 +60,7 @@ TEST_F(UIManagerBaseTest, TimeAwayRefillsLivesWithTheExactArithmetic) {
         {"short time runs the clock down", 2, 600, 100, 2, 500},
         {"reaching the cap holds the clock", 4, 600, 700, 5, 1800},
         {"full lives hold the clock", 5, 1800, 100, 5, 1800},
-        {"long away fills up; the clock keeps the rest", 0, 1800, 100000, 5, 800},
+        {"long away fills up; full lives hold the clock", 0, 1800, 100000, 5, 1800},
         {"clock set back winds the clock up", 2, 600, -100, 2, 700},
         {"clock set back whole cycles take lives", 2, 600, -4000, 0, 1000},
         {"clock set back one cycle", 3, 600, -1900, 2, 700},
@@ -363,4 +363,88 @@ TEST_F(UIManagerBaseTest, CloudRestoreWithMoreRoomTextsThanRoomsWritesOnlyTheRoo
     EXPECT_EQ(Files::ListFiles(dir / "RoomBuildData").size(), Util::GetRoomNameArray().size());
     EXPECT_EQ(Files::ReadAll(dir / "RoomBuildData/Linda's Room.txt").value_or(""), "5");
     EXPECT_FALSE(log.Problems().empty());
+}
+
+// The lives clock of a running scene and the accounting of time away must count each second once.
+TEST_F(UIManagerBaseTest, ARefillInARunningSceneGivesOneLife) {
+    GameData saved;
+    saved.heartCount = 2;
+    saved.curHeartCoolTime = 5;
+    auto* manager = ReturnAfter(saved, 0);
+    Engine::RunFrames(6 * 60);  // one second past the clock
+    EXPECT_EQ(manager->gameData.heartCount, 3);
+    EXPECT_EQ(manager->heartCount, 3);
+    EXPECT_NEAR(manager->gameData.curHeartCoolTime, 1799, 0.05);
+    // The next period gives the next life, and only one.
+    Engine::RunFrames(1800, 1.0f);
+    EXPECT_EQ(manager->gameData.heartCount, 4);
+    EXPECT_NEAR(manager->gameData.curHeartCoolTime, 1799, 1.05);
+}
+
+TEST_F(UIManagerBaseTest, ALevelStartedLateInASceneSpendsOneLife) {
+    struct Case {
+        const char* name;
+        int hearts;
+        float clock;
+        int heartsAfter;
+        float clockAfter;
+    };
+    const Case cases[] = {
+        {"clock running", 3, 1800, 2, 600},
+        {"full lives: the clock starts when the life is spent", 5, 1800, 4, 1800},
+        {"one refill on the way", 3, 200, 3, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData saved;
+        saved.heartCount = c.hearts;
+        saved.curHeartCoolTime = c.clock;
+        auto* manager = ReturnAfter(saved, 0);
+        Engine::RunFrames(20 * 60, 1.0f);  // 20 minutes, at one second a frame
+        ASSERT_TRUE(manager->gameData.HasHeart());
+        EXPECT_EQ(manager->gameData.heartCount, c.heartsAfter);
+        EXPECT_EQ(manager->heartCount, c.heartsAfter);
+        EXPECT_NEAR(manager->gameData.curHeartCoolTime, c.clockAfter, 0.5);
+        // Time in the background after that is still accounted in full.
+        Application::SetPaused(true);
+        Clock::Advance(1800);
+        Application::SetPaused(false);
+        EXPECT_EQ(manager->gameData.heartCount, std::min(5, c.heartsAfter + 1));
+        Object::Destroy(manager->gameObject());
+        Engine::Step();
+    }
+}
+
+TEST_F(UIManagerBaseTest, FullLivesHoldTheClockAndUnlimitedTimeStaysWithinADay) {
+    struct Case {
+        const char* name;
+        int hearts;
+        float clock;
+        float infinite;
+        double away;
+        int heartsAfter;
+        float clockAfter;
+        float infiniteAfter;
+    };
+    const Case cases[] = {
+        {"a day away at full lives", 5, 1800, 0, 86400, 5, 1800, 0},
+        {"a day away, full on the way", 4, 600, 0, 86400.5, 5, 1800, 0},
+        {"a partly run clock and a day away", 3, 1799.97f, 0, 87000, 5, 1800, 0},
+        {"clock back a year", 5, 1800, 100, -365.0 * 86400, 0, 1800, 86400},
+        {"clock back a minute", 5, 1800, 86380, -60, 5, 1800, 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData saved;
+        saved.heartCount = c.hearts;
+        saved.curHeartCoolTime = c.clock;
+        saved.heartInfiniteTime = c.infinite;
+        auto* manager = ReturnAfter(saved, c.away);
+        EXPECT_EQ(manager->gameData.heartCount, c.heartsAfter);
+        EXPECT_FLOAT_EQ(manager->gameData.curHeartCoolTime, c.clockAfter);
+        EXPECT_FLOAT_EQ(manager->gameData.heartInfiniteTime, c.infiniteAfter);
+        EXPECT_FLOAT_EQ(manager->heartInfiniteTime, c.infiniteAfter);
+        Object::Destroy(manager->gameObject());
+        Engine::Step();
+    }
 }

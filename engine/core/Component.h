@@ -65,6 +65,7 @@ private:
     bool _needsUpdate = true;
     int _updateSlot = -1;  // place in the list of every component
     int _tickSlot = -1;    // place in the list of components that update
+    int _pendingSlot = -1; // place in the queue of a build scope, while waiting there
 };
 
 } // namespace tn

@@ -1,5 +1,11 @@
 #pragma once
 // Runs every started routine once per frame, after the components' Update.
+//
+// Each routine is listed under its owner (by the owner's id), so stopping an owner's routines costs what
+// it owns, not what runs. A routine may stop itself, another routine that is on the stack, or end its
+// own owner (destroy it, load a scene): its frame is then freed once it suspends, and the owner, which
+// may be gone by then, is let go at once and never touched again.
+#include "core/Object.h"
 #include "routine/Routine.h"
 
 #include <memory>
@@ -23,21 +29,28 @@ public:
 private:
     struct Entry {
         uint64_t id;
-        Component* owner;
+        Component* owner;   // null once let go of (stopped, or its owner is dying)
+        ObjectId ownerId;
+        size_t ownerSlot = 0;  // place in the owner's list
         Routine routine;
+        int resuming = 0;      // on the call stack: its frame must outlive this resume
         bool stopRequested = false;
         bool dead = false;
     };
     static bool Ready(Routine::promise_type& p);
     static void Resume(Entry& e);
+    // Ends a routine now, or at its next suspension when it is on the stack.
+    static void StopEntry(Entry& e);
     static void Finish(Entry& e);
+    static void Unlink(Entry& e);
     static void Compact();
+    static uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
     static inline std::vector<std::unique_ptr<Entry>> _entries;
     static inline std::unordered_map<uint64_t, Entry*> _byId;
+    static inline std::unordered_map<uint64_t, std::vector<Entry*>> _byOwner;
     static inline size_t _dead = 0;
     static inline int _tickDepth = 0;
     static inline uint64_t _nextId = 0;
-    static inline Entry* _running = nullptr;
 };
 
 // Awaits an independently started routine (by handle) until it ends.

@@ -62,6 +62,7 @@ private:
     bool _started = false;
     bool _enableCalled = false;   // OnEnable ran and OnDisable has not yet
     int _routineCount = 0;
+    routine_detail::Entry* _routines = nullptr;  // this component's routines, linked through the scheduler
     bool _needsUpdate = true;
     int _updateSlot = -1;  // place in the list of every component
     int _tickSlot = -1;    // place in the list of components that update

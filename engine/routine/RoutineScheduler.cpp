@@ -27,9 +27,9 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Entry* raw = e.get();
     _entries.push_back(std::move(e));
     _byId[raw->id] = raw;
-    auto& mine = _byOwner[Key(raw->ownerId)];
-    raw->ownerSlot = mine.size();
-    mine.push_back(raw);
+    raw->ownerNext = owner->_routines;
+    if (raw->ownerNext) raw->ownerNext->ownerPrev = raw;
+    owner->_routines = raw;
     ++owner->_routineCount;
     // Runs at once up to its first wait.
     Resume(*raw);
@@ -66,19 +66,15 @@ bool RoutineScheduler::Ready(Routine::promise_type& p) {
 
 void RoutineScheduler::Unlink(Entry& e) {
     if (!e.owner) return;
-    auto it = _byOwner.find(Key(e.ownerId));
-    if (it != _byOwner.end()) {
-        auto& list = it->second;
-        const size_t i = e.ownerSlot;
-        if (i < list.size() && list[i] == &e) {
-            list[i] = list.back();
-            list[i]->ownerSlot = i;
-            list.pop_back();
-        }
-        if (list.empty()) _byOwner.erase(it);
+    // The owner is alive here: a dying owner lets go of its routines before it is freed. The id check
+    // keeps a stray path from writing into a freed owner.
+    if (Object::Resolve(e.ownerId) == e.owner) {
+        if (e.ownerPrev) e.ownerPrev->ownerNext = e.ownerNext;
+        else if (e.owner->_routines == &e) e.owner->_routines = e.ownerNext;
+        if (e.ownerNext) e.ownerNext->ownerPrev = e.ownerPrev;
+        --e.owner->_routineCount;
     }
-    // The owner is alive here: a dying owner lets go of its routines before it is freed.
-    if (Object::Resolve(e.ownerId) == e.owner) --e.owner->_routineCount;
+    e.ownerPrev = e.ownerNext = nullptr;
     e.owner = nullptr;
 }
 
@@ -135,12 +131,10 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAllOf(Component* owner) {
     if (!owner) return;
-    const uint64_t key = Key(owner->id());
     ++_tickDepth;  // keep entries alive while frames are destroyed (their locals may stop others)
-    for (;;) {
-        auto it = _byOwner.find(key);
-        if (it == _byOwner.end() || it->second.empty()) break;
-        StopEntry(*it->second.back());  // unlinks it from the list either way
+    while (Entry* e = owner->_routines) {
+        StopEntry(*e);  // unlinks it from the list either way
+        if (owner->_routines == e) break;
     }
     if (--_tickDepth == 0 && _dead > 64 && _dead * 2 > _entries.size()) Compact();
 }
@@ -161,7 +155,6 @@ void RoutineScheduler::Reset() {
     --_tickDepth;
     _entries.clear();
     _byId.clear();
-    _byOwner.clear();
     _dead = 0;
 }
 

@@ -124,3 +124,43 @@ TEST_F(RoutineOwnerDeath, RoutineStoppedFromANestedStartEndsAtItsNextSuspension)
 }
 
 } // namespace
+
+namespace {
+
+Routine Count(int* steps) {
+    for (;;) {
+        co_await NextFrame{};
+        ++*steps;
+    }
+}
+
+// Routines of several owners, started interleaved; some stopped by handle first (head, middle or tail of
+// an owner's list), then one owner stops all of its own: the others' routines keep running.
+TEST_F(RoutineOwnerDeath, StopAllOfOneOwnerLeavesEveryOtherOwnersRoutines) {
+    struct Case { const char* name; int stopFirst; };  // which of the victim's three routines goes first
+    const Case cases[] = {{"none", -1}, {"first started", 0}, {"middle", 1}, {"last started", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host* owners[3] = {GameObject::Create("a")->AddComponent<Host>(), GameObject::Create("b")->AddComponent<Host>(),
+                           GameObject::Create("c")->AddComponent<Host>()};
+        int steps[3][3] = {};
+        RoutineHandle handles[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int o = 0; o < 3; ++o) handles[o][k] = owners[o]->StartRoutine(Count(&steps[o][k]));
+        Engine::Step();
+        if (c.stopFirst >= 0) owners[1]->StopRoutine(handles[1][c.stopFirst]);
+        EXPECT_EQ(owners[1]->runningRoutineCount(), c.stopFirst >= 0 ? 2 : 3);
+        owners[1]->StopAllRoutines();
+        EXPECT_EQ(owners[1]->runningRoutineCount(), 0);
+        Engine::RunFrames(2);
+        for (int o = 0; o < 3; ++o)
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(steps[o][k], o == 1 ? 1 : 3) << "owner " << o << " routine " << k;
+                EXPECT_EQ(RoutineScheduler::IsRunning(handles[o][k]), o != 1);
+            }
+        EXPECT_EQ(RoutineScheduler::Count(), 6u);
+        Engine::Shutdown();
+    }
+}
+
+} // namespace

@@ -7,7 +7,10 @@
 
 namespace tn {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Every engine path stops routines before freeing a component; this keeps any other path safe.
+    if (_routineCount > 0) RoutineScheduler::StopAllOf(this);
+}
 
 
 RectTransform* Component::rectTransform() const { return _gameObject ? _gameObject->rectTransform() : nullptr; }

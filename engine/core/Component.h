@@ -62,9 +62,11 @@ private:
     bool _started = false;
     bool _enableCalled = false;   // OnEnable ran and OnDisable has not yet
     int _routineCount = 0;
+    routine_detail::Entry* _routines = nullptr;  // this component's routines, linked through the scheduler
     bool _needsUpdate = true;
     int _updateSlot = -1;  // place in the list of every component
     int _tickSlot = -1;    // place in the list of components that update
+    int _pendingSlot = -1; // place in the queue of a build scope, while waiting there
 };
 
 } // namespace tn

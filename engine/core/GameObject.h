@@ -104,6 +104,7 @@ private:
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
     size_t _sceneSlot = 0;
+    size_t _rootSlot = 0;  // place among the scene's roots, while it is one
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };

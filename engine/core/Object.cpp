@@ -87,17 +87,23 @@ void Object::DestroyImmediate(Object* obj) {
 void ObjectRegistry::FlushDestroys() {
     auto& pending = Pending();
     if (pending.empty()) return;
-    double now = Time::time();
-    // Destroy calls made by OnDestroy handlers land in the same flush.
-    for (size_t i = 0; i < pending.size();) {
-        if (pending[i].dueTime > now + 1e-9) { ++i; continue; }
-        ObjectId id = pending[i].id;
-        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
-        if (Object* obj = Object::Resolve(id)) {
-            obj->_destroying = true;
-            obj->DestroyNow();
+    const double now = Time::time();
+    // Due entries go in the order they were asked for; Destroy calls made by OnDestroy handlers land in
+    // the same flush, after them. Entries not yet due keep their order. One pass per round: linear.
+    std::vector<PendingDestroy> later;
+    std::vector<PendingDestroy> round;
+    while (!pending.empty()) {
+        round.clear();
+        round.swap(pending);
+        for (const PendingDestroy& p : round) {
+            if (p.dueTime > now + 1e-9) { later.push_back(p); continue; }
+            if (Object* obj = Object::Resolve(p.id)) {
+                obj->_destroying = true;
+                obj->DestroyNow();
+            }
         }
     }
+    pending.swap(later);
 }
 
 size_t ObjectRegistry::LiveCount() { return g_live; }

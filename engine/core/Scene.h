@@ -18,8 +18,11 @@ public:
 
     const std::string& name() const { return _name; }
     bool isLoaded() const { return _loaded; }
-    const std::vector<GameObject*>& GetRootGameObjects() const { return _roots; }
-    int rootCount() const { return static_cast<int>(_roots.size()); }
+    const std::vector<GameObject*>& GetRootGameObjects() const {
+        if (_rootHoles) CompactRoots();
+        return _roots;
+    }
+    int rootCount() const { return static_cast<int>(_roots.size() - _rootHoles); }
     size_t objectCount() const { return _objects.size(); }
 
     // Bumped on every parent or sibling change anywhere; draw-order caches compare it.
@@ -36,11 +39,15 @@ private:
     void MoveRoot(GameObject* go, int index);
     int RootIndexOf(const GameObject* go) const;
     void DestroyAll();
+    void CompactRoots() const;
 
     std::string _name;
     bool _loaded = true;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<GameObject*> _roots;
+    // Sibling order of the roots. A root that leaves clears its slot (constant time, so destroying n
+    // roots is linear); the gaps close the next time the list is read.
+    mutable std::vector<GameObject*> _roots;
+    mutable size_t _rootHoles = 0;
 };
 
 } // namespace tn

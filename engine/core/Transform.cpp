@@ -26,7 +26,8 @@ void Transform::MarkDirty() {
     _version = ++s_versionCounter;
     if (_dirty) return;  // a dirty transform's descendants are dirty already
     _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children)
+        if (c) c->MarkDirty();
 }
 
 uint64_t Transform::worldVersion() const { return _version; }
@@ -100,7 +101,19 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return _children[static_cast<size_t>(index)];
+    return children()[static_cast<size_t>(index)];
+}
+
+void Transform::CompactChildren() const {
+    size_t w = 0;
+    for (Transform* c : _children)
+        if (c) { c->_siblingSlot = w; _children[w++] = c; }
+    _children.resize(w);
+    _childHoles = 0;
+}
+
+void Transform::RenumberChildren(size_t from, size_t to) const {
+    for (size_t i = from; i < to && i < _children.size(); ++i) _children[i]->_siblingSlot = i;
 }
 
 Transform* Transform::root() const {
@@ -121,7 +134,7 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : cur->_children)
+        for (Transform* c : cur->children())
             if (c->gameObject()->name == part) { next = c; break; }
         cur = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -132,7 +145,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
     if (_parent) {
-        auto& v = _parent->_children;
+        const auto& v = _parent->children();
+        if (_siblingSlot < v.size() && v[_siblingSlot] == this) return static_cast<int>(_siblingSlot);
         return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
     }
     Scene* s = gameObject()->scene();
@@ -141,12 +155,16 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (_parent) {
+        _parent->children();  // closes gaps
         auto& v = _parent->_children;
         auto it = std::find(v.begin(), v.end(), this);
         if (it == v.end()) return;
+        const size_t from = static_cast<size_t>(it - v.begin());
         v.erase(it);
         index = std::clamp(index, 0, static_cast<int>(v.size()));
         v.insert(v.begin() + index, this);
+        const size_t to = static_cast<size_t>(index);
+        _parent->RenumberChildren(std::min(from, to), std::max(from, to) + 1);
     } else if (Scene* s = gameObject()->scene()) {
         s->MoveRoot(gameObject(), index);
     }
@@ -161,7 +179,20 @@ void Transform::SetAsLastSibling() {
 void Transform::DetachFromParent() {
     if (_parent) {
         auto& v = _parent->_children;
-        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+        const size_t i = _siblingSlot;
+        if (i < v.size() && v[i] == this) {
+            if (i + 1 == v.size()) {
+                v.pop_back();
+                while (!v.empty() && !v.back()) { v.pop_back(); --_parent->_childHoles; }
+            } else {
+                v[i] = nullptr;
+                ++_parent->_childHoles;
+            }
+        } else {
+            _parent->CompactChildren();
+            v.erase(std::remove(v.begin(), v.end(), this), v.end());
+            _parent->CompactChildren();
+        }
         _parent = nullptr;
     } else if (Scene* s = gameObject()->scene()) {
         s->RemoveRoot(gameObject());
@@ -180,6 +211,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     if (parent) {
         _parent = parent;
+        _siblingSlot = parent->_children.size();
         parent->_children.push_back(this);
         Scene* target = parent->gameObject()->scene();
         if (target != go->scene()) go->SetSceneRecursive(target);

@@ -35,9 +35,12 @@ public:
     // Hierarchy.
     Transform* parent() const { return _parent; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(_children.size()); }
+    int childCount() const { return static_cast<int>(_children.size() - _childHoles); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return _children; }
+    const std::vector<Transform*>& children() const {
+        if (_childHoles) CompactChildren();
+        return _children;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -61,9 +64,16 @@ private:
     friend class GameObject;
     void UpdateWorld() const;
     void DetachFromParent();
+    // Closes the gaps left by children that went; renumbers the slots.
+    void CompactChildren() const;
+    void RenumberChildren(size_t from, size_t to) const;
 
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    // Sibling order. A child that leaves clears its slot (constant time, so destroying n children is
+    // linear); the gaps close the next time the list is read.
+    mutable std::vector<Transform*> _children;
+    mutable size_t _childHoles = 0;
+    size_t _siblingSlot = 0;  // place in the parent's list
 
     // World cache: 2D affine (a b / c d) + translation, z offset and z rotation.
     mutable bool _dirty = true;

@@ -27,14 +27,19 @@ void World::Unregister(Component* c) {
         ++_tickHoles;
     }
     c->_tickSlot = -1;
-    std::replace(_pending.begin(), _pending.end(), c, static_cast<Component*>(nullptr));
+    if (c->_pendingSlot >= 0 && static_cast<size_t>(c->_pendingSlot) < _pending.size() && _pending[c->_pendingSlot] == c)
+        _pending[c->_pendingSlot] = nullptr;
+    c->_pendingSlot = -1;
 }
 
 bool World::IsBuilding() { return _buildDepth > 0; }
 
 void World::Activate(Component* c) {
     if (_buildDepth > 0 && !c->_awoken) {
-        if (std::find(_pending.begin(), _pending.end(), c) == _pending.end()) _pending.push_back(c);
+        if (c->_pendingSlot < 0) {
+            c->_pendingSlot = static_cast<int>(_pending.size());
+            _pending.push_back(c);
+        }
         return;
     }
     GameObject* go = c->_gameObject;
@@ -64,6 +69,7 @@ void World::FlushPending() {
         Component* c = _pending[i];
         if (!c) continue;
         _pending[i] = nullptr;
+        c->_pendingSlot = -1;
         Activate(c);
     }
     _pending.clear();

@@ -16,6 +16,10 @@ namespace tn {
 
 class Component;
 
+namespace routine_detail {
+struct Entry;  // the scheduler's record of one started routine
+} // namespace routine_detail
+
 struct RoutineHandle {
     uint64_t id = 0;
     explicit operator bool() const { return id != 0; }

@@ -22,10 +22,14 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto e = std::make_unique<Entry>();
     e->id = ++_nextId;
     e->owner = owner;
+    e->ownerId = owner->id();
     e->routine = std::move(routine);
     Entry* raw = e.get();
     _entries.push_back(std::move(e));
     _byId[raw->id] = raw;
+    raw->ownerNext = owner->_routines;
+    if (raw->ownerNext) raw->ownerNext->ownerPrev = raw;
+    owner->_routines = raw;
     ++owner->_routineCount;
     // Runs at once up to its first wait.
     Resume(*raw);
@@ -40,10 +44,9 @@ void RoutineScheduler::Resume(Entry& e) {
     while (p->child) p = p->child;
     p->wait = Routine::WaitKind::None;
     p->predicate = nullptr;
-    Entry* prev = _running;
-    _running = &e;
+    ++e.resuming;
     Routine::Handle::from_promise(*p).resume();
-    _running = prev;
+    --e.resuming;
 }
 
 bool RoutineScheduler::Ready(Routine::promise_type& p) {
@@ -61,14 +64,39 @@ bool RoutineScheduler::Ready(Routine::promise_type& p) {
     return false;
 }
 
+void RoutineScheduler::Unlink(Entry& e) {
+    if (!e.owner) return;
+    // The owner is alive here: a dying owner lets go of its routines before it is freed. The id check
+    // keeps a stray path from writing into a freed owner.
+    if (Object::Resolve(e.ownerId) == e.owner) {
+        if (e.ownerPrev) e.ownerPrev->ownerNext = e.ownerNext;
+        else if (e.owner->_routines == &e) e.owner->_routines = e.ownerNext;
+        if (e.ownerNext) e.ownerNext->ownerPrev = e.ownerPrev;
+        --e.owner->_routineCount;
+    }
+    e.ownerPrev = e.ownerNext = nullptr;
+    e.owner = nullptr;
+}
+
+void RoutineScheduler::StopEntry(Entry& e) {
+    if (e.dead) return;
+    if (e.resuming > 0) {
+        e.stopRequested = true;
+        Unlink(e);
+        return;
+    }
+    Finish(e);
+}
+
 void RoutineScheduler::Finish(Entry& e) {
     if (e.dead) return;
     e.dead = true;
     ++_dead;
     _byId.erase(e.id);
-    if (e.owner) --e.owner->_routineCount;
+    Unlink(e);
     e.routine.Reset();  // destroys the frame and whatever it awaited
-    if (_tickDepth == 0) Compact();
+    // Outside a tick, free the dead in batches so that stopping n routines stays linear.
+    if (_tickDepth == 0 && _dead > 64 && _dead * 2 > _entries.size()) Compact();
 }
 
 void RoutineScheduler::Compact() {
@@ -90,7 +118,7 @@ void RoutineScheduler::Tick() {
             if (!Ready(*p)) continue;
             Resume(*e);
         }
-        if (!e->dead && (e->routine.done() || e->stopRequested)) Finish(*e);
+        if (!e->dead && e->resuming == 0 && (e->routine.done() || e->stopRequested)) Finish(*e);
     }
     if (--_tickDepth == 0) Compact();
 }
@@ -98,21 +126,17 @@ void RoutineScheduler::Tick() {
 void RoutineScheduler::Stop(RoutineHandle handle) {
     auto it = _byId.find(handle.id);
     if (it == _byId.end()) return;
-    Entry* e = it->second;
-    // A routine that stops itself is torn down once it suspends.
-    if (e == _running) { e->stopRequested = true; return; }
-    Finish(*e);
+    StopEntry(*it->second);
 }
 
 void RoutineScheduler::StopAllOf(Component* owner) {
-    ++_tickDepth;  // keep pointers stable while we walk
-    for (size_t i = 0; i < _entries.size() && owner->_routineCount > 0; ++i) {
-        Entry* e = _entries[i].get();
-        if (e->dead || e->owner != owner) continue;
-        if (e == _running) { e->stopRequested = true; continue; }
-        Finish(*e);
+    if (!owner) return;
+    ++_tickDepth;  // keep entries alive while frames are destroyed (their locals may stop others)
+    while (Entry* e = owner->_routines) {
+        StopEntry(*e);  // unlinks it from the list either way
+        if (owner->_routines == e) break;
     }
-    if (--_tickDepth == 0) Compact();
+    if (--_tickDepth == 0 && _dead > 64 && _dead * 2 > _entries.size()) Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {
@@ -124,12 +148,14 @@ size_t RoutineScheduler::Count() { return _byId.size(); }
 
 void RoutineScheduler::Reset() {
     ++_tickDepth;
-    for (auto& e : _entries) e->routine.Reset();
+    for (auto& e : _entries) {
+        Unlink(*e);
+        e->routine.Reset();
+    }
     --_tickDepth;
     _entries.clear();
     _byId.clear();
     _dead = 0;
-    _running = nullptr;
 }
 
 } // namespace tn

@@ -1,5 +1,11 @@
 #pragma once
 // Runs every started routine once per frame, after the components' Update.
+//
+// Each routine is linked into its owner's own list, so stopping an owner's routines costs what it owns,
+// not what runs. A routine may stop itself, another routine that is on the stack, or end its
+// own owner (destroy it, load a scene): its frame is then freed once it suspends, and the owner, which
+// may be gone by then, is let go at once and never touched again.
+#include "core/Object.h"
 #include "routine/Routine.h"
 
 #include <memory>
@@ -7,6 +13,20 @@
 #include <vector>
 
 namespace tn {
+
+namespace routine_detail {
+struct Entry {
+    uint64_t id;
+    Component* owner;      // null once let go of (stopped, or its owner is dying)
+    ObjectId ownerId;
+    Entry* ownerPrev = nullptr;  // neighbours in the owner's list
+    Entry* ownerNext = nullptr;
+    Routine routine;
+    int resuming = 0;      // on the call stack: its frame must outlive this resume
+    bool stopRequested = false;
+    bool dead = false;
+};
+} // namespace routine_detail
 
 class RoutineScheduler {
 public:
@@ -21,23 +41,19 @@ public:
     static void Reset();
 
 private:
-    struct Entry {
-        uint64_t id;
-        Component* owner;
-        Routine routine;
-        bool stopRequested = false;
-        bool dead = false;
-    };
+    using Entry = routine_detail::Entry;
     static bool Ready(Routine::promise_type& p);
     static void Resume(Entry& e);
+    // Ends a routine now, or at its next suspension when it is on the stack.
+    static void StopEntry(Entry& e);
     static void Finish(Entry& e);
+    static void Unlink(Entry& e);
     static void Compact();
     static inline std::vector<std::unique_ptr<Entry>> _entries;
     static inline std::unordered_map<uint64_t, Entry*> _byId;
     static inline size_t _dead = 0;
     static inline int _tickDepth = 0;
     static inline uint64_t _nextId = 0;
-    static inline Entry* _running = nullptr;
 };
 
 // Awaits an independently started routine (by handle) until it ends.

@@ -3,6 +3,10 @@
 #include "core/Scene.h"
 #include "core/SceneManager.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace tn;
 
 namespace {
@@ -115,4 +119,64 @@ TEST_F(TransformTest, RectTransformLaysOutByAnchorsAndPivot) {
     child->SetPosition({100, 100, 0});
     EXPECT_NEAR(child->position().x, 100, 1e-3f);
     EXPECT_NEAR(child->position().y, 100, 1e-3f);
+}
+
+// Children and scene roots leave their lists in constant time and the gaps close later: whatever
+// leaves, in whatever order, the rest keep their sibling order and indices, for children and roots.
+TEST_F(TransformTest, SiblingOrderSurvivesRemovalsInAnyOrder) {
+    struct Case { const char* name; std::vector<int> leave; bool reparent; };
+    const Case cases[] = {
+        {"front to back", {0, 1, 2}, false},
+        {"back to front", {5, 4, 3}, false},
+        {"every other", {1, 3, 5}, false},
+        {"middle, then the new last", {2, 5, 4}, false},
+        {"moved to another parent instead", {0, 2, 4}, true},
+    };
+    for (bool roots : {false, true}) {
+      for (bool readBetween : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (roots ? " (roots)" : " (children)") +
+                         (readBetween ? ", read between removals" : ", gaps left open"));
+            Transform* p = roots ? nullptr : GameObject::Create("p")->transform();
+            Transform* elsewhere = GameObject::Create("elsewhere")->transform();
+            std::vector<Transform*> all;
+            for (int i = 0; i < 6; ++i) all.push_back(GameObject::Create("n" + std::to_string(i), p)->transform());
+            auto list = [&] {
+                std::vector<Transform*> out;
+                if (p) return p->children();
+                for (GameObject* go : SceneManager::GetActiveScene()->GetRootGameObjects()) {
+                    if (go != elsewhere->gameObject()) out.push_back(go->transform());
+                }
+                return out;
+            };
+            std::vector<Transform*> expected = all;
+            for (int i : c.leave) {
+                if (c.reparent) all[i]->SetParent(elsewhere, false);
+                else Object::DestroyImmediate(all[i]->gameObject());
+                std::erase(expected, all[i]);
+                if (!readBetween) continue;  // reading the list closes the gaps
+                for (size_t k = 0; k < expected.size(); ++k)
+                    EXPECT_EQ(expected[k]->GetSiblingIndex() - (roots ? 1 : 0), static_cast<int>(k));
+            }
+            if (p) {
+                EXPECT_EQ(p->childCount(), 3) << "counted without closing the gaps";
+            }
+            EXPECT_EQ(list(), expected);
+            if (p) {
+                EXPECT_EQ(p->childCount(), 3);
+                for (int k = 0; k < 3; ++k) EXPECT_EQ(p->GetChild(k), expected[static_cast<size_t>(k)]);
+            }
+            // Reordering and adding after removals.
+            expected.back()->SetAsFirstSibling();
+            std::rotate(expected.begin(), expected.end() - 1, expected.end());
+            Transform* added = GameObject::Create("added", p)->transform();
+            expected.push_back(added);
+            EXPECT_EQ(list(), expected);
+            if (roots) {
+                EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 5);
+            }
+            Engine::Shutdown();
+        }
+      }
+    }
 }

@@ -191,6 +191,47 @@ TEST_F(RoutineLifetime, StopOneStopAllAndSelfStop) {
     EXPECT_EQ(h->runningRoutineCount(), 0);
 }
 
+// Counts the frames of routines that get destroyed (a local of the routine).
+struct FrameProbe {
+    int* count;
+    ~FrameProbe() { ++*count; }
+};
+
+Routine HoldsProbe(int* count) {
+    FrameProbe p{count};
+    co_await NextFrame{};
+}
+
+Routine AwaitsProbeHolder(int* count) {
+    FrameProbe p{count};
+    co_await HoldsProbe(count);
+}
+
+TEST_F(RoutineLifetime, MoveAssignmentDestroysTheFrameItReplaces) {
+    struct Case { const char* name; bool nested; bool assignEmpty; int destroyed; };
+    const Case cases[] = {
+        {"replaced by another routine", false, false, 1},
+        {"replaced by an empty routine", false, true, 1},
+        {"replaced while awaiting a child", true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int destroyed = 0, other = 0;
+        Routine r = c.nested ? AwaitsProbeHolder(&destroyed) : HoldsProbe(&destroyed);
+        r.handle().resume();  // run up to the first wait, so the locals exist
+        EXPECT_EQ(destroyed, 0);
+        if (c.assignEmpty) r = Routine{};
+        else r = HoldsProbe(&other);
+        EXPECT_EQ(destroyed, c.destroyed);
+        EXPECT_EQ(r.valid(), !c.assignEmpty);
+        Routine moved;
+        moved = std::move(r);
+        EXPECT_FALSE(r.valid());
+        EXPECT_EQ(moved.valid(), !c.assignEmpty);
+        EXPECT_EQ(other, 0) << "the incoming routine is kept, not destroyed";
+    }
+}
+
 TEST_F(RoutineLifetime, RoutineThatFinishesAtOnceLeavesNothingBehind) {
     Host* h = MakeHost();
     int ran = 0;

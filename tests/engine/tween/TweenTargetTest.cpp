@@ -162,3 +162,52 @@ TEST_F(TweenTargets, NullTargetLogsAndReturnsADeadTween) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("Move"), std::string::npos);
 }
+
+TEST_F(TweenTargets, TweenOfAnInactiveObjectDiesQuietlyAndStaysDeadWhenShownAgain) {
+    struct Case { const char* name; bool viaParent; bool componentTarget; };
+    const Case cases[] = {
+        {"the object itself is hidden, transform target", false, false},
+        {"a parent is hidden, transform target", true, false},
+        {"the object itself is hidden, component target", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* go = GameObject::Create("child", parent->transform());
+        auto* image = go->AddComponent<FakeImage>();
+        Transform* t = go->transform();
+        int completes = 0, kills = 0;
+        Tween& tween = c.componentTarget ? Tweens::Fill(image, 1.0f, 1.0f) : Tweens::MoveLocalX(t, 10, 1.0f);
+        TweenHandle h = tween.SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+        auto value = [&] { return c.componentTarget ? image->fill * 10 : t->localPosition().x; };
+        Engine::RunFrames(15);
+        EXPECT_NEAR(value(), 2.5f, 1e-3f);
+        GameObject* hidden = c.viaParent ? parent : go;
+        hidden->SetActive(false);
+        Engine::RunFrames(60);
+        EXPECT_FALSE(h.IsActive());
+        EXPECT_NEAR(value(), 2.5f, 1e-3f) << "left where it was when hidden";
+        hidden->SetActive(true);
+        Engine::RunFrames(60);
+        EXPECT_NEAR(value(), 2.5f, 1e-3f) << "does not come back";
+        EXPECT_EQ(completes, 0);
+        EXPECT_EQ(kills, 0);
+        EXPECT_FALSE(TweenManager::IsTweening(c.componentTarget ? static_cast<Object*>(image) : t));
+        Engine::Shutdown();
+    }
+}
+
+TEST_F(TweenTargets, HidingAndShowingWithinAFrameOrTweeningWithoutATargetIsNotAffected) {
+    Transform* t = NewTransform();
+    TweenHandle targeted = Tweens::MoveLocalX(t, 10, 1.0f).SetEase(Ease::Linear);
+    float free = 0;
+    TweenHandle untargeted = Tweens::Number(nullptr, 0, 1, 1.0f, [&](float v) { free = v; }).SetEase(Ease::Linear);
+    Engine::RunFrames(15);
+    t->gameObject()->SetActive(false);  // hidden and shown again before the tweens' turn
+    t->gameObject()->SetActive(true);
+    Engine::RunFrames(45);
+    EXPECT_NEAR(t->localPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(free, 1.0f, 1e-4f);
+    EXPECT_FALSE(targeted.IsActive());
+    EXPECT_FALSE(untargeted.IsActive());
+}

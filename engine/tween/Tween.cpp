@@ -1,6 +1,5 @@
 #include "tween/Tween.h"
 
-#include "core/GameObject.h"
 #include "core/Log.h"
 #include "tween/Sequence.h"
 #include "tween/TweenManager.h"
@@ -90,9 +89,6 @@ Tween& Tween::SetTarget(const Object* target) {
     if (_hasTarget) TweenManager::Unregister(this);
     _target = Ref<Object>(const_cast<Object*>(target));
     _hasTarget = target != nullptr;
-    const GameObject* go = dynamic_cast<const GameObject*>(target);
-    if (const auto* c = dynamic_cast<const Component*>(target)) go = c->gameObject();
-    _targetObject = Ref<Object>(const_cast<GameObject*>(go));
     if (_hasTarget) TweenManager::Register(this);
     return *this;
 }
@@ -171,15 +167,9 @@ void Tween::MarkKilled(bool notify) {
     if (notify && _onKill) _onKill();
 }
 
-bool Tween::TargetInactive() const {
-    if (!_hasTarget) return false;
-    const auto* go = static_cast<const GameObject*>(_targetObject.Get());
-    return go && !go->activeInHierarchy();
-}
-
 void Tween::Step(float dt) {
     if (_killed || _parent) return;
-    if (TargetLost() || TargetInactive()) { DieQuietly(); return; }
+    if (TargetLost()) { DieQuietly(); return; }
     if (_paused || _complete) return;
     _total += dt;
     Render(_total, true);

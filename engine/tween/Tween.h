@@ -55,8 +55,7 @@ public:
     Tween& From();
     Tween& SetId(std::string id);
     // Registers the tween under `target` (for KillTarget, IsTweening) and ties its life to it: when the
-    // target is destroyed, or its object is inactive when the tween's turn comes, the tween dies quietly,
-    // with no callback (see TweenManager).
+    // target is destroyed the tween dies quietly, with no callback.
     Tween& SetTarget(const Object* target);
     Tween& OnStart(Callback fn);
     Tween& OnUpdate(Callback fn);
@@ -114,8 +113,6 @@ protected:
     virtual bool IsSequence() const { return false; }
 
     bool TargetLost() const { return _hasTarget && !_target.IsAlive(); }
-    // The target's object (the target itself, or the object of a component target) is inactive.
-    bool TargetInactive() const;
     // A callback changed this tween (killed, re-rendered, restarted) while it was being rendered.
     bool Changed(uint32_t stamp) const { return _killed || _stamp != stamp; }
     double FullTime() const;
@@ -160,7 +157,6 @@ private:
     bool IsAnimating(bool playingOnly) const;
 
     Ref<Object> _target;
-    Ref<Object> _targetObject;  // the GameObject that carries the target, when there is one
     bool _hasTarget = false;
     std::string _id;
     uint32_t _slot = 0;

@@ -3,10 +3,6 @@
 // Tweens are registered by target, so "stop every animation of this transform" is one call.
 // Removal happens at fixed points: a killed tween is freed at the end of a Tick; one created during a
 // Tick (in a callback) first advances on the next Tick.
-// Deactivated objects: like a routine, a top-level tween whose target sits on an object that is inactive
-// in the hierarchy when its turn comes in a Tick is killed quietly (no OnComplete, no OnKill) and does
-// not come back when the object is shown again; a pooled object starts from a clean state. Tweens with
-// no target, and tweens inside a sequence (the sequence decides), are not affected.
 #include "core/Object.h"
 #include "tween/TweenHandle.h"
 

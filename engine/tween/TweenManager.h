@@ -3,6 +3,9 @@
 // Tweens are registered by target, so "stop every animation of this transform" is one call.
 // Removal happens at fixed points: a killed tween is freed at the end of a Tick; one created during a
 // Tick (in a callback) first advances on the next Tick.
+// Hidden objects: unlike routines, a tween keeps running while its target's object is inactive and
+// completes with its callbacks, so a sequence that chains screens never waits on a hidden piece.
+// A pooled object's tweens are killed by whoever returns it to the pool (KillTarget).
 #include "core/Object.h"
 #include "tween/TweenHandle.h"
 

@@ -162,3 +162,14 @@ TEST_F(TweenTargets, NullTargetLogsAndReturnsADeadTween) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("Move"), std::string::npos);
 }
+
+TEST_F(TweenTargets, TweenOfAHiddenObjectKeepsRunningAndCompletes) {
+    Transform* t = NewTransform();
+    int completes = 0;
+    Tweens::MoveLocalX(t, 10, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
+    Engine::RunFrames(3);
+    t->gameObject()->SetActive(false);
+    Engine::RunFrames(60);
+    EXPECT_NEAR(t->localPosition().x, 10.0f, 1e-4f) << "the move went on while hidden";
+    EXPECT_EQ(completes, 1) << "and its completion fired";
+}

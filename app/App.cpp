@@ -79,11 +79,9 @@ int RunDriver(const CommandLine& cl) {
             Log::Error("cannot read script '{}'", cl.script);
             return 2;
         }
-        driver.Run(in);
-    } else {
-        driver.Run(std::cin);
+        return driver.Run(in);
     }
-    return 0;
+    return driver.Run(std::cin);
 }
 
 } // namespace

@@ -71,6 +71,8 @@ public:
     void OpenDailyLevelRewardPopup(std::function<void()> callback);
     // A stage whose files cannot be built: the message stays on an empty board, nothing is busy.
     void ShowStageLoadFailed(const std::string& problem);
+    // A stand-in level-end message is showing; the next level follows by itself.
+    bool isLevelEnding() const { return _levelEnding; }
     // The text of the message on screen ("" when none).
     std::string shownMessage() const;
 

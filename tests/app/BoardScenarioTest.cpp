@@ -97,3 +97,57 @@ TEST(AutoplayScenario, BotClearsTheFirstThirtyStagesOnAFreshInstall) {
     EXPECT_GE(highestStage, 27) << out;
     std::filesystem::remove_all(dir);
 }
+
+// `idle` waits for everything that still changes the board, so what follows it sees a settled game.
+TEST_F(BoardScenario, IdleWaitsUntilTheBoardSettlesAndTakenTilesCannotBeTapped) {
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
+    WriteFile(overlay / "StageData/Normal/Stage0001/2.json",
+              FlatStage({{-2, 2}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}, {2, 2, 2, 3, 3, 3}));
+    const std::string shotA = (root / "a.png").string(), shotB = (root / "b.png").string();
+    auto r = Run(
+        "start\n"
+        "idle\n"
+        "tap-tile 0 -1 0\ntap-tile 0 0 0\n"
+        "tap-tile 0 0 0\n"  // 4: already in the tray
+        "tap-tile 0 1 0\n"  // 5: the last pop of sub-stage 1
+        "idle\n"
+        "dump\n"            // 7: sub-stage 2 on the board
+        "screenshot " + shotA + "\n"
+        "frames 60\n"
+        "screenshot " + shotB + "\n"
+        "tap-tile 0 -2 2\n"
+        "tap-tile 0 -2 2\n"  // 12: taken a moment ago, still flying
+        "idle\n"
+        "tap-tile 0 -2 2\n"  // 14: in the tray
+        "quit\n");
+    ASSERT_EQ(r.replies.size(), 16u) << r.log;
+    for (size_t i = 0; i < r.replies.size(); ++i) {
+        const bool refused = i == 4 || i == 12 || i == 14;
+        EXPECT_EQ(r.replies[i]["ok"], !refused) << i << ": " << r.replies[i].dump();
+        if (refused) {
+            EXPECT_NE(r.replies[i].value("error", std::string()).find("already taken"), std::string::npos) << r.replies[i].dump();
+        }
+    }
+    EXPECT_EQ(r.exitCode, 1) << "the refused taps fail the script";
+    EXPECT_EQ(r.replies[6]["idle"], true);
+    const auto& dump = r.replies[7];
+    EXPECT_EQ(dump["stage"]["sub"], 2) << dump.dump();
+    EXPECT_EQ(dump["board"].size(), 6u) << dump.dump();
+    EXPECT_EQ(dump["isAnyActing"], false);
+    EXPECT_TRUE(dump["tray"].empty());
+    const std::string a = ReadFile(shotA), b = ReadFile(shotB);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "nothing moved in the 60 frames after idle";
+}
+
+// Bad bytes on the driver's input are an answer, not an abort.
+TEST_F(BoardScenario, BytesThatAreNotUtf8AnswerInsteadOfAborting) {
+    auto r = Run("pref-set K string \xff\npref-set \xc3( int 1\nclock +1e300\npref-set K string fine\npref-get K\nquit\n");
+    EXPECT_EQ(r.exitCode, 1) << r.log;
+    ASSERT_EQ(r.replies.size(), 6u) << r.log;
+    EXPECT_EQ(r.replies[0]["ok"], false);
+    EXPECT_EQ(r.replies[1]["ok"], false);
+    EXPECT_EQ(r.replies[2]["ok"], false);
+    EXPECT_EQ(r.replies[3]["ok"], true);
+    EXPECT_EQ(r.replies[4]["value"], "fine");
+}

@@ -151,3 +151,24 @@ TEST_F(BoardScenario, BytesThatAreNotUtf8AnswerInsteadOfAborting) {
     EXPECT_EQ(r.replies[3]["ok"], true);
     EXPECT_EQ(r.replies[4]["value"], "fine");
 }
+
+// A stage that cannot be loaded is a message with a way on, pressed as a player would.
+TEST_F(BoardScenario, AnUnloadableStageMovesOnToTheNextWhenAsked) {
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", "{\"TileDatas\": [{\"eType\": 99}]}");
+    WriteFile(overlay / "StageData/Normal/Stage0002/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
+    auto r = Run("start\nidle\ndump\npress retryBtn\nidle\npress nextBtn\nidle\ndump\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.replies.size(), 9u) << r.log;
+    for (auto& reply : r.replies) EXPECT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_TRUE(r.replies[2]["board"].empty());
+    EXPECT_EQ(r.replies[3]["clicked"], true);
+    EXPECT_EQ(r.replies[5]["clicked"], true);
+    EXPECT_EQ(r.replies[7]["stage"]["index"], 2);
+    EXPECT_EQ(r.replies[7]["board"].size(), 3u);
+    // One line for each attempt at the broken stage, naming the file, tile and field.
+    size_t lines = 0;
+    for (size_t at = r.log.find("Stage0001/1' refused: tile 0 field 'eType'"); at != std::string::npos;
+         at = r.log.find("Stage0001/1' refused: tile 0 field 'eType'", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << r.log;
+}

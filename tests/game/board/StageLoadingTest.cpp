@@ -384,6 +384,14 @@ TEST_F(StageLoadingTest, TheStageNumberIsStoredWhenTheAppGoesToTheBackground) {
 
 namespace {
 
+// The problems the stage loader reported (the fixture's missing art reports too).
+std::vector<std::string> StageLines(const tn::test::LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& l : log.Problems())
+        if (l.find("StageData/") != std::string::npos) lines.push_back(l);
+    return lines;
+}
+
 // A stage file written as text, so a test can put any value in any field: three free tiles in a
 // row, the one at index 2 changed by `edit`.
 std::string RowText(const std::function<void(nlohmann::ordered_json& tiles)>& edit) {
@@ -445,8 +453,9 @@ TEST_F(StageLoadingTest, ABadRecordRefusesTheWholeSubStageNamingFileIndexAndFiel
         sm->ForceSetStageIndex(static_cast<int>(i) + 1);
         sm->LoadStage(false, nullptr);
         Engine::RunFrames(3);
-        ASSERT_EQ(log.Problems().size(), 1u) << "one line for the refused sub-stage";
-        const std::string& line = log.Problems()[0];
+        const std::vector<std::string> lines = StageLines(log);
+        ASSERT_EQ(lines.size(), 1u) << "one line for the refused sub-stage";
+        const std::string& line = lines[0];
         EXPECT_NE(line.find(NormalFolder(static_cast<int>(i) + 1) + "/1"), std::string::npos) << line;
         EXPECT_NE(line.find(c.named), std::string::npos) << line;
         EXPECT_TRUE(gm->tileList.empty()) << "nothing of it is half loaded";
@@ -515,6 +524,49 @@ TEST_F(StageLoadingTest, AStageThatFailedIsLoggedOnceWhileTheGameRunsOn) {
     log.Clear();
     sm->LoadStage(false, nullptr);
     RunSeconds(10);
-    EXPECT_EQ(log.Problems().size(), 1u) << ::testing::PrintToString(log.Problems());
+    EXPECT_EQ(StageLines(log).size(), 1u) << ::testing::PrintToString(log.Problems());
     EXPECT_TRUE(LogMentions(log, "Stage0001/1"));
+}
+
+TEST_F(StageLoadingTest, AStageThatCannotBeLoadedOffersARetryAndTheNextStage) {
+    stages.Write(NormalFolder(1) + "/1.json", "{\"TileDatas\": [");
+    WriteStage(2, {Row(3, 1)});
+    BuildScene();
+    log.Clear();
+    StartLevel();
+    ASSERT_EQ(ui->shownMessage(), "This level could not be loaded");
+    ASSERT_NE(ui->retryBtn.Get(), nullptr);
+    ASSERT_NE(ui->nextBtn.Get(), nullptr);
+    EXPECT_TRUE(ui->retryBtn->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(ui->nextBtn->gameObject()->activeInHierarchy());
+
+    // The line and both choices lie inside the panel.
+    auto* panel = dynamic_cast<RectTransform*>(ui->messagePanel.Get());
+    ASSERT_NE(panel, nullptr);
+    const Rect box = panel->worldRect();
+    auto inside = [&box](const Rect& r) {
+        return r.x >= box.x && r.y >= box.y && r.x + r.width <= box.x + box.width && r.y + r.height <= box.y + box.height;
+    };
+    const Text* line = ui->messageText.Get();
+    auto* lineRect = dynamic_cast<RectTransform*>(line->transform());
+    EXPECT_TRUE(inside(lineRect->worldRect()));
+    EXPECT_LE(line->preferredWidth(), lineRect->rect().width) << "the line fits on one row";
+    for (Button* b : {ui->retryBtn.Get(), ui->nextBtn.Get()})
+        EXPECT_TRUE(inside(dynamic_cast<RectTransform*>(b->transform())->worldRect())) << b->gameObject()->name;
+
+    // Trying again loads the same stage again: the failure is logged once more, not every frame.
+    ui->retryBtn->onClick.Invoke();
+    RunSeconds(2);
+    EXPECT_EQ(StageLines(log).size(), 2u);
+    EXPECT_EQ(sm->StageIndex(), 1);
+
+    // Moving on plays the next stage and keeps it for the next launch.
+    ui->nextBtn->onClick.Invoke();
+    RunUntilPlayable();
+    EXPECT_EQ(sm->StageIndex(), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 2);
+    EXPECT_EQ(gm->tileList.size(), 3u);
+    EXPECT_EQ(ui->shownMessage(), "");
+    EXPECT_FALSE(ui->retryBtn->gameObject()->activeInHierarchy());
+    EXPECT_EQ(dynamic_cast<RectTransform*>(ui->messagePanel.Get())->sizeDelta().y, 170) << "the panel is back as authored";
 }

@@ -11,6 +11,7 @@
 #include "core/Screen.h"
 #include "core/Transform.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "player/PrefKeys.h"
 #include "render/Camera.h"
 #include "storage/PlayerPrefs.h"
@@ -67,6 +68,13 @@ void InGameUIManager::Start() {
                 if (StageManager* sm = m->SM()) sm->LoadStage(false, nullptr);
         });
     }
+}
+
+void InGameUIManager::Update() {
+    UIManagerBase::Update();
+    if (!tn::Input::backKeyDown()) return;
+    if (OnBackKey.Count() == 0) Log::Info("back key: nothing to close yet (the pause popup comes later)");
+    OnBackKey.Invoke();
 }
 
 void InGameUIManager::OnDestroy() {

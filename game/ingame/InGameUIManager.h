@@ -5,6 +5,7 @@
 // stand-in level flow (see "Level end"), kept in one place so the popups can replace it.
 // Sections: fields | busy flag and set-up | stage events | coins | level end (stand-in).
 #include "board/eFailCase.h"
+#include "core/Event.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
 #include "render/Camera.h"
@@ -82,12 +83,16 @@ public:
     tn::Ref<tn::Button> nextBtn;
     // A stand-in level-end message is showing; the next level follows by itself.
     bool isLevelEnding() const { return _levelEnding; }
+    // The back key (Escape, Backspace, a phone's back button, the driver's `key back`) on this
+    // frame. Until the pause popup exists it only says so in the log; a later step subscribes here.
+    tn::Event<> OnBackKey;
     // The text of the message on screen ("" when none).
     std::string shownMessage() const;
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -172,3 +172,16 @@ TEST_F(BoardScenario, AnUnloadableStageMovesOnToTheNextWhenAsked) {
         ++lines;
     EXPECT_EQ(lines, 2u) << r.log;
 }
+
+// The back key reaches the game through the same queue as the window's Escape; until there is a
+// pause popup it only says so and leaves the level as it was.
+TEST_F(BoardScenario, TheBackKeyReachesTheGameAndChangesNothing) {
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
+    auto r = Run("start\nidle\ndump\nkey back\nidle\ndump\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.replies.size(), 7u) << r.log;
+    for (auto& reply : r.replies) EXPECT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_NE(r.log.find("back key"), std::string::npos) << r.log;
+    for (const char* field : {"board", "tray", "stage", "popupCount", "isAnyActing", "gameOver"})
+        EXPECT_EQ(r.replies[2][field], r.replies[5][field]) << field;
+}

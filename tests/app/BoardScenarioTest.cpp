@@ -185,3 +185,34 @@ TEST_F(BoardScenario, TheBackKeyReachesTheGameAndChangesNothing) {
     for (const char* field : {"board", "tray", "stage", "popupCount", "isAnyActing", "gameOver"})
         EXPECT_EQ(r.replies[2][field], r.replies[5][field]) << field;
 }
+
+// Rapid taps: the second triple of a kind lands while the first is still on its way or popping.
+// Its own landing finds it behind the popping tiles, so only the look taken after the pop empties
+// the tray. The far tiles fly long and the near ones short, so every gap below lands the sixth
+// tile before the first triple has left.
+TEST_F(BoardScenario, ASecondTripleLandingWhileTheFirstPopsStillPops) {
+    const std::vector<std::pair<float, float>> far = {{-3, 5}, {-2, 5}, {-1, 5}}, near = {{0, -3}, {1, -3}, {2, -3}};
+    std::vector<std::pair<float, float>> pos = far;
+    pos.insert(pos.end(), near.begin(), near.end());
+    for (float x : {-1.0f, 0.0f, 1.0f}) pos.push_back({x, 1});  // another kind keeps the level going
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage(pos, {1, 1, 1, 1, 1, 1, 2, 2, 2}));
+    auto taps = [](const std::vector<std::pair<float, float>>& tiles) {
+        std::string s;
+        for (const auto& [x, y] : tiles) s += "tap-tile 0 " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + "\n";
+        return s;
+    };
+    for (int gap : {0, 6, 12, 16}) {
+        SCOPED_TRACE(gap);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        auto r = Run("start\nidle\n" + taps(far) + "frames " + std::to_string(gap) + "\n" + taps(near) + "idle\ndump\nquit\n",
+                     "--seed 7");
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        ASSERT_EQ(r.replies.size(), 12u) << r.log;
+        for (auto& reply : r.replies) EXPECT_EQ(reply["ok"], true) << reply.dump();
+        const auto& dump = r.replies[10];
+        EXPECT_TRUE(r.replies[9]["idle"]) << r.replies[9].dump();
+        EXPECT_EQ(TrayTypes(dump), std::vector<std::string>{}) << "no three alike left in the tray";
+        EXPECT_EQ(dump["board"].size(), 3u);
+    }
+}

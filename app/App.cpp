@@ -54,7 +54,7 @@ void SetUpEnvironment(const CommandLine& cl) {
 bool OpenDisplay(const CommandLine& cl) {
     if (!cl.headless) {
         if (Display::OpenWindow()) return true;
-        Log::Error("could not open a window (no display?); try --headless");
+        Log::Error("could not open a window; to play without one, run with --headless (see --help)");
         return false;
     }
     if (!Display::OpenOffscreen(540, 960)) {

@@ -103,7 +103,8 @@ float AudioClip::length() const {
     if (_length < 0 && _impl) {
         _length = MeasureLength(*_impl);
         if (_length < 0) {
-            Log::Warning("audio clip '{}': does not decode", _path);
+            // With a device the decoder has already said why.
+            if (!MixerDevice::isOpen()) Log::Warning("audio clip '{}': does not decode", _path);
             _length = 0;
         }
     }

@@ -55,7 +55,7 @@ void SetUpEnvironment(const CommandLine& cl) {
 bool OpenDisplay(const CommandLine& cl) {
     if (!cl.headless) {
         if (Display::OpenWindow()) return true;
-        Log::Error("could not open a window (no display?); try --headless");
+        Log::Error("could not open a window; to play without one, run with --headless (see --help)");
         return false;
     }
     if (!Display::OpenOffscreen(540, 960)) {
@@ -80,11 +80,9 @@ int RunDriver(const CommandLine& cl) {
             Log::Error("cannot read script '{}'", cl.script);
             return 2;
         }
-        driver.Run(in);
-    } else {
-        driver.Run(std::cin);
+        return driver.Run(in);
     }
-    return 0;
+    return driver.Run(std::cin);
 }
 
 } // namespace

@@ -16,8 +16,10 @@ struct OptionDoc {
 const OptionDoc kOptions[] = {
     {"--help", "", "show this help and exit"},
     {"--version", "", "print the version and exit"},
-    {"--headless", "", "run without a window, in virtual time (1/60 s per frame)"},
-    {"--data-dir", "DIR", "where saves and settings live (default: $XDG_DATA_HOME/triplenest)"},
+    {"--headless", "", "run without a window, in virtual time (1/60 s per frame); needed where\n"
+                       "there is no display"},
+    {"--data-dir", "DIR", "where saves and settings live (default: $XDG_DATA_HOME/triplenest, or\n"
+                          "~/.local/share/triplenest when XDG_DATA_HOME is unset)"},
     {"--assets-overlay", "DIR", "a directory layered over assets/ (may be given more than once)"},
     {"--seed", "N", "seed for every random choice"},
     {"--now", "\"yyyy-MM-dd HH:mm:ss\"", "start the wall clock at this local time"},
@@ -42,7 +44,11 @@ std::string CommandLine::HelpText() {
         std::string left = std::string("  ") + o.name + (o.arg[0] ? std::string(" ") + o.arg : "");
         if (left.size() < 34) left.resize(34, ' ');
         else left += "  ";
-        t += left + o.text + "\n";
+        // Continuation lines of a text line up under its first line.
+        std::string text = o.text;
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+            text.insert(at + 1, std::string(left.size(), ' '));
+        t += left + text + "\n";
     }
     return t;
 }

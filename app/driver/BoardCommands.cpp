@@ -6,6 +6,7 @@
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
 #include "core/Engine.h"
+#include "ingame/InGameUIManager.h"
 #include "core/World.h"
 #include "driver/Driver.h"
 #include "input/Input.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -87,18 +89,29 @@ void RegisterBoardCommands(Driver& driver) {
         }
     });
     driver.busyChecks.push_back([] {
-        // Tiles still flying or dropping count as acting for `idle`.
+        // Everything that can still change the board counts as acting for `idle`.
         GameManager* gm = FindObjectOfType<GameManager>();
         TileChecker* tc = FindObjectOfType<TileChecker>();
+        StageManager* sm = FindObjectOfType<StageManager>();
+        InGameUIManager* ui = FindObjectOfType<InGameUIManager>();
+        // The scene's first frame has yet to start the level.
+        if (ui && ui->startLevelOnStart && !ui->isInitialized()) return true;
+        if (sm && sm->IsLoading()) return true;
+        // Tiles dropping in, flying, or bouncing where they landed.
         if (gm)
             for (const TileBase* t : gm->tileList)
-                if (t->isMoving) return true;
+                if (t->isMoving || TweenManager::IsTweening(t->transform())) return true;
         // In the tray a tile is busy until it has bounced, been checked and, if matched, popped.
         if (tc)
             for (const TileBase* t : tc->gatheredTileList)
                 if (t->isMoving || t->isExcludeSort || TweenManager::IsTweening(t->transform())) return true;
-        StageManager* sm = FindObjectOfType<StageManager>();
-        return sm && sm->IsLoading();
+        // The stand-in level-end message moves on to the next level by itself.
+        if (ui && ui->isLevelEnding()) return true;
+        // A built board that has been emptied waits before the next sub-stage or the clear.
+        if (gm && tc && sm && !gm->isGameOvered && sm->currentMapData() && sm->lastLoadError.empty() &&
+            tc->IsAnyTileNotRemained())
+            return true;
+        return false;
     });
     driver.Register("autoplay", [](const Driver::Args& a, Json& r) -> std::string {
         int n = 1;
@@ -119,9 +132,13 @@ void RegisterBoardCommands(Driver& driver) {
         if (!gm) return "tap-tile: no board in this scene";
         auto it = gm->tileDict.find(TileKey(layer, {x, y}));
         if (it == gm->tileDict.end() || !it->second) return "tap-tile: no tile at layer " + a[0] + " (" + a[1] + ", " + a[2] + ")";
+        if (!gm->IsOnBoard(it->second))
+            return "tap-tile: the tile at layer " + a[0] + " (" + a[1] + ", " + a[2] + ") is already taken";
         Camera* cam = Camera::main();
         if (!cam) return "tap-tile: no camera";
         Vector3 screen = cam->WorldToScreenPoint(it->second->transform()->position());
+        if (!std::isfinite(screen.x) || !std::isfinite(screen.y))
+            return "tap-tile: the tile at layer " + a[0] + " (" + a[1] + ", " + a[2] + ") has no screen point";
         Input::QueueTap({screen.x, screen.y});
         Engine::Step();
         Engine::Step();

@@ -146,7 +146,7 @@ void RegisterCoreCommands(Driver& d) {
         if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
             double s;
             if (!ToDouble(v[0] == '+' ? v.substr(1) : v, s)) return "clock: bad number '" + v + "'";
-            Clock::Advance(s);
+            if (!Clock::Advance(s)) return "clock: moving by " + v + " seconds leaves the years 1 to 9999";
         } else if (auto t = DateTime::Parse(v)) {
             Clock::Set(*t);
         } else {

@@ -1,9 +1,35 @@
 #include "driver/Driver.h"
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
 Driver::Driver(std::ostream& out) : _out(out) {}
+
+bool Driver::IsValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) { ++i; continue; }
+        size_t len = 0;
+        uint32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1Fu; }
+        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0Fu; }
+        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07u; }
+        else return false;
+        if (i + len > text.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += len;
+    }
+    return true;
+}
 
 void Driver::Register(const std::string& name, Command command) { _commands[name] = std::move(command); }
 
@@ -44,13 +70,18 @@ void Driver::Reply(bool ok, Json reply, const std::string& error) {
     } else {
         for (auto& [k, v] : reply.items()) line[k] = v;
     }
-    _out << line.dump() << '\n';
+    // Never throws: text that is not UTF-8 is printed with replacement characters.
+    _out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     _out.flush();
 }
 
 bool Driver::ExecuteLine(const std::string& line) {
     Args words;
     std::string error;
+    if (!IsValidUtf8(line)) {
+        Reply(false, {}, "the line is not valid UTF-8");
+        return !_stopped;
+    }
     if (!Tokenize(line, words, error)) {
         Reply(false, {}, error);
         return !_stopped;
@@ -71,5 +102,5 @@ bool Driver::ExecuteLine(const std::string& line) {
 int Driver::Run(std::istream& in) {
     std::string line;
     while (!_stopped && std::getline(in, line)) ExecuteLine(line);
-    return 0;
+    return _failures > 0 ? 1 : 0;
 }

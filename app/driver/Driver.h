@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Driver {
@@ -23,11 +24,13 @@ public:
 
     // Runs one line; returns false once the driver should stop (quit, or end of input).
     bool ExecuteLine(const std::string& line);
-    // Reads lines until the end of the stream or "quit"; returns the process exit code.
+    // Reads lines until the end of the stream or "quit"; returns the process exit code: 1 when
+    // any command failed, else 0.
     int Run(std::istream& in);
 
     // Splits a line into words; double quotes group words ("2026-01-01 10:00:00").
     static bool Tokenize(const std::string& line, Args& out, std::string& error);
+    static bool IsValidUtf8(std::string_view text);
 
     bool stopped() const { return _stopped; }
     void Stop() { _stopped = true; }

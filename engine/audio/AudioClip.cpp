@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,16 +79,36 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
     auto impl = std::make_shared<Impl>();
     impl->file = file;
     impl->bytes = std::move(bytes);
-    float length = -1;
-    if (Mix_Chunk* c = impl->Chunk(); c && MixerDevice::bytesPerSecond() > 0)
-        length = static_cast<float>(c->alen) / static_cast<float>(MixerDevice::bytesPerSecond());
-    else if (!MixerDevice::isOpen())
-        length = WavLength(impl->bytes);
-    if (length < 0) return fail("does not decode");
     std::string name = std::filesystem::path(resourcePath).stem().string();
+    float length = -1;
+    // Silent runs measure a clip when its length is first needed; a device measures it now, so a
+    // clip that will not play is refused up front.
+    if (!Audio::isNull()) {
+        length = MeasureLength(*impl);
+        if (length < 0) return fail("does not decode");
+    }
     auto clip = std::make_shared<AudioClip>(resourcePath, name, length, std::move(impl));
     cache.emplace(resourcePath, clip);
     return clip;
+}
+
+float AudioClip::MeasureLength(Impl& impl) {
+    if (Mix_Chunk* c = impl.Chunk(); c && MixerDevice::bytesPerSecond() > 0)
+        return static_cast<float>(c->alen) / static_cast<float>(MixerDevice::bytesPerSecond());
+    if (!MixerDevice::isOpen()) return WavLength(impl.bytes);
+    return -1;
+}
+
+float AudioClip::length() const {
+    if (_length < 0 && _impl) {
+        _length = MeasureLength(*_impl);
+        if (_length < 0) {
+            // With a device the decoder has already said why.
+            if (!MixerDevice::isOpen()) Log::Warning("audio clip '{}': does not decode", _path);
+            _length = 0;
+        }
+    }
+    return std::max(_length, 0.0f);
 }
 
 void AudioClip::ClearCache() {

@@ -1,6 +1,7 @@
 #pragma once
 // A sound from assets/ (WAV or OGG), by resource path without extension ("Sounds/Click").
-// Decoded once; length() is measured from the decoded samples.
+// Decoded once; length() is measured from the decoded samples. With the null backend (headless runs)
+// a clip is decoded only when its length is first asked for, so start-up does not decode every sound.
 #include <memory>
 #include <string>
 
@@ -8,7 +9,8 @@ namespace tn {
 
 class AudioClip {
 public:
-    // Cached by path; null (and one log line) when the file is missing or does not decode.
+    // Cached by path; null (and one log line) when the file is missing or, with a sound device,
+    // does not decode (with the null backend that shows at the first length(), which is then 0).
     static std::shared_ptr<AudioClip> Load(const std::string& resourcePath);
     static void ClearCache();
 
@@ -16,16 +18,19 @@ public:
     const std::string& name() const { return _name; }
     const std::string& resourcePath() const { return _path; }
     // Seconds.
-    float length() const { return _length; }
+    float length() const;
 
     struct Impl;
+    // A negative length is measured when first asked for.
     AudioClip(std::string path, std::string name, float length, std::shared_ptr<Impl> impl);
     Impl* impl() const { return _impl.get(); }
 
 private:
+    // Seconds of sound in the decoded samples; negative when it does not decode.
+    static float MeasureLength(Impl& impl);
     std::string _path;
     std::string _name;
-    float _length = 0;
+    mutable float _length = 0;
     std::shared_ptr<Impl> _impl;
 };
 

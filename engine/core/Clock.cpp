@@ -24,9 +24,12 @@ void Clock::Set(DateTime now) {
     else _offset = now - SystemNow();
 }
 
-void Clock::Advance(double seconds) {
-    if (_virtual) _virtualNow = _virtualNow.AddSeconds(seconds);
+bool Clock::Advance(double seconds) {
+    DateTime moved;
+    if (!Now().TryAddSeconds(seconds, moved)) return false;
+    if (_virtual) _virtualNow = moved;
     else _offset = _offset + TimeSpan::FromSeconds(seconds);
+    return true;
 }
 
 void Clock::SetVirtual(bool on) {

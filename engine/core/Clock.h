@@ -13,8 +13,9 @@ public:
 
     // Sets the current time; in real mode it then runs on with the system clock from there.
     static void Set(DateTime now);
-    // Moves the clock by a (possibly negative) number of seconds.
-    static void Advance(double seconds);
+    // Moves the clock by a (possibly negative) number of seconds; false, and the clock unmoved,
+    // when that would leave the years 1..9999 or the amount is not finite.
+    static bool Advance(double seconds);
     // Virtual: time passes only through Advance/Tick (headless runs and tests). Real: system clock.
     static void SetVirtual(bool on);
     static bool IsVirtual() { return _virtual; }

@@ -35,7 +35,22 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 } // namespace
 
-TimeSpan TimeSpan::FromSeconds(double s) { return FromMicroseconds(static_cast<int64_t>(std::llround(s * 1e6))); }
+TimeSpan TimeSpan::FromSeconds(double s) {
+    // Saturates: a span beyond the 64-bit range of microseconds (or not a number) cannot overflow.
+    const double us = s * 1e6;
+    if (std::isnan(us)) return {};
+    if (us >= 9.2e18) return FromMicroseconds(INT64_MAX);
+    if (us <= -9.2e18) return FromMicroseconds(INT64_MIN);
+    return FromMicroseconds(static_cast<int64_t>(std::llround(us)));
+}
+
+bool DateTime::TryAddSeconds(double s, DateTime& out) const {
+    if (!std::isfinite(s)) return false;
+    const double target = static_cast<double>(_us) + s * 1e6;
+    if (target < static_cast<double>(kMinUs) || target > static_cast<double>(kMaxUs)) return false;
+    out = AddSeconds(s);
+    return true;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

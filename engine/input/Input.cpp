@@ -32,7 +32,8 @@ void Input::BeginFrame() {
     while (!_queue.empty()) {
         Event e = _queue.front();
         if (e.kind == Kind::Key) {
-            if (_keyCount < 4) _keysThisFrame[_keyCount++] = e.key;
+            if (_keyCount == kMaxKeysPerFrame) break;  // the rest wait for the next frame
+            _keysThisFrame[_keyCount++] = e.key;
             _queue.pop_front();
             continue;
         }

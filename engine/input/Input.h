@@ -29,6 +29,8 @@ public:
     static bool GetMouseButtonUp(int button) { return button == 0 && _releasedThisFrame; }
     static Vector2 mousePosition() { return _position; }
     static bool GetKeyDown(KeyCode key);
+    // The back key: Escape, Backspace or a phone's back button (the window sends all three as
+    // Back), or a queued Escape.
     static bool backKeyDown() { return GetKeyDown(KeyCode::Back) || GetKeyDown(KeyCode::Escape); }
 
     // Writers (backends, driver, tests).
@@ -53,7 +55,8 @@ private:
     static inline bool _pressedThisFrame = false;
     static inline bool _releasedThisFrame = false;
     static inline bool _movedThisFrame = false;
-    static inline KeyCode _keysThisFrame[4] = {};
+    static constexpr int kMaxKeysPerFrame = 4;
+    static inline KeyCode _keysThisFrame[kMaxKeysPerFrame] = {};
     static inline int _keyCount = 0;
 };
 

@@ -9,11 +9,115 @@
 #include "render/RenderDevice.h"
 #include "render/WindowLayout.h"
 
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/SceneManager.h"
+#include "core/Transform.h"
+#include "particles/ParticleSystem.h"
+#include "render/Camera.h"
+#include "render/SpriteRenderer.h"
+#include "tween/TweenManager.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
 #include <SDL.h>
+
+#include <cstring>
+#include <type_traits>
 
 namespace tn {
 
 namespace {
+
+// ---- Redraw only when the picture can have changed.
+
+constexpr double kForcedRedrawSeconds = 1.0;
+
+// FNV-1a over the bytes of what the next frame would show.
+class Signature {
+public:
+    template <typename T> void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes) _hash = (_hash ^ b) * 1099511628211ULL;
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        for (char c : text) Add(c);
+    }
+    uint64_t value() const { return _hash; }
+
+private:
+    uint64_t _hash = 1469598103934665603ULL;
+};
+
+// True when something draws differently every frame without it showing in the signature.
+bool AddObject(Signature& sig, const GameObject* go) {
+    bool animating = false;
+    const Transform* t = go->transform();
+    sig.Add(go);
+    sig.Add(t->position());
+    sig.Add(t->eulerAngles());
+    sig.Add(t->lossyScale());
+    for (const auto& c : go->components()) {
+        sig.Add(c->enabled());
+        if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            sig.Add(sr->sprite.get());
+            sig.Add(sr->sortingOrder);
+            sig.Add(sr->flipX);
+            sig.Add(sr->flipY);
+            sig.Add(sr->size);
+            sig.Add(sr->color());
+            sig.Add(sr->material.GetFloat("_Dissolve"));
+            sig.Add(sr->material.GetFloat("_IsDissolving"));
+        } else if (const auto* g = dynamic_cast<const Graphic*>(c.get())) {
+            sig.Add(g->color());
+            sig.Add(g->tint());
+            if (const auto* text = dynamic_cast<const Text*>(g)) {
+                sig.Add(text->text());
+                sig.Add(text->fontSize());
+                sig.Add(text->maxVisibleCharacters());
+            } else if (const auto* img = dynamic_cast<const Image*>(g)) {
+                sig.Add(img->sprite.get());
+                sig.Add(img->fillAmount());
+            }
+        } else if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+            sig.Add(group->alpha());
+        } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
+            sig.Add(cam->orthographicSize);
+            sig.Add(cam->backgroundColor);
+        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+            animating = animating || ps->isPlaying();
+        }
+    }
+    return animating;
+}
+
+// The picture's signature; `animating` is set when it cannot be trusted this frame.
+uint64_t FrameSignature(bool& animating) {
+    Signature sig;
+    sig.Add(RenderDevice::width());
+    sig.Add(RenderDevice::height());
+    animating = TweenManager::Count() > 0;
+    std::vector<const Transform*> stack;
+    for (const Scene* scene : SceneManager::loadedScenes()) {
+        sig.Add(scene);
+        for (auto it = scene->GetRootGameObjects().rbegin(); it != scene->GetRootGameObjects().rend(); ++it)
+            stack.push_back((*it)->transform());
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            const GameObject* go = t->gameObject();
+            if (!go->activeInHierarchy()) continue;
+            if (AddObject(sig, go)) animating = true;
+            for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
+        }
+    }
+    return sig.value();
+}
 
 struct WindowState {
     float aspect = 9.0f / 16.0f;
@@ -23,6 +127,11 @@ struct WindowState {
     SDL_FingerID finger = 0;
     bool fingerActive = false;
     bool videoInitialised = false;
+    bool eventsThisFrame = false;   // input or window events arrived since the last draw decision
+    bool drewLastFrame = false;
+    bool haveSignature = false;
+    uint64_t lastSignature = 0;
+    double sinceDraw = 0;           // seconds since the last drawn frame
 };
 WindowState g_window;
 
@@ -115,6 +224,16 @@ bool Display::OpenWindow(int w, int h, const std::string& title) {
         Log::Error("cannot start SDL video: {}", SDL_GetError());
         return false;
     }
+    // SDL falls back to drawing off screen when there is no display; a window nobody sees is only
+    // right when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        Log::Error("no display to open a window on (SDL could only draw off screen); run with --headless, "
+                   "or set SDL_VIDEODRIVER={} to draw off screen anyway", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     g_window = WindowState{};
     g_window.videoInitialised = true;
     g_window.aspect = static_cast<float>(w) / static_cast<float>(h);
@@ -194,6 +313,8 @@ void Display::Close() {
     if (Engine::pollInput && kind == RenderBackendKind::Window) Engine::pollInput = nullptr;
 }
 
+uint64_t Display::PictureSignature(bool& animating) { return FrameSignature(animating); }
+
 bool Display::isOpen() { return RenderDevice::kind() != RenderBackendKind::None; }
 bool Display::isWindow() { return RenderDevice::kind() == RenderBackendKind::Window; }
 
@@ -212,6 +333,7 @@ void Display::PollEvents() {
     if (!isWindow()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        g_window.eventsThisFrame = true;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateLayout();
@@ -225,21 +347,41 @@ bool Display::RunWindowLoop() {
         return false;
     }
     Engine::pollInput = PollEvents;
+    // An idle window does not repaint the same picture: draw when something changed, animates or
+    // an event arrived, and at least once a second for whatever the signature does not see.
+    std::function<void()> draw = Engine::render;
+    Engine::render = [draw] {
+        bool animating = false;
+        const uint64_t signature = PictureSignature(animating);
+        const bool due = animating || g_window.eventsThisFrame || !g_window.haveSignature ||
+                         signature != g_window.lastSignature || g_window.sinceDraw >= kForcedRedrawSeconds;
+        g_window.eventsThisFrame = false;
+        g_window.drewLastFrame = due && draw;
+        if (!g_window.drewLastFrame) return;
+        draw();
+        g_window.haveSignature = true;
+        g_window.lastSignature = signature;
+        g_window.sinceDraw = 0;
+    };
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!Application::isQuitting() && isWindow()) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>((now - last) / freq);
         last = now;
+        g_window.sinceDraw += dt;
         Engine::Step(std::clamp(dt, 0.0f, 0.1f));
-        // Without vsync (or while minimised) pace the loop to the target frame rate.
+        // Pace the loop to the target frame rate: a frame that was not drawn had no present to
+        // wait on, and some drivers report vsync without waiting. With a real vsync the present
+        // has already taken the frame's time and nothing is added.
         int fps = std::max(1, Application::targetFrameRate());
-        if (!g_window.vsync || Application::isPaused()) {
+        {
             double spent = (SDL_GetPerformanceCounter() - now) / freq;
             double wait = 1.0 / fps - spent;
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+    Engine::render = draw;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Opens the drawing backend: a desktop window, an offscreen software surface (headless screenshots),
 // or nothing at all. Opening a backend installs the frame's draw step (RenderPipeline::RenderFrame)
 // and sets Screen's size; the window also feeds Input from its events.
+#include <cstdint>
 #include <string>
 
 namespace tn {
@@ -22,6 +23,10 @@ public:
     // Real-time loop for the window: events, real dt (clamped to 0.1 s), Engine::Step, until Quit.
     // False when no window is open.
     static bool RunWindowLoop();
+    // What the next frame would show, as one number, for the window's "draw only when changed":
+    // equal numbers mean the same picture. `animating` is set when something moves that the number
+    // cannot follow (a running tween or particle system), so the frame must be drawn anyway.
+    static uint64_t PictureSignature(bool& animating);
     // One round of window events into Input and Application (the window's Engine::pollInput).
     static void PollEvents();
 

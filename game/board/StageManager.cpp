@@ -1,6 +1,7 @@
 #include "board/StageManager.h"
 
 #include "board/GameManager.h"
+#include "board/StageRecordValidator.h"
 #include "board/TileBase.h"
 #include "board/TileKey.h"
 #include "core/Clock.h"
@@ -33,7 +34,7 @@ using namespace tn;
 
 namespace {
 
-constexpr int kLayerScale = 3;
+constexpr int kLayerScale = StageRecordValidator::kLayerScale;
 constexpr int kReplayBack = 30;   // replays after the last stage come from N - 30 ...
 constexpr int kReplayFront = 2;   // ... up to N - 3
 constexpr int kFunnelLimit = 30;  // funnel steps 0..30 are reported
@@ -182,6 +183,12 @@ SpriteRef StageManager::GetTypeSprite(const TileData& tileData) const {
     return it == specialTileSpriteDict.end() ? nullptr : it->second;
 }
 
+int32_t StageManager::ScaledLayer(int32_t fileLayer) {
+    // Saturates rather than overflows; the checked range keeps every stage's layers exact.
+    constexpr int64_t kMaxScaled = int64_t{StageRecordValidator::kMaxLayer} * kLayerScale;
+    return static_cast<int32_t>(std::clamp(int64_t{fileLayer} * kLayerScale, -kMaxScaled, kMaxScaled));
+}
+
 bool StageManager::IsLoading() const { return _loadRoutine && RoutineScheduler::IsRunning(_loadRoutine); }
 
 void StageManager::FailLoad(const std::string& problem) {
@@ -214,17 +221,26 @@ Routine StageManager::CoLoadTiles(std::function<void()> callback) {
     const TextAsset& file = mapDataTexts[index];
     auto map = std::make_shared<MapData>();
     std::string error;
-    if (!JsonUtility::FromJson(file.text, *map, &error)) {
+    const std::optional<Json> parsed = JsonUtility::ParseText(file.text, &error);
+    if (!parsed) {
         FailLoad(fmt::format("sub-stage file '{}' does not parse: {}", file.path, error));
         co_return;
     }
+    // Bad content refuses the whole sub-stage; nothing of it reaches the board.
+    const StageRecordValidator::Report report = StageRecordValidator::Check(*parsed, file.path);
+    if (!report.accepted()) {
+        FailLoad(*report.refusal);
+        co_return;
+    }
+    for (const std::string& warning : report.warnings) Log::Warning("{}", warning);
+    JsonUtility::FromJsonValue(*parsed, *map);
     if (map->TileDatas.empty()) {
         FailLoad(fmt::format("sub-stage file '{}' holds no tiles", file.path));
         co_return;
     }
 
     ShuffleUnLockedTiles(map->TileDatas);
-    for (TileData& d : map->TileDatas) d.layer *= kLayerScale;
+    for (TileData& d : map->TileDatas) d.layer = ScaledLayer(d.layer);
     std::stable_sort(map->TileDatas.begin(), map->TileDatas.end(), [](const TileData& a, const TileData& b) {
         if (a.pos.x != b.pos.x) return a.pos.x < b.pos.x;
         return a.layer < b.layer;

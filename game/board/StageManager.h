@@ -16,6 +16,7 @@
 #include "render/Sprite.h"
 #include "resources/TextAsset.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +86,9 @@ public:
     void ShuffleUnLockedTiles(std::vector<TileData>& tileDatas);
     void LogData_PlayerFunnel();
     tn::SpriteRef GetTypeSprite(const TileData& tileData) const;
+    // The loaded layer of a file layer (three times it), kept within the range whose draw order
+    // fits an integer.
+    static int32_t ScaledLayer(int32_t fileLayer);
     // The board-building routine is running.
     bool IsLoading() const;
     // The records of the sub-stage on the board.

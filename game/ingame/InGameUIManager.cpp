@@ -6,15 +6,21 @@
 #include "board/TileChecker.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/RectTransform.h"
 #include "core/Screen.h"
 #include "core/Transform.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "common/PrefKeys.h"
 #include "render/Camera.h"
 #include "storage/PlayerPrefs.h"
 #include "support/Util.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
+#include "render/Sprite.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 #include <fmt/format.h>
@@ -29,6 +35,17 @@ constexpr float kAuthoredAspect = 0.5625f;  // 9 : 16
 constexpr float kMaxZoom = 100.0f;
 constexpr float kCoinPunch = 0.25f;
 constexpr float kCoinPunchDuration = 0.25f;
+// The load-failure message: a taller panel, the line on top, two choices below (canvas units).
+constexpr float kFailedPanelHeight = 380;
+constexpr float kFailedTextY = 85;
+constexpr float kFailedTextHeight = 130;
+constexpr float kFailedFontSize = 44;
+constexpr float kChoiceX = 200;
+constexpr float kChoiceY = -85;
+constexpr Vector2 kChoiceSize{360, 120};
+constexpr float kChoiceFontSize = 44;
+constexpr Color kRetryColor = Color::FromRGB(0x6CC3A0);
+constexpr Color kNextColor = Color::FromRGB(0xF29E8E);
 } // namespace
 
 InGameUIManager* InGameUIManager::Instance() {
@@ -51,6 +68,13 @@ void InGameUIManager::Start() {
                 if (StageManager* sm = m->SM()) sm->LoadStage(false, nullptr);
         });
     }
+}
+
+void InGameUIManager::Update() {
+    UIManagerBase::Update();
+    if (!tn::Input::backKeyDown()) return;
+    if (OnBackKey.Count() == 0) Log::Info("back key: nothing to close yet (the pause popup comes later)");
+    OnBackKey.Invoke();
 }
 
 void InGameUIManager::OnDestroy() {
@@ -210,8 +234,93 @@ void InGameUIManager::OpenDailyLevelRewardPopup(std::function<void()> callback) 
 }
 
 void InGameUIManager::ShowStageLoadFailed(const std::string& /*problem*/) {
-    // Stays on the empty board; the level entry returns to the lobby here once there is one.
+    // Stays on the empty board (the loader has logged why) until the player picks a way out.
     ShowMessage("This level could not be loaded");
+    LayOutLoadFailed(true);
+}
+
+void InGameUIManager::RetryFailedStage() {
+    StageManager* sm = SM();
+    if (!sm) return;
+    Log::Info("stage load failed: trying stage {} again", sm->StageIndex());
+    sm->LoadStage(sm->subStageIndex > 1, nullptr);
+}
+
+void InGameUIManager::SkipFailedStage() {
+    StageManager* sm = SM();
+    if (!sm) return;
+    // (With a lobby this returns home instead.)
+    if (sm->stageType == eStageType::Normal) {
+        const int next = std::min(sm->StageIndex() + 1, Util::GetMapCount());
+        if (next > sm->StageIndex()) {
+            sm->ForceSetStageIndex(next);
+            PlayerPrefs::SetInt(PrefKeys::StageIndex, next);
+        }
+    }
+    sm->stageType = eStageType::Normal;
+    sm->subStageIndex = 1;
+    Log::Info("stage load failed: moving on to stage {}", sm->StageIndex());
+    sm->LoadStage(false, nullptr);
+}
+
+Button* InGameUIManager::MakeChoiceButton(const std::string& name, const std::string& label, float x, Color color) {
+    Transform* panel = messagePanel.Get();
+    GameObject* go = GameObject::CreateUI(name, panel);
+    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {x, kChoiceY}, kChoiceSize);
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load("Sprites/UI/Button");
+    if (img->sprite) img->sprite->border = {44, 44, 44, 44};
+    img->type = ImageType::Sliced;
+    img->SetColor(color);
+    auto* button = go->AddComponent<Button>();
+    GameObject* labelGo = GameObject::CreateUI("Label", go->transform());
+    labelGo->rectTransform()->Stretch();
+    auto* text = labelGo->AddComponent<Text>();
+    text->SetText(label);
+    text->SetFontSize(kChoiceFontSize);
+    text->SetColor(Color::white());
+    text->SetAlignment(Alignment::MiddleCenter);
+    text->SetBold(true);
+    return button;
+}
+
+void InGameUIManager::LayOutLoadFailed(bool on) {
+    Transform* panelT = messagePanel.Get();
+    Text* label = messageText.Get();
+    auto* panel = panelT ? dynamic_cast<RectTransform*>(panelT) : nullptr;
+    auto* text = label ? dynamic_cast<RectTransform*>(label->transform()) : nullptr;
+    if (!panel || !text || on == _loadFailedLayout) return;
+    if (on) {
+        _panelSize = panel->sizeDelta();
+        _textPosition = text->anchoredPosition();
+        _textSize = text->sizeDelta();
+        _textFontSize = label->fontSize();
+        panel->SetSizeDelta({_panelSize.x, kFailedPanelHeight});
+        text->SetAnchoredPosition({0, kFailedTextY});
+        text->SetSizeDelta({_textSize.x, kFailedTextHeight});
+        label->SetFontSize(kFailedFontSize);
+        Ref<InGameUIManager> self = this;
+        if (!retryBtn) {
+            retryBtn = MakeChoiceButton("retryBtn", "Try again", -kChoiceX, kRetryColor);
+            retryBtn->onClick += [self] {
+                if (InGameUIManager* m = self.Get()) m->RetryFailedStage();
+            };
+        }
+        if (!nextBtn) {
+            nextBtn = MakeChoiceButton("nextBtn", "Next level", kChoiceX, kNextColor);
+            nextBtn->onClick += [self] {
+                if (InGameUIManager* m = self.Get()) m->SkipFailedStage();
+            };
+        }
+    } else {
+        panel->SetSizeDelta(_panelSize);
+        text->SetAnchoredPosition(_textPosition);
+        text->SetSizeDelta(_textSize);
+        label->SetFontSize(_textFontSize);
+    }
+    if (Button* b = retryBtn.Get()) b->gameObject()->SetActive(on);
+    if (Button* b = nextBtn.Get()) b->gameObject()->SetActive(on);
+    _loadFailedLayout = on;
 }
 
 Routine InGameUIManager::CoLevelEnd(std::string message, std::function<void()> then) {
@@ -234,6 +343,7 @@ void InGameUIManager::ShowMessage(const std::string& text) {
 }
 
 void InGameUIManager::HideMessage() {
+    LayOutLoadFailed(false);
     if (Transform* panel = messagePanel.Get()) panel->gameObject()->SetActive(false);
     else if (Text* label = messageText.Get()) label->gameObject()->SetActive(false);
 }

@@ -5,9 +5,11 @@
 // stand-in level flow (see "Level end"), kept in one place so the popups can replace it.
 // Sections: fields | busy flag and set-up | stage events | coins | level end (stand-in).
 #include "board/eFailCase.h"
+#include "core/Event.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
 #include "render/Camera.h"
+#include "ui/Button.h"
 #include "ui/Text.h"
 #include "uiframework/UIManagerBase.h"
 
@@ -69,14 +71,28 @@ public:
     void OpenLevelFailPopup(eFailCase failCase);
     // The weekly daily-bonus reward screen; runs `callback` when it closes (at once for now).
     void OpenDailyLevelRewardPopup(std::function<void()> callback);
-    // A stage whose files cannot be built: the message stays on an empty board, nothing is busy.
+    // A stage whose files cannot be built: the message stays on an empty board, nothing is busy,
+    // and it offers to try the stage again or to move on to the next one.
     void ShowStageLoadFailed(const std::string& problem);
+    // The two ways out of a stage that could not be loaded, in one place so the lobby can take
+    // over here once it exists.
+    void RetryFailedStage();
+    void SkipFailedStage();
+    // The buttons under the load-failure message (made the first time it shows).
+    tn::Ref<tn::Button> retryBtn;
+    tn::Ref<tn::Button> nextBtn;
+    // A stand-in level-end message is showing; the next level follows by itself.
+    bool isLevelEnding() const { return _levelEnding; }
+    // The back key (Escape, Backspace, a phone's back button, the driver's `key back`) on this
+    // frame. Until the pause popup exists it only says so in the log; a later step subscribes here.
+    tn::Event<> OnBackKey;
     // The text of the message on screen ("" when none).
     std::string shownMessage() const;
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -86,11 +102,19 @@ private:
     void RefreshLabels();
     void ShowMessage(const std::string& text);
     void HideMessage();
+    // Lays the message panel out for the load failure (taller, with its two buttons) or back.
+    void LayOutLoadFailed(bool on);
+    tn::Button* MakeChoiceButton(const std::string& name, const std::string& label, float x, tn::Color color);
     tn::Routine CoCoins(int stackedCoin, int count, float delay);
     tn::Routine CoLevelEnd(std::string message, std::function<void()> then);
 
     bool _initialized = false;
     bool _levelEnding = false;
+    bool _loadFailedLayout = false;
+    tn::Vector2 _panelSize{};      // the message panel as authored
+    tn::Vector2 _textPosition{};
+    tn::Vector2 _textSize{};
+    float _textFontSize = 0;
     float _authoredOrthoSize = 0;
     tn::EventToken _loadStageToken = 0;
     static inline tn::Ref<InGameUIManager> _Instance;

@@ -97,3 +97,122 @@ TEST(AutoplayScenario, BotClearsTheFirstThirtyStagesOnAFreshInstall) {
     EXPECT_GE(highestStage, 27) << out;
     std::filesystem::remove_all(dir);
 }
+
+// `idle` waits for everything that still changes the board, so what follows it sees a settled game.
+TEST_F(BoardScenario, IdleWaitsUntilTheBoardSettlesAndTakenTilesCannotBeTapped) {
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
+    WriteFile(overlay / "StageData/Normal/Stage0001/2.json",
+              FlatStage({{-2, 2}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}, {2, 2, 2, 3, 3, 3}));
+    const std::string shotA = (root / "a.png").string(), shotB = (root / "b.png").string();
+    auto r = Run(
+        "start\n"
+        "idle\n"
+        "tap-tile 0 -1 0\ntap-tile 0 0 0\n"
+        "tap-tile 0 0 0\n"  // 4: already in the tray
+        "tap-tile 0 1 0\n"  // 5: the last pop of sub-stage 1
+        "idle\n"
+        "dump\n"            // 7: sub-stage 2 on the board
+        "screenshot " + shotA + "\n"
+        "frames 60\n"
+        "screenshot " + shotB + "\n"
+        "tap-tile 0 -2 2\n"
+        "tap-tile 0 -2 2\n"  // 12: taken a moment ago, still flying
+        "idle\n"
+        "tap-tile 0 -2 2\n"  // 14: in the tray
+        "quit\n");
+    ASSERT_EQ(r.replies.size(), 16u) << r.log;
+    for (size_t i = 0; i < r.replies.size(); ++i) {
+        const bool refused = i == 4 || i == 12 || i == 14;
+        EXPECT_EQ(r.replies[i]["ok"], !refused) << i << ": " << r.replies[i].dump();
+        if (refused) {
+            EXPECT_NE(r.replies[i].value("error", std::string()).find("already taken"), std::string::npos) << r.replies[i].dump();
+        }
+    }
+    EXPECT_EQ(r.exitCode, 1) << "the refused taps fail the script";
+    EXPECT_EQ(r.replies[6]["idle"], true);
+    const auto& dump = r.replies[7];
+    EXPECT_EQ(dump["stage"]["sub"], 2) << dump.dump();
+    EXPECT_EQ(dump["board"].size(), 6u) << dump.dump();
+    EXPECT_EQ(dump["isAnyActing"], false);
+    EXPECT_TRUE(dump["tray"].empty());
+    const std::string a = ReadFile(shotA), b = ReadFile(shotB);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "nothing moved in the 60 frames after idle";
+}
+
+// Bad bytes on the driver's input are an answer, not an abort.
+TEST_F(BoardScenario, BytesThatAreNotUtf8AnswerInsteadOfAborting) {
+    auto r = Run("pref-set K string \xff\npref-set \xc3( int 1\nclock +1e300\npref-set K string fine\npref-get K\nquit\n");
+    EXPECT_EQ(r.exitCode, 1) << r.log;
+    ASSERT_EQ(r.replies.size(), 6u) << r.log;
+    EXPECT_EQ(r.replies[0]["ok"], false);
+    EXPECT_EQ(r.replies[1]["ok"], false);
+    EXPECT_EQ(r.replies[2]["ok"], false);
+    EXPECT_EQ(r.replies[3]["ok"], true);
+    EXPECT_EQ(r.replies[4]["value"], "fine");
+}
+
+// A stage that cannot be loaded is a message with a way on, pressed as a player would.
+TEST_F(BoardScenario, AnUnloadableStageMovesOnToTheNextWhenAsked) {
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", "{\"TileDatas\": [{\"eType\": 99}]}");
+    WriteFile(overlay / "StageData/Normal/Stage0002/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
+    auto r = Run("start\nidle\ndump\npress retryBtn\nidle\npress nextBtn\nidle\ndump\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.replies.size(), 9u) << r.log;
+    for (auto& reply : r.replies) EXPECT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_TRUE(r.replies[2]["board"].empty());
+    EXPECT_EQ(r.replies[3]["clicked"], true);
+    EXPECT_EQ(r.replies[5]["clicked"], true);
+    EXPECT_EQ(r.replies[7]["stage"]["index"], 2);
+    EXPECT_EQ(r.replies[7]["board"].size(), 3u);
+    // One line for each attempt at the broken stage, naming the file, tile and field.
+    size_t lines = 0;
+    for (size_t at = r.log.find("Stage0001/1' refused: tile 0 field 'eType'"); at != std::string::npos;
+         at = r.log.find("Stage0001/1' refused: tile 0 field 'eType'", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << r.log;
+}
+
+// The back key reaches the game through the same queue as the window's Escape; until there is a
+// pause popup it only says so and leaves the level as it was.
+TEST_F(BoardScenario, TheBackKeyReachesTheGameAndChangesNothing) {
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
+    auto r = Run("start\nidle\ndump\nkey back\nidle\ndump\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.replies.size(), 7u) << r.log;
+    for (auto& reply : r.replies) EXPECT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_NE(r.log.find("back key"), std::string::npos) << r.log;
+    for (const char* field : {"board", "tray", "stage", "popupCount", "isAnyActing", "gameOver"})
+        EXPECT_EQ(r.replies[2][field], r.replies[5][field]) << field;
+}
+
+// Rapid taps: the second triple of a kind lands while the first is still on its way or popping.
+// Its own landing finds it behind the popping tiles, so only the look taken after the pop empties
+// the tray. The far tiles fly long and the near ones short, so every gap below lands the sixth
+// tile before the first triple has left.
+TEST_F(BoardScenario, ASecondTripleLandingWhileTheFirstPopsStillPops) {
+    const std::vector<std::pair<float, float>> far = {{-3, 5}, {-2, 5}, {-1, 5}}, near = {{0, -3}, {1, -3}, {2, -3}};
+    std::vector<std::pair<float, float>> pos = far;
+    pos.insert(pos.end(), near.begin(), near.end());
+    for (float x : {-1.0f, 0.0f, 1.0f}) pos.push_back({x, 1});  // another kind keeps the level going
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage(pos, {1, 1, 1, 1, 1, 1, 2, 2, 2}));
+    auto taps = [](const std::vector<std::pair<float, float>>& tiles) {
+        std::string s;
+        for (const auto& [x, y] : tiles) s += "tap-tile 0 " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + "\n";
+        return s;
+    };
+    for (int gap : {0, 6, 12, 16}) {
+        SCOPED_TRACE(gap);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        auto r = Run("start\nidle\n" + taps(far) + "frames " + std::to_string(gap) + "\n" + taps(near) + "idle\ndump\nquit\n",
+                     "--seed 7");
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        ASSERT_EQ(r.replies.size(), 12u) << r.log;
+        for (auto& reply : r.replies) EXPECT_EQ(reply["ok"], true) << reply.dump();
+        const auto& dump = r.replies[10];
+        EXPECT_TRUE(r.replies[9]["idle"]) << r.replies[9].dump();
+        EXPECT_EQ(TrayTypes(dump), std::vector<std::string>{}) << "no three alike left in the tray";
+        EXPECT_EQ(dump["board"].size(), 3u);
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +19,21 @@ int RunExe(const std::string& args, std::string& out) {
     size_t n;
     out.clear();
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the real executable without a display; returns its exit code and standard error. The
+// timeout only guards against a window that would never close.
+int RunWithoutDisplay(const std::string& args, std::string& err) {
+    std::string cmd = "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(TN_TRIPLENEST_EXE) +
+                      " " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    err.clear();
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
     int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -57,6 +73,19 @@ TEST(CommandLineTest, ExecutableHelpAndUnknownOption) {
                             "--driver", "--screenshot"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(out.find("--gallery"), std::string::npos);  // developer option stays hidden
+    // Where saves go without --data-dir, both ways.
+    EXPECT_NE(out.find("$XDG_DATA_HOME/triplenest"), std::string::npos) << out;
+    EXPECT_NE(out.find("~/.local/share/triplenest"), std::string::npos) << out;
     EXPECT_EQ(RunExe("--no-such-option", out), 2);
     EXPECT_TRUE(out.empty());
+}
+
+TEST(CommandLineTest, WithoutADisplayTheWindowRunSaysSoAndSuggestsHeadless) {
+    const std::string data = ::testing::TempDir() + "/no-display-" + std::to_string(::getpid());
+    std::string err;
+    const int code = RunWithoutDisplay("--data-dir '" + data + "'", err);
+    EXPECT_EQ(code, 1) << "exits at once (124 would be the guard's timeout)\n" << err;
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << "no sound probing before the window\n" << err;
 }

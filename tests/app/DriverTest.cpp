@@ -90,6 +90,59 @@ TEST_F(DriverTest, IdleWaitsForBusyChecks) {
     EXPECT_EQ(r["frames"], 60);
 }
 
+TEST_F(DriverTest, BytesThatAreNotUtf8AreRefusedAndNothingPrintedCanThrow) {
+    const char* lines[] = {
+        "pref-set K string \xff",            // a stray byte in a value
+        "pref-set \xc3\x28 string v",        // a broken two-byte form in a key
+        "pref-set K string \xe0\x80\xaf",   // an overlong form
+        "pref-set K string \xed\xa0\x80",   // a surrogate
+        "pref-set K string \xf4\x90\x80\x80",  // beyond U+10FFFF
+        "nosuch\xfe",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(line)));
+        auto r = Run(line);
+        EXPECT_EQ(r["ok"], false);
+        EXPECT_EQ(r["error"], "the line is not valid UTF-8");
+    }
+    // Whatever a command puts in its reply is printed, with replacement characters if need be.
+    driver.Register("echo", [](const Driver::Args&, Driver::Json& reply) -> std::string {
+        reply["text"] = std::string("caf\xc3\xa9 \xff");
+        return "";
+    });
+    auto r = Run("echo");
+    EXPECT_EQ(r["ok"], true);
+    EXPECT_EQ(r["text"], "caf\xc3\xa9 \xef\xbf\xbd");
+    EXPECT_EQ(Run("frames 0 # caf\xc3\xa9 \xf0\x9f\x8d\x93")["ok"], true) << "valid UTF-8 passes";
+}
+
+TEST_F(DriverTest, AClockMoveBeyondTheCalendarIsRefusedAndLeavesTheClock) {
+    const std::string before = Clock::Now().ToString();
+    for (const char* line : {"clock +1e300", "clock -1e300", "clock +3e11", "clock -7e10"}) {
+        SCOPED_TRACE(line);
+        auto r = Run(line);
+        EXPECT_EQ(r["ok"], false);
+        EXPECT_EQ(Clock::Now().ToString(), before);
+    }
+    EXPECT_EQ(Run("clock +86400")["now"], "2026-12-24 09:00:00") << "ordinary moves still work";
+}
+
+TEST_F(DriverTest, TheExitStatusSaysWhetherEveryCommandSucceeded) {
+    struct Case {
+        const char* script;
+        int status;
+    };
+    const Case cases[] = {{"frames 1\ndump\n", 0}, {"frames 1\nnosuch\ndump\n", 1}, {"frames x\n", 1}, {"# nothing\n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ostringstream sink;
+        Driver fresh(sink);
+        RegisterCoreCommands(fresh);
+        std::istringstream in(c.script);
+        EXPECT_EQ(fresh.Run(in), c.status);
+    }
+}
+
 #include "Scenario.h"
 
 using PressScenario = scenario::ScenarioTest;
@@ -97,7 +150,7 @@ using PressScenario = scenario::ScenarioTest;
 // `press` clicks through the event system: an interactable button clicks, a disabled one does not.
 TEST_F(PressScenario, PressHonoursInteractableButtons) {
     auto r = Run("press Play\npress Locked\npress NoSuchButton\ndump\nquit\n", "--gallery");
-    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.exitCode, 1) << "a script with a failed command fails\n" << r.log;
     ASSERT_EQ(r.replies.size(), 5u);
     EXPECT_EQ(r.replies[0]["clicked"], true) << r.replies[0].dump();
     EXPECT_EQ(r.replies[1]["clicked"], false) << r.replies[1].dump();

@@ -6,6 +6,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "resources/Resources.h"
+#include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tn::test {
 namespace {
@@ -229,6 +235,57 @@ TEST_F(AudioPlayback, MixerBackendPlaysAndStops) {
     Engine::Step();
     src->Stop();
     EXPECT_FALSE(src->isPlaying());
+}
+
+} // namespace
+} // namespace tn::test
+
+namespace tn::test {
+namespace {
+
+// Runs `f` with standard error going to a file; returns what was written there.
+std::string StandardErrorOf(const std::function<void()>& f, const std::filesystem::path& file) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int sink = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(sink, STDERR_FILENO);
+    ::close(sink);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(AudioPlayback, OpeningTheSoundDevicePrintsNothingButTheLogLine) {
+    LogCapture log;
+    const std::string printed = StandardErrorOf([] { Audio::Open(false); }, dir / "stderr.txt");
+    EXPECT_EQ(printed, "") << "the device probe's own chatter stays off the terminal";
+    EXPECT_LE(log.Problems().size(), 1u) << "at most the one line saying there is no device";
+    // Whatever was opened still plays.
+    WriteWav(dir / "Sounds/beep.wav", 0.25f);
+    AudioSource* src = MakeSource("Sounds/beep");
+    ASSERT_NE(src->clip, nullptr);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+}
+
+TEST_F(AudioPlayback, ASilentRunDecodesAClipOnlyWhenItsLengthIsAsked) {
+    Audio::Open(true);
+    LogCapture log;
+    dir.Write("Sounds/broken.wav", "RIFF but not a sound");
+    WriteWav(dir / "Sounds/fine.wav", 0.75f);
+    AudioClipRef broken = AudioClip::Load("Sounds/broken");
+    AudioClipRef fine = AudioClip::Load("Sounds/fine");
+    ASSERT_NE(fine, nullptr);
+    ASSERT_NE(broken, nullptr) << "not decoded at load";
+    EXPECT_TRUE(log.Problems().empty());
+    EXPECT_NEAR(fine->length(), 0.75f, 0.01f);
+    EXPECT_EQ(broken->length(), 0.0f);
+    EXPECT_EQ(log.Problems().size(), 1u) << "the clip that does not decode says so once";
+    broken->length();
+    EXPECT_EQ(log.Problems().size(), 1u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace tn;
@@ -92,4 +93,45 @@ TEST(RandomTest, RangesAndDeterminism) {
     EXPECT_EQ(a.Range(5, 2), 5);
     Rng c(43);
     EXPECT_NE(Rng(42).NextU64(), c.NextU64());
+}
+
+TEST(DateTimeTest, ArithmeticSaturatesAtTheEndsOfTheCalendar) {
+    const DateTime d = DateTime::FromParts(2026, 12, 23, 9, 0, 0);
+    struct Case {
+        double seconds;
+        const char* result;
+        bool tryAdd;
+    };
+    const Case cases[] = {
+        {60, "2026-12-23 09:01:00", true},
+        {1e300, "9999-12-31 23:59:59", false},
+        {-1e300, "0001-01-01 00:00:00", false},
+        {3e11, "9999-12-31 23:59:59", false},
+        {-7e10, "0001-01-01 00:00:00", false},
+        {std::numeric_limits<double>::infinity(), "9999-12-31 23:59:59", false},
+        {std::numeric_limits<double>::quiet_NaN(), "2026-12-23 09:00:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(d.AddSeconds(c.seconds).ToString(), c.result);
+        DateTime out = d;
+        EXPECT_EQ(d.TryAddSeconds(c.seconds, out), c.tryAdd);
+        EXPECT_EQ(out.ToString(), c.tryAdd ? c.result : "2026-12-23 09:00:00") << "untouched when refused";
+    }
+    EXPECT_EQ(TimeSpan::FromSeconds(1e300).microseconds(), INT64_MAX);
+    EXPECT_EQ(TimeSpan::FromSeconds(-1e300).microseconds(), INT64_MIN);
+    EXPECT_EQ((TimeSpan::FromMicroseconds(INT64_MAX) + TimeSpan::FromSeconds(1)).microseconds(), INT64_MAX);
+    EXPECT_EQ((-TimeSpan::FromMicroseconds(INT64_MIN)).microseconds(), INT64_MAX);
+    EXPECT_EQ((DateTime::MaxValue + TimeSpan::FromDays(1)), DateTime::MaxValue);
+}
+
+TEST(ClockTest, AMoveBeyondTheCalendarLeavesTheClock) {
+    Clock::SetVirtual(true);
+    Clock::Set(DateTime::FromParts(2026, 12, 23, 9, 0, 0));
+    EXPECT_FALSE(Clock::Advance(1e300));
+    EXPECT_FALSE(Clock::Advance(-std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(Clock::Now().ToString(), "2026-12-23 09:00:00");
+    EXPECT_TRUE(Clock::Advance(-86400));
+    EXPECT_EQ(Clock::Now().ToString(), "2026-12-22 09:00:00");
+    Clock::Reset();
 }

@@ -4,6 +4,9 @@
 #include "core/Screen.h"
 #include "input/Input.h"
 #include "render/SyntheticEvents.h"
+#include "tween/Tweens.h"
+
+#include <functional>
 
 
 #include <cstdlib>
@@ -80,6 +83,50 @@ TEST_F(WindowBackend, EventsBecomeInputAndApplicationState) {
     SyntheticEvents::Window(SyntheticWindowEvent::Close);
     Engine::Step();
     EXPECT_TRUE(Application::isQuitting());
+}
+
+// The window draws a frame only when this number moves (or something animates), so every change a
+// player would see must move it and nothing else may.
+TEST_F(WindowBackend, ThePictureSignatureFollowsWhatIsSeenOnly) {
+    ASSERT_TRUE(Display::OpenWindow(180, 320, "test"));
+    GameObject* go = GameObject::Create("Face");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->size = {1, 1};
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->AddComponent<SpriteRenderer>();
+    hidden->SetActive(false);
+    Engine::Step();
+    bool animating = true;
+    const uint64_t still = Display::PictureSignature(animating);
+    EXPECT_FALSE(animating);
+    Engine::Step();
+    EXPECT_EQ(Display::PictureSignature(animating), still) << "an idle frame repeats the picture";
+    hidden->transform()->SetPosition({3, 3, 0});
+    EXPECT_EQ(Display::PictureSignature(animating), still) << "an inactive object is not seen";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"moved", [&] { go->transform()->SetPosition({1, 0, 0}); }, [&] { go->transform()->SetPosition({0, 0, 0}); }},
+        {"scaled", [&] { go->transform()->SetLocalScale({2, 2, 2}); }, [&] { go->transform()->SetLocalScale({1, 1, 1}); }},
+        {"recoloured", [&] { sr->SetColor(Color(1, 0, 0, 1)); }, [&] { sr->SetColor(Color(1, 1, 1, 1)); }},
+        {"reordered", [&] { sr->sortingOrder = 5; }, [&] { sr->sortingOrder = 0; }},
+        {"hidden", [&] { go->SetActive(false); }, [&] { go->SetActive(true); }},
+        {"disabled", [&] { sr->SetEnabled(false); }, [&] { sr->SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_NE(Display::PictureSignature(animating), still);
+        c.undo();
+        EXPECT_EQ(Display::PictureSignature(animating), still);
+    }
+    Tweens::MoveX(go->transform(), 2, 1);
+    Display::PictureSignature(animating);
+    EXPECT_TRUE(animating) << "a running tween draws every frame";
 }
 
 } // namespace

@@ -45,8 +45,10 @@ TEST_F(BoardInputTest, ALockedOrChainedTileInFrontShieldsTheTileBelow) {
     chained.pairKey = TileKey(1, {3, 3.5f});
     TileData partner = Tile(3, 3.5f, 1, B, eCharacteristic::Chained);
     partner.pairKey = TileKey(1, {3, 0.5f});
+    TileData top = Tile(3, 4, 2, A);  // covers the partner, and would open the lock
+    top.relatedTileKeyList = {TileKey(1, {0.5f, 0.5f})};
     WriteStage(1, {{Tile(0, 0, 0, A), Tile(0.5f, 0.5f, 1, B, eCharacteristic::Locked), Tile(3, 0, 0, A), chained,
-                    partner, Tile(3, 4, 2, A)}});  // the partner is covered
+                    partner, top}});
     BuildScene();
     StartLevel();
     TapWorld({0.3f, 0.3f});

@@ -4,10 +4,12 @@
 #include "game/board/BoardFixture.h"
 
 #include "core/World.h"
+#include "board/StageRecordValidator.h"
 #include "common/PrefKeys.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 using namespace tn;
@@ -378,4 +380,193 @@ TEST_F(StageLoadingTest, TheStageNumberIsStoredWhenTheAppGoesToTheBackground) {
     sm->ForceSetStageIndex(3);
     World::BroadcastPause(true);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 7) << "never lowered";
+}
+
+namespace {
+
+// The problems the stage loader reported (the fixture's missing art reports too).
+std::vector<std::string> StageLines(const tn::test::LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& l : log.Problems())
+        if (l.find("StageData/") != std::string::npos) lines.push_back(l);
+    return lines;
+}
+
+// A stage file written as text, so a test can put any value in any field: three free tiles in a
+// row, the one at index 2 changed by `edit`.
+std::string RowText(const std::function<void(nlohmann::ordered_json& tiles)>& edit) {
+    nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
+    for (int i = 0; i < 3; ++i) tiles.push_back(JsonUtility::ToJsonValue(Tile(static_cast<float>(i) - 1, 0, 0, eTile::Tile_01)));
+    edit(tiles);
+    return nlohmann::ordered_json{{"TileDatas", tiles}}.dump();
+}
+
+} // namespace
+
+TEST_F(StageLoadingTest, ABadRecordRefusesTheWholeSubStageNamingFileIndexAndField) {
+    using J = nlohmann::ordered_json;
+    struct Case {
+        const char* name;
+        std::function<void(J&)> edit;
+        const char* named;  // "tile N field 'F'"
+    };
+    const Case cases[] = {
+        {"kind beyond the last", [](J& t) { t[2]["eType"] = 13; }, "tile 2 field 'eType'"},
+        {"negative kind", [](J& t) { t[2]["eType"] = -1; }, "tile 2 field 'eType'"},
+        {"special type beyond Coin", [](J& t) { t[2]["eSpecialType"] = 2; }, "tile 2 field 'eSpecialType'"},
+        {"obstacle between the members", [](J& t) { t[2]["eChar"] = 3; }, "tile 2 field 'eChar'"},
+        {"obstacle zero", [](J& t) { t[2]["eChar"] = 0; }, "tile 2 field 'eChar'"},
+        {"x too large for a float", [](J& t) { t[2]["pos"]["x"] = 1e39; }, "tile 2 field 'pos.x'"},
+        {"y beyond 1000 units", [](J& t) { t[2]["pos"]["y"] = -1000.5; }, "tile 2 field 'pos.y'"},
+        {"layer whose draw order overflows", [](J& t) { t[2]["layer"] = 1000000000; }, "tile 2 field 'layer'"},
+        {"layer beyond 32 bits", [](J& t) { t[2]["layer"] = 4294967296LL; }, "tile 2 field 'layer'"},
+        {"layer as a string", [](J& t) { t[2]["layer"] = "2"; }, "tile 2 field 'layer'"},
+        {"layer as a fraction", [](J& t) { t[2]["layer"] = 1.5; }, "tile 2 field 'layer'"},
+        {"kind as a string", [](J& t) { t[2]["eType"] = "Tile_01"; }, "tile 2 field 'eType'"},
+        {"position as a number", [](J& t) { t[2]["pos"] = 5; }, "tile 2 field 'pos'"},
+        {"x as a string", [](J& t) { t[2]["pos"]["x"] = "1"; }, "tile 2 field 'pos.x'"},
+        {"pair key as a number", [](J& t) { t[2]["pairKey"] = 0; }, "tile 2 field 'pairKey'"},
+        {"pair layer as a fraction", [](J& t) { t[2]["pairKey"]["pairLayer"] = 0.5; }, "tile 2 field 'pairKey.pairLayer'"},
+        {"flag as a number", [](J& t) { t[2]["isPosLocked_Type"] = 1; }, "tile 2 field 'isPosLocked_Type'"},
+        {"colour as a string", [](J& t) { t[2]["pairColor"]["r"] = "red"; }, "tile 2 field 'pairColor.r'"},
+        {"related list as an object", [](J& t) { t[2]["relatedTileKeyList"] = J::object(); }, "tile 2 field 'relatedTileKeyList'"},
+        {"related key as a number", [](J& t) { t[2]["relatedTileKeyList"] = J::array({7}); }, "tile 2 field 'relatedTileKeyList[0]'"},
+        {"tile as a number", [](J& t) { t[2] = 3; }, "tile 2"},
+        {"lock that nothing opens", [](J& t) { t[2]["eChar"] = 4; }, "tile 2 field 'eChar'"},
+        {"lock opened only by itself",
+         [](J& t) {
+             t[2]["eChar"] = 4;
+             t[2]["relatedTileKeyList"] = J::array({t[2]["pairKey"]});
+             t[2]["relatedTileKeyList"][0]["pairPos"] = t[2]["pos"];
+         },
+         "tile 2 field 'eChar'"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        stages.Write(NormalFolder(static_cast<int>(i) + 1) + "/1.json", RowText(cases[i].edit));
+    WriteStage(static_cast<int>(std::size(cases)) + 1, {Row(3, 1)});
+    BuildScene();
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        sm->ForceSetStageIndex(static_cast<int>(i) + 1);
+        sm->LoadStage(false, nullptr);
+        Engine::RunFrames(3);
+        const std::vector<std::string> lines = StageLines(log);
+        ASSERT_EQ(lines.size(), 1u) << "one line for the refused sub-stage";
+        const std::string& line = lines[0];
+        EXPECT_NE(line.find(NormalFolder(static_cast<int>(i) + 1) + "/1"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+        EXPECT_TRUE(gm->tileList.empty()) << "nothing of it is half loaded";
+        EXPECT_FALSE(ui->IsAnyActing());
+        EXPECT_EQ(ui->shownMessage().rfind("This level could not be loaded", 0), 0u) << ui->shownMessage();
+    }
+
+    sm->ForceSetStageIndex(static_cast<int>(std::size(cases)) + 1);
+    log.Clear();
+    StartLevel();
+    EXPECT_EQ(gm->tileList.size(), 3u) << "the same records without the fault load";
+    EXPECT_FALSE(LogMentions(log, "sub-stage file")) << ::testing::PrintToString(log.Problems());
+}
+
+TEST_F(StageLoadingTest, AKeyThatNamesNoTileIsReportedOnceAndKeepsItsMeaning) {
+    std::vector<TileData> tiles = {Tile(-1, 0, 0, eTile::Tile_01), Tile(0, 0, 0, eTile::Tile_01, eCharacteristic::Chained),
+                                   Tile(1, 0, 0, eTile::Tile_01, eCharacteristic::Locked), Tile(0, 2, 1, eTile::Tile_02),
+                                   Tile(1, 2, 1, eTile::Tile_02), Tile(2, 2, 1, eTile::Tile_02)};
+    tiles[1].pairKey = TileKey(0, {5, 5});                                  // no tile there
+    tiles[0].relatedTileKeyList = {TileKey(3, {0, 0}), TileKey(0, {1, 0})};  // the first names no tile
+    WriteStage(1, {tiles});
+    BuildScene();
+    log.Clear();
+    StartLevel();
+    ASSERT_EQ(gm->tileList.size(), 6u) << "the stage loads";
+    const auto& lines = log.Problems();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("names no tile") != std::string::npos; }), 2)
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(LogMentions(log, "Stage0001/1': tile 0 relatedTileKeyList[0] (layer 3, x 0, y 0) names no tile"));
+    EXPECT_TRUE(LogMentions(log, "Stage0001/1': tile 1 pairKey (layer 0, x 5, y 5) names no tile"));
+
+    // The chained tile plays as one without a partner; the lock still opens through the known key.
+    TileBase* chained = TileAt(0, 0, 0);
+    TileBase* locked = TileAt(0, 1, 0);
+    ASSERT_NE(chained, nullptr);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(chained->IsTouchable());
+    EXPECT_FALSE(locked->IsTouchable());
+    Tap(TileAt(0, -1, 0));
+    RunSeconds(1);
+    EXPECT_TRUE(locked->IsTouchable());
+}
+
+TEST_F(StageLoadingTest, LoadedLayersNeverOverflow) {
+    struct Case {
+        int32_t file;
+        int32_t loaded;
+    };
+    const int32_t top = StageRecordValidator::kMaxLayer;
+    const Case cases[] = {{0, 0}, {1, 3}, {-4, -12}, {top, 3 * top}, {-top, -3 * top}, {top + 1, 3 * top},
+                          {1000000000, 3 * top}, {INT32_MAX, 3 * top}, {INT32_MIN, -3 * top}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int32_t loaded = StageManager::ScaledLayer(c.file);
+        EXPECT_EQ(loaded, c.loaded);
+        // A tile draws its overlay at 20 x the loaded layer + 2: still an int.
+        const int64_t overlay = int64_t{20} * loaded + 2;
+        EXPECT_LE(overlay, INT32_MAX);
+        EXPECT_GE(overlay, INT32_MIN);
+    }
+}
+
+TEST_F(StageLoadingTest, AStageThatFailedIsLoggedOnceWhileTheGameRunsOn) {
+    stages.Write(NormalFolder(1) + "/1.json", "{\"TileDatas\": [");
+    BuildScene();
+    log.Clear();
+    sm->LoadStage(false, nullptr);
+    RunSeconds(10);
+    EXPECT_EQ(StageLines(log).size(), 1u) << ::testing::PrintToString(log.Problems());
+    EXPECT_TRUE(LogMentions(log, "Stage0001/1"));
+}
+
+TEST_F(StageLoadingTest, AStageThatCannotBeLoadedOffersARetryAndTheNextStage) {
+    stages.Write(NormalFolder(1) + "/1.json", "{\"TileDatas\": [");
+    WriteStage(2, {Row(3, 1)});
+    BuildScene();
+    log.Clear();
+    StartLevel();
+    ASSERT_EQ(ui->shownMessage(), "This level could not be loaded");
+    ASSERT_NE(ui->retryBtn.Get(), nullptr);
+    ASSERT_NE(ui->nextBtn.Get(), nullptr);
+    EXPECT_TRUE(ui->retryBtn->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(ui->nextBtn->gameObject()->activeInHierarchy());
+
+    // The line and both choices lie inside the panel.
+    auto* panel = dynamic_cast<RectTransform*>(ui->messagePanel.Get());
+    ASSERT_NE(panel, nullptr);
+    const Rect box = panel->worldRect();
+    auto inside = [&box](const Rect& r) {
+        return r.x >= box.x && r.y >= box.y && r.x + r.width <= box.x + box.width && r.y + r.height <= box.y + box.height;
+    };
+    const Text* line = ui->messageText.Get();
+    auto* lineRect = dynamic_cast<RectTransform*>(line->transform());
+    EXPECT_TRUE(inside(lineRect->worldRect()));
+    EXPECT_LE(line->preferredWidth(), lineRect->rect().width) << "the line fits on one row";
+    for (Button* b : {ui->retryBtn.Get(), ui->nextBtn.Get()})
+        EXPECT_TRUE(inside(dynamic_cast<RectTransform*>(b->transform())->worldRect())) << b->gameObject()->name;
+
+    // Trying again loads the same stage again: the failure is logged once more, not every frame.
+    ui->retryBtn->onClick.Invoke();
+    RunSeconds(2);
+    EXPECT_EQ(StageLines(log).size(), 2u);
+    EXPECT_EQ(sm->StageIndex(), 1);
+
+    // Moving on plays the next stage and keeps it for the next launch.
+    ui->nextBtn->onClick.Invoke();
+    RunUntilPlayable();
+    EXPECT_EQ(sm->StageIndex(), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 2);
+    EXPECT_EQ(gm->tileList.size(), 3u);
+    EXPECT_EQ(ui->shownMessage(), "");
+    EXPECT_FALSE(ui->retryBtn->gameObject()->activeInHierarchy());
+    EXPECT_EQ(dynamic_cast<RectTransform*>(ui->messagePanel.Get())->sizeDelta().y, 170) << "the panel is back as authored";
 }

@@ -8,7 +8,9 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "core/Transform.h"
-#include "ingame/InGameUIManager.h"
+#include "board/IBoardHost.h"
+#include "common/CachedLookup.h"
+#include "player/GameData.h"
 #include "input/Input.h"
 #include "physics2d/BoxCollider2D.h"
 #include "physics2d/LayerMask.h"
@@ -35,7 +37,7 @@ const Vector3 kShuffleGather{0, 1, 0};
 
 void GameManager::Awake() {
     _stageManager = StageManager::Instance();
-    _ingameUIManager = InGameUIManager::Instance();
+    UI();
 }
 
 void GameManager::Start() {
@@ -43,14 +45,12 @@ void GameManager::Start() {
     targetLayer = LayerMask::GetMask({"Tile"});
 }
 
-InGameUIManager* GameManager::UI() {
-    if (!_ingameUIManager) _ingameUIManager = InGameUIManager::Instance();
-    return _ingameUIManager.Get();
+IBoardHost* GameManager::UI() {
+    return CachedFind<IBoardHost>(_host);
 }
 
 StageManager* GameManager::SM() {
-    if (!_stageManager) _stageManager = StageManager::Instance();
-    return _stageManager.Get();
+    return CachedInstance(_stageManager);
 }
 
 Camera* GameManager::MainCam() {
@@ -64,13 +64,13 @@ void GameManager::Update() {
     if (timer > 0 && !isGameOvered && isTimerRunning) timer = std::max(0.0f, timer - Time::deltaTime());
     if (!isGameOvered && isTimerRunning && timer <= 0) {
         isGameOvered = true;
-        if (InGameUIManager* ui = UI()) ui->OpenLevelFailPopup(eFailCase::TimeOver);
+        if (IBoardHost* ui = UI()) ui->OpenLevelFailPopup(eFailCase::TimeOver);
     }
 
     if (!Util::IsTouchedUp()) return;
     EventSystem* events = EventSystem::current();
     const bool overInterface = Input::touchCount() == 1 && events && events->IsPointerOverGameObject();
-    InGameUIManager* ui = UI();
+    IBoardHost* ui = UI();
     if ((ui && ui->IsAnyActing()) || isGameOvered || (IsAreaFull && IsAreaFull()) || overInterface ||
         Util::PopupCount() != 0)
         return;
@@ -112,8 +112,8 @@ void GameManager::TakeTile(TileBase* tile) {
     const eCharacteristic charType = tile->tileData->eChar;
     tile->UpdateAroundTile();
     std::erase(tileList, tile);  // it stays in tileDict
-    InGameUIManager* ui = UI();
-    TileChecker* checker = ui ? ui->tileChecker.Get() : nullptr;
+    IBoardHost* ui = UI();
+    TileChecker* checker = ui ? ui->BoardTileChecker() : nullptr;
     Ref<TileChecker> checkerRef = checker;
     auto insert = [checkerRef, tile] {
         if (TileChecker* c = checkerRef.Get()) c->MoveNewTile(tile);
@@ -153,7 +153,7 @@ void GameManager::PoolTiles() {
 }
 
 void GameManager::ShuffleTiles() {
-    InGameUIManager* ui = UI();
+    IBoardHost* ui = UI();
     if (ui) ui->SetIsAnyActing(true);
     const int n = static_cast<int>(tileList.size());
     for (int k = 0; k < n; ++k) {
@@ -173,8 +173,8 @@ void GameManager::ShuffleTiles() {
 }
 
 Routine GameManager::CoShuffle() {
-    InGameUIManager* ui = UI();
-    TileChecker* checker = ui ? ui->tileChecker.Get() : nullptr;
+    IBoardHost* ui = UI();
+    TileChecker* checker = ui ? ui->BoardTileChecker() : nullptr;
     std::vector<TileBase*> order = tileList;
     std::stable_sort(order.begin(), order.end(),
                      [](const TileBase* a, const TileBase* b) { return a->tileData->layer < b->tileData->layer; });
@@ -188,7 +188,7 @@ Routine GameManager::CoShuffle() {
     }
     const float rowWait = checker ? checker->GetSortTimePutdownedTiles(kShuffleStep) : 0.0f;
     co_await WaitForSeconds(rowWait);
-    if (InGameUIManager* u = UI()) u->SetIsAnyActing(false);
+    if (IBoardHost* u = UI()) u->SetIsAnyActing(false);
     for (TileBase* t : tileList) {
         t->ColliderOn(true);
         t->SetCharacteristicColor(Color::white(), kOverlayFade);
@@ -200,10 +200,10 @@ Routine GameManager::CoShuffle() {
 void GameManager::CheckDayOfWeek(std::function<void()> callback) {
     StageManager* sm = SM();
     if (sm && sm->GetCollectedPackageDatas) sm->GetCollectedPackageDatas();
-    InGameUIManager* ui = UI();
+    IBoardHost* ui = UI();
     bool allPlayed = ui != nullptr;
     if (ui)
-        for (bool played : ui->gameData.dailyBonusLevelPlayedDatas) allPlayed = allPlayed && played;
+        for (bool played : ui->LiveRecord().dailyBonusLevelPlayedDatas) allPlayed = allPlayed && played;
     if (Clock::DayOfWeekToday() == DayOfWeek::Sunday && allPlayed && ui) {
         ui->OpenDailyLevelRewardPopup(std::move(callback));
         return;

@@ -19,7 +19,7 @@ namespace tn {
 class Camera;
 }
 
-class InGameUIManager;
+class IBoardHost;
 class StageManager;
 class TileBase;
 
@@ -32,7 +32,7 @@ public:
     ClearType clearType = ClearType::OneTryClear;
 
 private:
-    tn::Ref<InGameUIManager> _ingameUIManager;
+    tn::Ref<tn::Component> _host;  // the scene's UI manager, as the board's host
     tn::Ref<StageManager> _stageManager;
 
 public:
@@ -74,7 +74,7 @@ protected:
     void Update() override;
 
 private:
-    InGameUIManager* UI();
+    IBoardHost* UI();
     StageManager* SM();
     tn::Camera* MainCam();
     tn::Routine CoShuffle();

@@ -10,7 +10,9 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Transform.h"
-#include "ingame/InGameUIManager.h"
+#include "board/IBoardHost.h"
+#include "common/CachedLookup.h"
+#include "player/GameData.h"
 #include "common/PrefKeys.h"
 #include "resources/Resources.h"
 #include "routine/RoutineScheduler.h"
@@ -61,18 +63,14 @@ void StageManager::Awake() {
     OnLoadStage += [this] { isReviewPopupOpenedCurrentStage = false; };
     SetStageIndex(PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefault));
     _gm = GameManager::Instance();
-    _ui = InGameUIManager::Instance();
+    UI();
     LoadSprites();
 }
 
-GameManager* StageManager::GM() {
-    if (!_gm) _gm = GameManager::Instance();
-    return _gm.Get();
-}
+GameManager* StageManager::GM() { return CachedInstance(_gm); }
 
-InGameUIManager* StageManager::UI() {
-    if (!_ui) _ui = InGameUIManager::Instance();
-    return _ui.Get();
+IBoardHost* StageManager::UI() {
+    return CachedFind<IBoardHost>(_host);
 }
 
 void StageManager::LoadSprites() {
@@ -132,13 +130,13 @@ void StageManager::ResetDatas(bool isLoadingNextStage) {
         gm->PoolTiles();
         gm->isGameOvered = false;
     }
-    if (InGameUIManager* ui = UI()) ui->ResetDatas(isLoadingNextStage);
+    if (IBoardHost* ui = UI()) ui->ResetDatas(isLoadingNextStage);
 }
 
 void StageManager::MapDataLoad() {
     _loadedStageNumber = ChooseStageNumber();
-    const InGameUIManager* ui = UI();
-    const int dailyIndex = ui ? ui->gameData.dailyBonusLevelIndex : 1;
+    IBoardHost* ui = UI();
+    const int dailyIndex = ui ? ui->LiveRecord().dailyBonusLevelIndex : 1;
     _stageFolder = Util::GetStageDataPath(_loadedStageNumber, stageType, dailyIndex);
 
     std::vector<std::pair<int, TextAsset>> numbered;
@@ -197,14 +195,14 @@ void StageManager::FailLoad(const std::string& problem) {
     if (GameManager* gm = GM()) gm->PoolTiles();
     _mapData.reset();
     _loadRoutine = {};
-    if (InGameUIManager* ui = UI()) {
+    if (IBoardHost* ui = UI()) {
         ui->SetIsAnyActing(false);
         ui->ShowStageLoadFailed(problem);
     }
 }
 
 Routine StageManager::CoLoadTiles(std::function<void()> callback) {
-    if (InGameUIManager* ui = UI()) ui->SetIsAnyActing(true);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(true);
     lastLoadError.clear();
 
     // The sub-stage file, checked before anything is put on the board.
@@ -306,7 +304,7 @@ bool StageManager::CheckTutorialStage() {
         // The tutorial takes over the busy flag; until it exists these stages play like any other.
         if (playTutorial && playTutorial(stageIndex)) return true;
     }
-    if (InGameUIManager* ui = UI()) ui->SetIsAnyActing(false);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false);
     return false;
 }
 
@@ -324,8 +322,8 @@ bool StageManager::ExposeReviewPopup() {
 }
 
 bool StageManager::CheckAdsOnClearStage() {
-    const InGameUIManager* ui = UI();
-    if ((ui && ui->gameData.isSkipAds) || !Util::IsNetworkConnected() || stageType != eStageType::Normal ||
+    IBoardHost* ui = UI();
+    if ((ui && ui->LiveRecord().isSkipAds) || !Util::IsNetworkConnected() || stageType != eStageType::Normal ||
         !Predefined::Interstitial_Clear_Enabled)
         return false;
     const int playable = Predefined::Interstitial_Clear_PlayableLevel;

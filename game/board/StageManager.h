@@ -24,7 +24,7 @@
 #include <vector>
 
 class GameManager;
-class InGameUIManager;
+class IBoardHost;
 
 class StageManager : public tn::Singleton<StageManager> {
 public:
@@ -110,7 +110,7 @@ protected:
 
 private:
     GameManager* GM();
-    InGameUIManager* UI();
+    IBoardHost* UI();
     void LoadSprites();
     int ChooseStageNumber();
     tn::Routine CoLoadTiles(std::function<void()> callback);
@@ -118,7 +118,7 @@ private:
     void FailLoad(const std::string& problem);
 
     tn::Ref<GameManager> _gm;
-    tn::Ref<InGameUIManager> _ui;
+    tn::Ref<tn::Component> _host;  // the scene's UI manager, as the board's host
     tn::RoutineHandle _loadRoutine;
     std::shared_ptr<MapData> _mapData;
     std::string _stageFolder;

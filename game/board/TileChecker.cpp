@@ -7,7 +7,9 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Transform.h"
-#include "ingame/InGameUIManager.h"
+#include "board/IBoardHost.h"
+#include "common/CachedLookup.h"
+#include "player/GameData.h"
 #include "common/PrefKeys.h"
 #include "services/AnalyticsSystem.h"
 #include "storage/PlayerPrefs.h"
@@ -45,7 +47,7 @@ PackageData MakePackage(const std::vector<ItemData>& items, const std::vector<in
 void TileChecker::Awake() {
     _gm = GameManager::Instance();
     _sm = StageManager::Instance();
-    _ingameUIManager = InGameUIManager::Instance();
+    UI();
     if (GameManager* gm = _gm.Get()) gm->IsAreaFull = [] { return false; };
     if (StageManager* sm = _sm.Get()) {
         Ref<TileChecker> self = this;
@@ -67,19 +69,12 @@ void TileChecker::OnDestroy() {
     if (StageManager* sm = _sm.Get()) sm->OnLoadStage -= _loadStageToken;
 }
 
-GameManager* TileChecker::GM() {
-    if (!_gm) _gm = GameManager::Instance();
-    return _gm.Get();
-}
+GameManager* TileChecker::GM() { return CachedInstance(_gm); }
 
-StageManager* TileChecker::SM() {
-    if (!_sm) _sm = StageManager::Instance();
-    return _sm.Get();
-}
+StageManager* TileChecker::SM() { return CachedInstance(_sm); }
 
-InGameUIManager* TileChecker::UI() {
-    if (!_ingameUIManager) _ingameUIManager = InGameUIManager::Instance();
-    return _ingameUIManager.Get();
+IBoardHost* TileChecker::UI() {
+    return CachedFind<IBoardHost>(_host);
 }
 
 // ---------------------------------------------------------------- inserting
@@ -140,7 +135,7 @@ void TileChecker::CheckMatchable(TileBase* tile) {
                                   {"Failed_Level",
                                    PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefaultForAnalytics),
                                    "Failed_Count", failCount});
-        if (InGameUIManager* ui = UI()) ui->OpenLevelFailPopup(eFailCase::SpaceFull);
+        if (IBoardHost* ui = UI()) ui->OpenLevelFailPopup(eFailCase::SpaceFull);
         return;
     }
     auto it = tileListDic.find(tile->tileData->eType);
@@ -176,7 +171,7 @@ Routine TileChecker::CoPopTiles(std::vector<TileBase*> targets) {
     SoundManager::PlaySound("TilePop");
     if (targets[0]->tileData->eSpecialType == eSpecialTile::Coin) {
         collectedSpecialTileDict.try_emplace(eSpecialTile::Coin, 0);
-        if (InGameUIManager* ui = UI()) ui->MakeReward_OnTileMatched(collectedCoin, targets, kPopStep);
+        if (IBoardHost* ui = UI()) ui->MakeReward_OnTileMatched(collectedCoin, targets, kPopStep);
         collectedSpecialTileDict[eSpecialTile::Coin] += kTileCoins;
         collectedCoin += kTileCoins;
     }
@@ -224,12 +219,13 @@ Routine TileChecker::CoClearStage() {
         sm->LoadStage(true, nullptr);
         co_return;
     }
-    InGameUIManager* ui = UI();
+    IBoardHost* ui = UI();
     if (!ui) co_return;
     if (sm->stageType == eStageType::DailyBonus) {
-        Ref<InGameUIManager> uiRef = ui;
-        if (GameManager* gm = GM()) gm->CheckDayOfWeek([uiRef] {
-            if (InGameUIManager* u = uiRef.Get()) u->OpenLevelClearPopup();
+        Ref<TileChecker> self = this;
+        if (GameManager* gm = GM()) gm->CheckDayOfWeek([self] {
+            if (TileChecker* checker = self.Get())
+                if (IBoardHost* u = checker->UI()) u->OpenLevelClearPopup();
         });
     } else if (sm->stageType == eStageType::Normal) {
         ui->OpenLevelClearPopup();
@@ -309,8 +305,8 @@ PackageData TileChecker::GetCollectedPackageDatas() {
     collectedRewardPackageData.clear();
     collectedCoin = 0;
     const int used = GetUsedCoinAmount();
-    if (InGameUIManager* ui = UI())
-        ui->gameData.dailyBonusLevelUsedCoinAmounts[static_cast<size_t>(WeekIndex(Clock::DayOfWeekToday()))] = used;
+    if (IBoardHost* ui = UI())
+        ui->LiveRecord().dailyBonusLevelUsedCoinAmounts[static_cast<size_t>(WeekIndex(Clock::DayOfWeekToday()))] = used;
     if (StageManager* sm = SM()) sm->calculatedDailyLevelRewardPackageData = package;
     return package;
 }

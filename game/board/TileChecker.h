@@ -24,7 +24,7 @@ class Transform;
 }
 
 class GameManager;
-class InGameUIManager;
+class IBoardHost;
 class StageManager;
 class TileBase;
 
@@ -33,7 +33,7 @@ class TileChecker : public tn::Component {
 private:
     tn::Ref<GameManager> _gm;
     tn::Ref<StageManager> _sm;
-    tn::Ref<InGameUIManager> _ingameUIManager;
+    tn::Ref<tn::Component> _host;  // the scene's UI manager, as the board's host
     // (Sounds are played through SoundManager::PlaySound, which needs no reference.)
 
 public:
@@ -90,7 +90,7 @@ protected:
 private:
     GameManager* GM();
     StageManager* SM();
-    InGameUIManager* UI();
+    IBoardHost* UI();
     void CheckMatchable(TileBase* tile);
     void PopFirstThree(eTile kind);
     void CheckLandedTriple(eTile kind);

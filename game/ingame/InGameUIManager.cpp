@@ -4,6 +4,7 @@
 #include "board/StageManager.h"
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
+#include "common/CachedLookup.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -84,17 +85,13 @@ void InGameUIManager::OnDestroy() {
     if (StageManager* sm = _sm.Get(); sm && _loadStageToken) sm->OnLoadStage -= _loadStageToken;
 }
 
-GameManager* InGameUIManager::GM() {
-    if (!_gm) _gm = GameManager::Instance();
-    return _gm.Get();
-}
+GameManager* InGameUIManager::GM() { return CachedInstance(_gm); }
 
-StageManager* InGameUIManager::SM() {
-    if (!_sm) _sm = StageManager::Instance();
-    return _sm.Get();
-}
+StageManager* InGameUIManager::SM() { return CachedInstance(_sm); }
 
 TileChecker* InGameUIManager::Checker() { return tileChecker.Get(); }
+
+TileChecker* InGameUIManager::BoardTileChecker() { return Checker(); }
 
 // ---------------------------------------------------------------- busy flag and set-up
 

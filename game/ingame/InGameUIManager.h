@@ -4,6 +4,7 @@
 // coins of coin triples into the coin counter. Until the level-end popups exist it also carries a
 // stand-in level flow (see "Level end"), kept in one place so the popups can replace it.
 // Sections: fields | busy flag and set-up | stage events | coins | level end (stand-in).
+#include "board/IBoardHost.h"
 #include "board/eFailCase.h"
 #include "core/Event.h"
 #include "core/Ref.h"
@@ -22,7 +23,7 @@ class StageManager;
 class TileBase;
 class TileChecker;
 
-class InGameUIManager : public UIManagerBase {
+class InGameUIManager : public UIManagerBase, public IBoardHost {
 public:
     // --- Fields, after the base's ---
     // The scene's manager; looked up among the scene's objects when not set.
@@ -53,27 +54,29 @@ public:
     void SetIsAnyActing(bool on) override { isAnyActing = on; }
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override;
     bool isInitialized() const { return _initialized; }
+    GameData& LiveRecord() override { return gameData; }
+    TileChecker* BoardTileChecker() override;
     // The root canvas (parent of popups and reward flights); the scene builder sets it.
     void SetRootCanvas(tn::Transform* canvas) { rootCvs = canvas; }
 
     // --- Stage events ---
     // At every stage load: empties the tray and refreshes the heads-up labels.
-    void ResetDatas(bool isLoadingNextStage);
+    void ResetDatas(bool isLoadingNextStage) override;
 
     // --- Coins ---
     // The counter counts up from `stackedCoin` by one per tile of a matched coin triple.
-    void MakeReward_OnTileMatched(int stackedCoin, std::vector<TileBase*> tileList, float delay);
+    void MakeReward_OnTileMatched(int stackedCoin, std::vector<TileBase*> tileList, float delay) override;
 
     // --- Level end (stand-in until the level-end popups exist) ---
     // Shows "Level cleared!", advances "StageIndex" and loads the next stage.
-    void OpenLevelClearPopup();
+    void OpenLevelClearPopup() override;
     // Shows why the level was lost and restarts the stage from its first sub-stage.
-    void OpenLevelFailPopup(eFailCase failCase);
+    void OpenLevelFailPopup(eFailCase failCase) override;
     // The weekly daily-bonus reward screen; runs `callback` when it closes (at once for now).
-    void OpenDailyLevelRewardPopup(std::function<void()> callback);
+    void OpenDailyLevelRewardPopup(std::function<void()> callback) override;
     // A stage whose files cannot be built: the message stays on an empty board, nothing is busy,
     // and it offers to try the stage again or to move on to the next one.
-    void ShowStageLoadFailed(const std::string& problem);
+    void ShowStageLoadFailed(const std::string& problem) override;
     // The two ways out of a stage that could not be loaded, in one place so the lobby can take
     // over here once it exists.
     void RetryFailedStage();

@@ -5,7 +5,7 @@
 #include "common/PrefKeys.h"
 #include "services/Predefined.h"
 #include "storage/PlayerPrefs.h"
-#include "support/SoundManager.h"
+#include "common/SoundRequest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +118,7 @@ void GameData::GainReward(eRewardType type, int amount) {
 
 bool GameData::HasEnoughMoney(int amount) {
     if (coin < amount) return false;
-    SoundManager::PlaySound("Purchase");
+    SoundRequest::Play("Purchase");
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "support/SoundManager.h"
 
+#include "common/SoundRequest.h"
+
 #include "audio/AudioMixer.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -12,6 +14,14 @@
 #include <fmt/format.h>
 
 using namespace tn;
+
+namespace {
+// Sounds asked for by the records below this manager come through here.
+[[maybe_unused]] const bool kPlaysRequests = [] {
+    SoundRequest::Player() = [](const std::string& audioName) { SoundManager::PlaySound(audioName); };
+    return true;
+}();
+} // namespace
 
 void SoundManager::PlaySound(const std::string& audioName, float volume, bool bPitchDown) {
     if (soundRequested) soundRequested(audioName);

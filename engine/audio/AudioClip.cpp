@@ -30,13 +30,13 @@ std::set<std::string>& Missing() {
 
 // WAV length without a device: SDL parses WAV on its own.
 float WavLength(const std::string& bytes) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return -1;
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) return -1;
     SDL_FreeWAV(buf);
-    int bps = spec.freq * spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
+    int bps = wavFormat.freq * wavFormat.channels * static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
     return bps > 0 ? static_cast<float>(len) / static_cast<float>(bps) : -1.0f;
 }
 } // namespace

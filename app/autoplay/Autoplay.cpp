@@ -87,13 +87,14 @@ int RunAutoplay(int levels, std::ostream& out) {
     // A level ends when the next level's first sub-stage loads: a retry after a loss, the next stage
     // after a clear.
     bool newLevelLoaded = false;
-    EventToken token = 0;
+    Subscription onLoad;
     for (int level = 1; level <= levels && !Application::isQuitting(); ++level) {
         if (!b.Find() && !Engine::RunUntil([&] { return b.Find(); }, 600)) {
             out << nlohmann::json{{"level", level}, {"error", "no board"}}.dump() << '\n';
             break;
         }
-        if (!token) token = b.sm->OnLoadStage += [&] { newLevelLoaded = newLevelLoaded || b.sm->subStageIndex == 1; };
+        if (!onLoad.IsActive())
+            onLoad = b.sm->OnLoadStage.Subscribe([&] { newLevelLoaded = newLevelLoaded || b.sm->subStageIndex == 1; });
         // The level is on when its board is built and handed to play.
         Engine::RunUntil([&] { return b.sm->loadedStageNumber() > 0 && b.ReadyForTap(); }, 600);
         int stage = b.sm->loadedStageNumber();
@@ -119,6 +120,5 @@ int RunAutoplay(int levels, std::ostream& out) {
         out.flush();
         if (!newLevelLoaded) break;
     }
-    if (token && b.sm) b.sm->OnLoadStage -= token;
     return cleared;
 }

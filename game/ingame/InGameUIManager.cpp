@@ -82,7 +82,6 @@ void InGameUIManager::OnDestroy() {
     // A stand-in message that was showing no longer holds the popup count.
     if (_levelEnding) Util::SetPopupCount(Util::PopupCount() - 1);
     _levelEnding = false;
-    if (StageManager* sm = _sm.Get(); sm && _loadStageToken) sm->OnLoadStage -= _loadStageToken;
 }
 
 GameManager* InGameUIManager::GM() { return CachedInstance(_gm); }
@@ -133,10 +132,9 @@ void InGameUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback
     }
     // (The booster buttons are connected here once they exist.)
     if (sm) {
-        if (_loadStageToken) sm->OnLoadStage -= _loadStageToken;
-        _loadStageToken = sm->OnLoadStage += [self] {
+        _onLoadStage = sm->OnLoadStage.Subscribe([self] {
             if (InGameUIManager* m = self.Get()) m->RefreshLabels();
-        };
+        });
         sm->InitStageUI.Invoke();
     }
     // (The scene's popups are registered here once they exist.)

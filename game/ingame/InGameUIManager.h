@@ -119,6 +119,6 @@ private:
     tn::Vector2 _textSize{};
     float _textFontSize = 0;
     float _authoredOrthoSize = 0;
-    tn::EventToken _loadStageToken = 0;
+    tn::Subscription _onLoadStage;  // ends with this manager
     static inline tn::Ref<InGameUIManager> _Instance;
 };

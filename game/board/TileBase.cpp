@@ -225,6 +225,7 @@ public:
             if (!tile || _slots[slot].awakeIndex < 0) continue;
             if (!tile->RunPendingChecks()) tile->RunRestingCheck();
         }
+        SettleDrawOrder();
         for (size_t i = 0; i < _awake.size();) {
             const int slot = _awake[i];
             if (_slots[slot].tile->NeedsFrames()) {
@@ -236,6 +237,39 @@ public:
     }
 
     size_t AwakeCount() const { return _awake.size(); }
+
+    // Tiles came onto the board: their draw order among each other is settled before the frame
+    // is drawn.
+    void MarkDrawOrder() { _drawOrderDirty = true; }
+
+    // Renderers of one layer draw in hierarchy order (later siblings on top), so the tiles on the
+    // board go last under their parent, each layer's tiles from the top row down: a tile that
+    // covers another of its layer (the lower one) draws above it, whatever the file order.
+    void SettleDrawOrder() {
+        if (!_drawOrderDirty) return;
+        _drawOrderDirty = false;
+        struct Entry {
+            Transform* parent;
+            int layer;
+            float y;
+            int sibling;
+            Transform* t;
+        };
+        std::vector<Entry> onBoard;
+        for (int slot : _active) {
+            const TileBase* tile = _slots[slot].tile;
+            if (tile->_offBoard || !tile->_col || !tile->_col->enabled()) continue;
+            Transform* t = _slots[slot].transform;
+            onBoard.push_back({t->parent(), tile->tileData->layer, tile->tileData->pos.y, t->GetSiblingIndex(), t});
+        }
+        std::sort(onBoard.begin(), onBoard.end(), [](const Entry& a, const Entry& b) {
+            if (a.parent != b.parent) return std::less<Transform*>{}(a.parent, b.parent);
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.y != b.y) return a.y > b.y;
+            return a.sibling < b.sibling;
+        });
+        for (const Entry& e : onBoard) e.t->SetAsLastSibling();
+    }
 
 private:
     static constexpr float kCell = 1.0f;
@@ -296,6 +330,7 @@ private:
     std::vector<int> _stepping;  // the list being walked (callees may change the others)
     std::unordered_map<int64_t, std::vector<int>> _cells;  // kept check boxes by grid cell
     uint64_t _seenChanges = 0;
+    bool _drawOrderDirty = false;
     Ref<Component> _driver;
 };
 
@@ -417,6 +452,7 @@ void TileBase::Set(SpriteRef typeSprite, bool /*isLoading*/) {
     SetSpriteLayer();
     SetSprite(std::move(typeSprite));
     ColliderOn(true);
+    TileBoard::Get().MarkDrawOrder();
 }
 
 void TileBase::SetSprite(SpriteRef sprite) {
@@ -425,7 +461,10 @@ void TileBase::SetSprite(SpriteRef sprite) {
 
 void TileBase::ColliderOn(bool on) {
     if (BoxCollider2D* col = _col.Get()) col->SetEnabled(on);
-    if (on) _offBoard = false;  // back on the board (undo)
+    if (on && _offBoard) {  // back on the board (undo)
+        _offBoard = false;
+        TileBoard::Get().MarkDrawOrder();
+    }
     if (_slot >= 0) TileBoard::Get().Publish(_slot, false);
 }
 

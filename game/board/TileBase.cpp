@@ -569,10 +569,7 @@ void TileBase::RunFrontCheck(Vector2 pos) {
 
 bool TileBase::IsBlockingThisTile(const TileBase* other) const {
     if (!other || other == this) return false;
-    const TileData& mine = *tileData;
-    const TileData& theirs = *other->tileData;
-    if (theirs.layer > mine.layer) return true;
-    return theirs.layer == mine.layer && theirs.pos.y < mine.pos.y;
+    return Covers(other->tileData->layer, other->tileData->pos.y, tileData->layer, tileData->pos.y);
 }
 
 void TileBase::UpdateAroundTile() {

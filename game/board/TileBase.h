@@ -106,6 +106,11 @@ public:
     void UpdateAroundTile();
     // `other` covers this tile: a higher layer, or the same layer and a lower y (record values).
     bool IsBlockingThisTile(const TileBase* other) const;
+    // The covering rule on two overlapping tiles' record values, for the board and for tools that
+    // model it: a higher layer covers; on one layer the lower tile (smaller y) covers the upper.
+    static constexpr bool Covers(int otherLayer, float otherY, int thisLayer, float thisY) {
+        return otherLayer != thisLayer ? otherLayer > thisLayer : otherY < thisY;
+    }
     // Every tile checks its front state again. Not needed for moves, colliders or records (the
     // tiles notice those and re-check only the tiles whose overlap box they touch); for code that
     // changes a record's layer or position in place.

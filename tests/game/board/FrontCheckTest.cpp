@@ -1,8 +1,14 @@
 // Front checks on a changing board: the tiles re-check only around what changed, and what they
-// find is what a check of every tile from scratch finds; a taken tile in flight is not tinted by
-// the tiles it passes over; a cover still bouncing from its landing keeps covering; on one layer
-// the covering tile draws above the covered one.
+// find is what a check of every tile from scratch finds; the stage generator's play model finds
+// the same front tiles on every shipped stage; a taken tile in flight is not tinted by the tiles
+// it passes over; a cover still bouncing from its landing keeps covering; on one layer the
+// covering tile draws above the covered one.
 #include "game/board/BoardFixture.h"
+#include "game/content/StageFileReader.h"
+
+#include "../../../tools/stagegen/PlaySimulator.h"
+#include "TestPaths.h"
+#include "support/GameObjectPoolManager.h"
 
 #include "physics2d/BoxCollider2D.h"
 #include "physics2d/LayerMask.h"
@@ -118,6 +124,57 @@ TEST_F(FrontCheckTest, FrontResultsAfterEveryChangeMatchACheckOfEveryTileFromScr
         }
     }
     EXPECT_GT(changedFronts, 20) << "the moves should have uncovered and covered tiles";
+}
+
+TEST_F(FrontCheckTest, OnEveryShippedStageTheBoardAndThePlayModelAgreeWhichTilesAreInFront) {
+    namespace fs = std::filesystem;
+    const fs::path stageData = fs::path(TN_DEFAULT_ASSETS_DIR) / "StageData";
+    std::vector<fs::path> folders;
+    for (int n = 1, count = StageFileReader::CountNormalStages(stageData); n <= count; ++n)
+        folders.push_back(StageFileReader::NormalFolder(stageData, n));
+    for (int set = 1; set <= 2; ++set)
+        for (int day = 0; day < 7; ++day) folders.push_back(stageData / "DailyBonus" / std::to_string(set) / StageFileReader::DayName(day));
+    ASSERT_GT(folders.size(), 100u);
+
+    gm = GameManager::Instance();
+    GameObjectPoolManager* pool = GameObjectPoolManager::Instance();
+    size_t compared = 0, covered = 0;
+    for (const fs::path& folder : folders) {
+        std::string error;
+        const StageFileReader::Stage stage = StageFileReader::ReadStage(folder, error);
+        ASSERT_TRUE(error.empty()) << folder << ": " << error;
+        for (size_t k = 0; k < stage.subStages.size(); ++k) {
+            SCOPED_TRACE(::testing::Message() << folder.string() << " sub-stage " << k + 1);
+            const std::vector<StageTile>& tiles = stage.subStages[k];
+            auto map = std::make_shared<MapData>();
+            for (const StageTile& t : tiles) {
+                TileData d = Tile(t.x, t.y, t.layer * 3, eTile::Tile_01);  // layers as the loader scales them
+                map->TileDatas.push_back(d);
+            }
+            std::vector<TileBase*> board;
+            for (TileData& record : map->TileDatas) {
+                TileBase* tile = pool->GetGameObject(TileTemplate::PATH, pool->transform())->GetComponent<TileBase>();
+                tile->SetTileData(&record, map);
+                tile->transform()->SetPosition({record.pos.x, record.pos.y, 0});
+                tile->Set(nullptr, false);
+                gm->tileList.push_back(tile);
+                board.push_back(tile);
+            }
+            gm->UpdateTile();
+            Engine::RunFrames(3);
+            const PlaySimulator model(tiles);
+            for (size_t i = 0; i < tiles.size(); ++i) {
+                const bool modelFront = model.InitialBlockers(static_cast<int>(i)) == 0;
+                ASSERT_EQ(board[i]->IsFront(), modelFront)
+                    << "tile " << i << " at layer " << tiles[i].layer << " (" << tiles[i].x << ", " << tiles[i].y << ")";
+                ++compared;
+                covered += modelFront ? 0 : 1;
+            }
+            gm->PoolTiles();
+            Engine::RunFrames(1);
+        }
+    }
+    EXPECT_GT(covered, compared / 10) << "the stages stack their tiles";
 }
 
 TEST_F(FrontCheckTest, ATakenTileFlyingOverHigherTilesStaysUntinted) {

@@ -73,6 +73,10 @@ public:
         Vector2 checkPos{};        // where the kept result was found
         Vector2 checkHalf{};
         const TileData* checkRecord = nullptr;
+        int checkLayer = 0;        // the record's layer and y when the result was found
+        float checkY = 0;
+        int boxLayer = 0;          // the record's layer and y when the box was published
+        float boxY = 0;
         int activeIndex = -1;
         int awakeIndex = -1;
         bool boxOn = false;
@@ -149,11 +153,15 @@ public:
             half = col->size() * 0.5f;
         }
         if (!force && on == s.boxOn && (!on || (center == s.boxCenter && half == s.boxHalf))) return;
-        if (s.boxOn) Invalidate(s.boxCenter, s.boxHalf, slot);
+        // With the record unchanged, only the tiles this one covers by the rule can see a change.
+        const TileData* rule = force ? nullptr : tile->tileData;
+        if (s.boxOn) Invalidate(s.boxCenter, s.boxHalf, slot, rule);
         s.boxOn = on;
         s.boxCenter = center;
         s.boxHalf = half;
-        if (on) Invalidate(center, half, slot);
+        s.boxLayer = tile->tileData->layer;
+        s.boxY = tile->tileData->pos.y;
+        if (on) Invalidate(center, half, slot, rule);
     }
 
     // Keeps the tile's result for checks at `pos` with box `half` until something changes there.
@@ -167,6 +175,8 @@ public:
             s.indexed = true;
         }
         s.checkRecord = record;
+        s.checkLayer = record->layer;
+        s.checkY = record->pos.y;
         s.front = front;
         s.checkValid = true;
     }
@@ -238,37 +248,24 @@ public:
 
     size_t AwakeCount() const { return _awake.size(); }
 
-    // Tiles came onto the board: their draw order among each other is settled before the frame
+    // A tile came onto the board: its draw order among the others is settled before the frame
     // is drawn.
-    void MarkDrawOrder() { _drawOrderDirty = true; }
+    void MarkDrawOrder(int slot) { _drawOrderPending.push_back(slot); }
 
     // Renderers of one layer draw in hierarchy order (later siblings on top), so the tiles on the
-    // board go last under their parent, each layer's tiles from the top row down: a tile that
-    // covers another of its layer (the lower one) draws above it, whatever the file order.
+    // board keep, under their parent, each layer's tiles from the top row down: a tile that covers
+    // another of its layer (the lower one) draws above it, whatever the file order.
     void SettleDrawOrder() {
-        if (!_drawOrderDirty) return;
-        _drawOrderDirty = false;
-        struct Entry {
-            Transform* parent;
-            int layer;
-            float y;
-            int sibling;
-            Transform* t;
-        };
-        std::vector<Entry> onBoard;
-        for (int slot : _active) {
-            const TileBase* tile = _slots[slot].tile;
-            if (tile->_offBoard || !tile->_col || !tile->_col->enabled()) continue;
-            Transform* t = _slots[slot].transform;
-            onBoard.push_back({t->parent(), tile->tileData->layer, tile->tileData->pos.y, t->GetSiblingIndex(), t});
+        if (_drawOrderPending.empty()) return;
+        const bool many = _drawOrderPending.size() > kFewToPlace;
+        std::vector<int> pending;
+        pending.swap(_drawOrderPending);
+        if (many) {
+            SortDrawOrder();
+            return;
         }
-        std::sort(onBoard.begin(), onBoard.end(), [](const Entry& a, const Entry& b) {
-            if (a.parent != b.parent) return std::less<Transform*>{}(a.parent, b.parent);
-            if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.y != b.y) return a.y > b.y;
-            return a.sibling < b.sibling;
-        });
-        for (const Entry& e : onBoard) e.t->SetAsLastSibling();
+        for (int slot : pending)
+            if (_slots[slot].activeIndex >= 0 && OnBoard(slot)) PlaceInDrawOrder(slot);
     }
 
 private:
@@ -285,8 +282,9 @@ private:
             for (int64_t y = y0; y <= y1; ++y) f(_cells[CellKey(x, y)]);
     }
 
-    // Tiles whose kept check box touches the box (edges included: a spare re-check costs little).
-    void Invalidate(Vector2 center, Vector2 half, int except) {
+    // Tiles whose kept check box touches the box (edges included: a spare re-check costs little)
+    // and, given `coverer`, that a tile of that record would cover.
+    void Invalidate(Vector2 center, Vector2 half, int except, const TileData* coverer = nullptr) {
         if (!std::isfinite(center.x) || !std::isfinite(center.y)) {
             InvalidateAll();
             return;
@@ -304,6 +302,8 @@ private:
                     Slot& s = _slots[slot];
                     if (std::fabs(s.checkPos.x - center.x) > s.checkHalf.x + half.x ||
                         std::fabs(s.checkPos.y - center.y) > s.checkHalf.y + half.y)
+                        continue;
+                    if (coverer && s.checkValid && !TileBase::Covers(coverer->layer, coverer->pos.y, s.checkLayer, s.checkY))
                         continue;
                     s.checkValid = false;
                     Wake(slot);
@@ -323,6 +323,60 @@ private:
 
     void EnsureDriver();
 
+    static constexpr size_t kFewToPlace = 8;
+
+    bool OnBoard(int slot) const {
+        const TileBase* tile = _slots[slot].tile;
+        return !tile->_offBoard && tile->_col && tile->_col->enabled();
+    }
+
+    // Every tile on the board, in order: a new sub-stage.
+    void SortDrawOrder() {
+        struct Entry {
+            Transform* parent;
+            int layer;
+            float y;
+            int sibling;
+            Transform* t;
+        };
+        std::vector<Entry> onBoard;
+        for (int slot : _active) {
+            if (!OnBoard(slot)) continue;
+            const TileBase* tile = _slots[slot].tile;
+            Transform* t = _slots[slot].transform;
+            onBoard.push_back({t->parent(), tile->tileData->layer, tile->tileData->pos.y, t->GetSiblingIndex(), t});
+        }
+        std::sort(onBoard.begin(), onBoard.end(), [](const Entry& a, const Entry& b) {
+            if (a.parent != b.parent) return std::less<Transform*>{}(a.parent, b.parent);
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.y != b.y) return a.y > b.y;
+            return a.sibling < b.sibling;
+        });
+        for (const Entry& e : onBoard) e.t->SetAsLastSibling();
+    }
+
+    // One tile back on a board in order (undo): just before the first tile of its layer below it.
+    void PlaceInDrawOrder(int slot) {
+        Transform* t = _slots[slot].transform;
+        const Slot& mine = _slots[slot];
+        Transform* before = nullptr;
+        float beforeY = 0;
+        for (int other : _active) {
+            const Slot& o = _slots[other];  // its box is on: it is on the board
+            if (other == slot || !o.boxOn || o.boxLayer != mine.boxLayer || !(o.boxY < mine.boxY)) continue;
+            if ((before && o.boxY <= beforeY) || o.transform->parent() != t->parent()) continue;
+            before = o.transform;
+            beforeY = o.boxY;
+        }
+        if (!before) {
+            t->SetAsLastSibling();
+            return;
+        }
+        const int own = t->GetSiblingIndex();
+        const int target = before->GetSiblingIndex();
+        t->SetSiblingIndex(target > own ? target - 1 : target);
+    }
+
     std::vector<Slot> _slots;
     std::vector<int> _free;
     std::vector<int> _active;    // tiles whose object is active
@@ -330,7 +384,7 @@ private:
     std::vector<int> _stepping;  // the list being walked (callees may change the others)
     std::unordered_map<int64_t, std::vector<int>> _cells;  // kept check boxes by grid cell
     uint64_t _seenChanges = 0;
-    bool _drawOrderDirty = false;
+    std::vector<int> _drawOrderPending;  // tiles that came onto the board
     Ref<Component> _driver;
 };
 
@@ -452,7 +506,7 @@ void TileBase::Set(SpriteRef typeSprite, bool /*isLoading*/) {
     SetSpriteLayer();
     SetSprite(std::move(typeSprite));
     ColliderOn(true);
-    TileBoard::Get().MarkDrawOrder();
+    if (_slot >= 0) TileBoard::Get().MarkDrawOrder(_slot);
 }
 
 void TileBase::SetSprite(SpriteRef sprite) {
@@ -463,7 +517,7 @@ void TileBase::ColliderOn(bool on) {
     if (BoxCollider2D* col = _col.Get()) col->SetEnabled(on);
     if (on && _offBoard) {  // back on the board (undo)
         _offBoard = false;
-        TileBoard::Get().MarkDrawOrder();
+        if (_slot >= 0) TileBoard::Get().MarkDrawOrder(_slot);
     }
     if (_slot >= 0) TileBoard::Get().Publish(_slot, false);
 }

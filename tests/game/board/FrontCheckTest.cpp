@@ -270,4 +270,14 @@ TEST_F(FrontCheckTest, OnOneLayerTheCoveringTileDrawsAboveTheCoveredOneWhateverT
         ASSERT_FALSE(TileAt(p.covered.layer, p.covered.pos.x, p.covered.pos.y)->IsFront());
         EXPECT_GT(position(p.covering), position(p.covered)) << "drawn later, on top";
     }
+
+    // A covering tile that left the board and comes back (as an undo brings it) draws on top again.
+    TileBase* back = TileAt(lowB.layer, lowB.pos.x, lowB.pos.y);
+    back->UpdateAroundTile();
+    back->transform()->SetAsFirstSibling();
+    back->ColliderOn(true);
+    Engine::RunFrames(2);
+    const std::vector<SpriteRenderer*>& redrawn = WorldRenderer::SortedRenderers();
+    auto at = [&](const TileBase* t) { return std::find(redrawn.begin(), redrawn.end(), t->faceRenderer()) - redrawn.begin(); };
+    EXPECT_GT(at(back), at(TileAt(highB.layer, highB.pos.x, highB.pos.y)));
 }

@@ -155,13 +155,21 @@ public:
         if (!force && on == s.boxOn && (!on || (center == s.boxCenter && half == s.boxHalf))) return;
         // With the record unchanged, only the tiles this one covers by the rule can see a change.
         const TileData* rule = force ? nullptr : tile->tileData;
-        if (s.boxOn) Invalidate(s.boxCenter, s.boxHalf, slot, rule);
+        const bool step = std::fabs(center.x - s.boxCenter.x) <= half.x && std::fabs(center.y - s.boxCenter.y) <= half.y;
+        if (s.boxOn && on && step) {
+            // A short move: one pass over the box around both places.
+            const Vector2 lo{std::min(s.boxCenter.x - s.boxHalf.x, center.x - half.x), std::min(s.boxCenter.y - s.boxHalf.y, center.y - half.y)};
+            const Vector2 hi{std::max(s.boxCenter.x + s.boxHalf.x, center.x + half.x), std::max(s.boxCenter.y + s.boxHalf.y, center.y + half.y)};
+            Invalidate((lo + hi) * 0.5f, (hi - lo) * 0.5f, slot, rule);
+        } else {
+            if (s.boxOn) Invalidate(s.boxCenter, s.boxHalf, slot, rule);
+            if (on) Invalidate(center, half, slot, rule);
+        }
         s.boxOn = on;
         s.boxCenter = center;
         s.boxHalf = half;
         s.boxLayer = tile->tileData->layer;
         s.boxY = tile->tileData->pos.y;
-        if (on) Invalidate(center, half, slot, rule);
     }
 
     // Keeps the tile's result for checks at `pos` with box `half` until something changes there.

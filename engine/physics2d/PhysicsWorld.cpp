@@ -75,7 +75,10 @@ void PhysicsWorld::Remove(BoxCollider2D* c) {
     unlist(_fresh, c, &BoxCollider2D::_freshSlot);
     unlist(_active, c, &BoxCollider2D::_activeSlot);
     // An empty world means a new scene (or a new test after Engine::Shutdown reset the frame count).
-    if (_active.empty()) _syncedFrame = -1;
+    if (_active.empty()) {
+        _syncedFrame = -1;
+        _syncedChanges = 0;
+    }
 }
 
 void PhysicsWorld::Reshape(BoxCollider2D* c) {
@@ -160,12 +163,14 @@ void PhysicsWorld::SyncAll() {
     for (BoxCollider2D* c : _active) SyncOne(c, false);
     ClearFresh();
     _syncedFrame = Time::frameCount();
+    _syncedChanges = Transform::changeCount();
     Flush();
 }
 
 void PhysicsWorld::PrepareQuery() {
     if (_active.empty()) return;
-    if (Time::frameCount() != _syncedFrame) {
+    // No transform anywhere has moved since the last pass: nothing to look for.
+    if (Time::frameCount() != _syncedFrame && Transform::changeCount() != _syncedChanges) {
         SyncAll();
         return;
     }
@@ -184,6 +189,7 @@ void PhysicsWorld::Reset() {
     for (BoxCollider2D* c : _active) c->_body = nullptr;
     _world.reset();
     _syncedFrame = -1;
+    _syncedChanges = 0;
     _unflushed = 0;
 }
 

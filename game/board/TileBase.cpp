@@ -154,6 +154,7 @@ public:
         }
         if (!force && on == s.boxOn && (!on || (center == s.boxCenter && half == s.boxHalf))) return;
         // With the record unchanged, only the tiles this one covers by the rule can see a change.
+        // (Leaving or coming, `force`, reads no record: a tile going away may have outlived its own.)
         const TileData* rule = force ? nullptr : tile->tileData;
         const bool step = std::fabs(center.x - s.boxCenter.x) <= half.x && std::fabs(center.y - s.boxCenter.y) <= half.y;
         if (s.boxOn && on && step) {
@@ -168,8 +169,10 @@ public:
         s.boxOn = on;
         s.boxCenter = center;
         s.boxHalf = half;
-        s.boxLayer = tile->tileData->layer;
-        s.boxY = tile->tileData->pos.y;
+        if (on) {
+            s.boxLayer = tile->tileData->layer;
+            s.boxY = tile->tileData->pos.y;
+        }
     }
 
     // Keeps the tile's result for checks at `pos` with box `half` until something changes there.

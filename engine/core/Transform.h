@@ -31,6 +31,8 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     // Version of the world placement; changes whenever this or an ancestor moves.
     uint64_t worldVersion() const;
+    // Changes whenever any transform moves: a frame where it stayed the same moved nothing.
+    static uint64_t changeCount() { return s_versionCounter; }
 
     // Hierarchy.
     Transform* parent() const { return _parent; }

@@ -24,6 +24,12 @@ void BoxCollider2D::SetOffset(Vector2 offset) {
     PhysicsWorld::Instance().Reshape(this);
 }
 
+void BoxCollider2D::SetFollowsScale(bool on) {
+    if (on == _followsScale) return;
+    _followsScale = on;
+    PhysicsWorld::Instance().Reshape(this);
+}
+
 void BoxCollider2D::OnEnable() { PhysicsWorld::Instance().Add(this); }
 
 void BoxCollider2D::OnDisable() { PhysicsWorld::Instance().Remove(this); }

@@ -1,8 +1,8 @@
 #pragma once
-// An axis-aligned box in its transform's space (size and offset scaled by the lossy scale, turned by the
-// world z rotation) that Physics2D queries can find. Its layer is its GameObject's `layer`. While the
-// component is enabled on an active object it has a proxy in the physics world; otherwise queries never
-// see it.
+// An axis-aligned box in its transform's space (size and offset scaled by the lossy scale unless
+// followsScale is off, turned by the world z rotation) that Physics2D queries can find. Its layer is
+// its GameObject's `layer`. While the component is enabled on an active object it has a proxy in the
+// physics world; otherwise queries never see it.
 #include "core/Component.h"
 #include "core/Math.h"
 
@@ -22,6 +22,11 @@ public:
     Vector2 offset() const { return _offset; }
     void SetOffset(Vector2 offset);
 
+    // Whether the transform's scale sizes the box (the default). Off: the box keeps its own size
+    // while the object is scaled, e.g. by a bounce that only its picture should show.
+    bool followsScale() const { return _followsScale; }
+    void SetFollowsScale(bool on);
+
     // Kept for content that sets it; queries treat triggers like any other collider.
     bool isTrigger = false;
 
@@ -38,6 +43,7 @@ private:
     Vector2 _size{1, 1};
     Vector2 _offset{};
     uint64_t _creationOrder = 0;
+    bool _followsScale = true;
 
     // Proxy state, owned by PhysicsWorld.
     b2Body* _body = nullptr;

@@ -50,14 +50,29 @@ private:
     uint32_t _mask;
 };
 
-// QueryAABB reports fat boxes; keep only fixtures that really overlap the query polygon.
+// QueryAABB reports fat boxes; keep only fixtures that really overlap the query polygon. Two
+// unrotated boxes are compared as boxes, with the same closeness that counts as touching in
+// Box2D's general test (which the rotated ones go through).
 class BoxCollector : public b2QueryCallback {
 public:
-    BoxCollector(const b2PolygonShape& box, const b2Transform& xf, uint32_t mask) : _box(box), _xf(xf), _mask(mask) {}
+    BoxCollector(const b2PolygonShape& box, const b2Transform& xf, uint32_t mask, const b2AABB& aabb)
+        : _box(box), _xf(xf), _mask(mask), _aabb(aabb), _axisAligned(xf.q.s == 0.0f && xf.q.c == 1.0f) {}
     bool ReportFixture(b2Fixture* fixture) override {
         BoxCollider2D* c = ColliderOf(fixture);
-        if (IsQueryable(c, _mask) && b2TestOverlap(&_box, 0, fixture->GetShape(), 0, _xf, fixture->GetBody()->GetTransform()))
-            found.push_back(c);
+        if (!IsQueryable(c, _mask)) return true;
+        const b2Transform& other = fixture->GetBody()->GetTransform();
+        bool overlap;
+        if (_axisAligned && other.q.s == 0.0f && other.q.c == 1.0f) {
+            b2AABB box;
+            fixture->GetShape()->ComputeAABB(&box, other, 0);
+            const float gx = std::max({0.0f, box.lowerBound.x - _aabb.upperBound.x, _aabb.lowerBound.x - box.upperBound.x});
+            const float gy = std::max({0.0f, box.lowerBound.y - _aabb.upperBound.y, _aabb.lowerBound.y - box.upperBound.y});
+            constexpr float kTouch = 10.0f * b2_epsilon;
+            overlap = gx * gx + gy * gy < kTouch * kTouch;
+        } else {
+            overlap = b2TestOverlap(&_box, 0, fixture->GetShape(), 0, _xf, other);
+        }
+        if (overlap) found.push_back(c);
         return true;
     }
     std::vector<BoxCollider2D*> found;
@@ -66,6 +81,8 @@ private:
     const b2PolygonShape& _box;
     b2Transform _xf;
     uint32_t _mask;
+    b2AABB _aabb;
+    bool _axisAligned;
 };
 
 // Box2D reports ray hits in no particular order; collect them all and sort afterwards.
@@ -163,7 +180,7 @@ std::vector<BoxCollider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 siz
     b2AABB aabb;
     box.ComputeAABB(&aabb, xf, 0);
 
-    BoxCollector collector(box, xf, layerMask);
+    BoxCollector collector(box, xf, layerMask, aabb);
     world->QueryAABB(&collector, aabb);
     SortByCreation(collector.found);
     return std::move(collector.found);

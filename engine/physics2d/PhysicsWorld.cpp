@@ -18,6 +18,9 @@ namespace {
 constexpr int kFlushThreshold = 1024;
 
 // b2Filter's category bits are 16 wide: layers 16..31 get none. Queries filter on the live layer.
+// The scale the box takes from its transform.
+Vector3 BoxScale(const BoxCollider2D* c, const Transform* t) { return c->followsScale() ? t->lossyScale() : Vector3{1, 1, 1}; }
+
 uint16_t CategoryBits(int layer) {
     return layer >= 0 && layer < 16 ? static_cast<uint16_t>(1u << static_cast<unsigned>(layer)) : uint16_t{0};
 }
@@ -72,7 +75,10 @@ void PhysicsWorld::Remove(BoxCollider2D* c) {
     unlist(_fresh, c, &BoxCollider2D::_freshSlot);
     unlist(_active, c, &BoxCollider2D::_activeSlot);
     // An empty world means a new scene (or a new test after Engine::Shutdown reset the frame count).
-    if (_active.empty()) _syncedFrame = -1;
+    if (_active.empty()) {
+        _syncedFrame = -1;
+        _syncedChanges = 0;
+    }
 }
 
 void PhysicsWorld::Reshape(BoxCollider2D* c) {
@@ -91,7 +97,7 @@ void PhysicsWorld::CreateBody(BoxCollider2D* c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->_body = EnsureWorld().CreateBody(&def);
     c->_syncedVersion = t->worldVersion();
-    c->_syncedScale = t->lossyScale();
+    c->_syncedScale = BoxScale(c, t);
     c->_syncedLayer = c->gameObject()->layer;
     BuildFixture(c);
 }
@@ -123,8 +129,8 @@ void PhysicsWorld::SyncOne(BoxCollider2D* c, bool reshape) {
     uint64_t version = t->worldVersion();
     int layer = c->gameObject()->layer;
     bool moved = version != c->_syncedVersion;
-    if (moved) {
-        Vector3 scale = t->lossyScale();
+    if (moved || reshape) {
+        Vector3 scale = BoxScale(c, t);
         if (!(scale == c->_syncedScale)) {
             c->_syncedScale = scale;
             reshape = true;
@@ -157,12 +163,14 @@ void PhysicsWorld::SyncAll() {
     for (BoxCollider2D* c : _active) SyncOne(c, false);
     ClearFresh();
     _syncedFrame = Time::frameCount();
+    _syncedChanges = Transform::changeCount();
     Flush();
 }
 
 void PhysicsWorld::PrepareQuery() {
     if (_active.empty()) return;
-    if (Time::frameCount() != _syncedFrame) {
+    // No transform anywhere has moved since the last pass: nothing to look for.
+    if (Time::frameCount() != _syncedFrame && Transform::changeCount() != _syncedChanges) {
         SyncAll();
         return;
     }
@@ -181,6 +189,7 @@ void PhysicsWorld::Reset() {
     for (BoxCollider2D* c : _active) c->_body = nullptr;
     _world.reset();
     _syncedFrame = -1;
+    _syncedChanges = 0;
     _unflushed = 0;
 }
 

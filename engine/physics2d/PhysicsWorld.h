@@ -4,7 +4,8 @@
 //
 // Keeping proxies where their transforms are: Transform gives a per-object world version but no change
 // notice, so finding what moved costs a pass over every collider. That pass runs at most once per frame
-// (the first query of a frame, keyed on Time::frameCount()), never per query. Within a frame, queries
+// (the first query of a frame, keyed on Time::frameCount()), never per query, and not at all while
+// no transform anywhere has moved (Transform::changeCount()). Within a frame, queries
 // also re-check the colliders added since that pass (cheap: only the new ones), and size/offset setters
 // re-shape at once. A collider that moves after the frame's first query is seen where it was until the
 // next frame, unless someone calls Physics2D::SyncTransforms().
@@ -52,6 +53,7 @@ private:
     std::vector<BoxCollider2D*> _active;  // colliders that should have a proxy
     std::vector<BoxCollider2D*> _fresh;   // added since the last full pass
     int64_t _syncedFrame = -1;
+    uint64_t _syncedChanges = 0;  // Transform::changeCount() at the last full pass
     int _unflushed = 0;  // broad-phase moves not yet forgotten by the world
 };
 

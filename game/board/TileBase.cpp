@@ -3,6 +3,7 @@
 #include "board/GameManager.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/SceneManager.h"
 #include "core/Time.h"
 #include "core/Transform.h"
 #include "physics2d/BoxCollider2D.h"
@@ -55,6 +56,378 @@ std::unordered_map<const BoxCollider2D*, TileBase*>& Registry() {
 
 } // namespace
 
+// ---------------------------------------------------------------- the board's per-frame state
+
+// Tiles step only when they have something to do: a move, a front check noted, a check whose
+// result something nearby may have changed, a tint under way. A change of what front checks see
+// (a collider coming, going or moving, a record given) re-checks just the tiles whose overlap box
+// touches the changed box, old place and new. The per-tile state of that lives here, side by side.
+class TileBoard {
+public:
+    struct Slot {
+        TileBase* tile = nullptr;
+        Transform* transform = nullptr;
+        uint64_t seenVersion = 0;  // the transform version the box below is from
+        Vector2 boxCenter{};       // the collider as other tiles' checks find it
+        Vector2 boxHalf{};
+        Vector2 checkPos{};        // where the kept result was found
+        Vector2 checkHalf{};
+        const TileData* checkRecord = nullptr;
+        int checkLayer = 0;        // the record's layer and y when the result was found
+        float checkY = 0;
+        int boxLayer = 0;          // the record's layer and y when the box was published
+        float boxY = 0;
+        int activeIndex = -1;
+        int awakeIndex = -1;
+        bool boxOn = false;
+        bool checkValid = false;   // nothing that could change the result has happened since
+        bool front = false;
+        bool indexed = false;      // in the grid at checkPos
+    };
+
+    static TileBoard& Get() {
+        static TileBoard board;
+        return board;
+    }
+
+    int Register(TileBase* tile) {
+        int slot;
+        if (!_free.empty()) {
+            slot = _free.back();
+            _free.pop_back();
+        } else {
+            slot = static_cast<int>(_slots.size());
+            _slots.emplace_back();
+        }
+        _slots[slot] = Slot{};
+        _slots[slot].tile = tile;
+        _slots[slot].transform = tile->transform();
+        return slot;
+    }
+
+    void Unregister(int slot) {
+        SetActive(slot, false);
+        Unindex(slot);
+        _slots[slot] = Slot{};
+        _free.push_back(slot);
+    }
+
+    // The tile's object became active (or inactive): its collider came (or went) with it.
+    void SetActive(int slot, bool on) {
+        Slot& s = _slots[slot];
+        if (on == (s.activeIndex >= 0)) return;
+        if (on) {
+            s.activeIndex = static_cast<int>(_active.size());
+            _active.push_back(slot);
+            s.seenVersion = s.transform->worldVersion();
+            Publish(slot, true);
+            Wake(slot);
+            EnsureDriver();
+        } else {
+            Publish(slot, true);
+            RemoveFrom(_active, slot, &Slot::activeIndex);
+            RemoveFrom(_awake, slot, &Slot::awakeIndex);
+            Unindex(slot);
+            _slots[slot].checkValid = false;
+        }
+    }
+
+    void Wake(int slot) {
+        Slot& s = _slots[slot];
+        if (s.awakeIndex >= 0 || s.activeIndex < 0) return;
+        s.awakeIndex = static_cast<int>(_awake.size());
+        _awake.push_back(slot);
+    }
+
+    // The tile's collider as checks see it may have changed (`force`: its record changed, so
+    // whom it covers may have too): re-check the tiles around its old and its new box.
+    void Publish(int slot, bool force) {
+        Slot& s = _slots[slot];
+        TileBase* tile = s.tile;
+        const BoxCollider2D* col = tile->_col.Get();
+        const bool on = col && s.activeIndex >= 0 && col->isActiveAndEnabled() && !tile->IsDestroying();
+        Vector2 center{}, half{};
+        if (on) {
+            const Vector3 p = s.transform->position();
+            center = Vector2{p.x, p.y} + col->offset();
+            half = col->size() * 0.5f;
+        }
+        if (!force && on == s.boxOn && (!on || (center == s.boxCenter && half == s.boxHalf))) return;
+        // With the record unchanged, only the tiles this one covers by the rule can see a change.
+        // (Leaving or coming, `force`, reads no record: a tile going away may have outlived its own.)
+        const TileData* rule = force ? nullptr : tile->tileData;
+        const bool step = std::fabs(center.x - s.boxCenter.x) <= half.x && std::fabs(center.y - s.boxCenter.y) <= half.y;
+        if (s.boxOn && on && step) {
+            // A short move: one pass over the box around both places.
+            const Vector2 lo{std::min(s.boxCenter.x - s.boxHalf.x, center.x - half.x), std::min(s.boxCenter.y - s.boxHalf.y, center.y - half.y)};
+            const Vector2 hi{std::max(s.boxCenter.x + s.boxHalf.x, center.x + half.x), std::max(s.boxCenter.y + s.boxHalf.y, center.y + half.y)};
+            Invalidate((lo + hi) * 0.5f, (hi - lo) * 0.5f, slot, rule);
+        } else {
+            if (s.boxOn) Invalidate(s.boxCenter, s.boxHalf, slot, rule);
+            if (on) Invalidate(center, half, slot, rule);
+        }
+        s.boxOn = on;
+        s.boxCenter = center;
+        s.boxHalf = half;
+        if (on) {
+            s.boxLayer = tile->tileData->layer;
+            s.boxY = tile->tileData->pos.y;
+        }
+    }
+
+    // Keeps the tile's result for checks at `pos` with box `half` until something changes there.
+    void Keep(int slot, Vector2 pos, Vector2 half, const TileData* record, bool front) {
+        Slot& s = _slots[slot];
+        if (!s.indexed || !(s.checkPos == pos) || !(s.checkHalf == half)) {
+            Unindex(slot);
+            s.checkPos = pos;
+            s.checkHalf = half;
+            ForCells(pos, half, [&](std::vector<int>& cell) { cell.push_back(slot); });
+            s.indexed = true;
+        }
+        s.checkRecord = record;
+        s.checkLayer = record->layer;
+        s.checkY = record->pos.y;
+        s.front = front;
+        s.checkValid = true;
+    }
+
+    // Forgets the tile's kept result (taken, disabled).
+    void Unindex(int slot) {
+        Slot& s = _slots[slot];
+        s.checkValid = false;
+        if (!s.indexed) return;
+        ForCells(s.checkPos, s.checkHalf, [&](std::vector<int>& cell) { std::erase(cell, slot); });
+        s.indexed = false;
+    }
+
+    void InvalidateAll() {
+        for (int slot : _active) {
+            _slots[slot].checkValid = false;
+            Wake(slot);
+        }
+    }
+
+    Slot& slot(int i) { return _slots[static_cast<size_t>(i)]; }
+
+    // Update step: movement, then the front check noted, for every tile with something to do.
+    void StepUpdate() {
+        _stepping = _awake;
+        for (int slot : _stepping) {
+            TileBase* tile = _slots[slot].tile;
+            if (!tile || _slots[slot].awakeIndex < 0) continue;
+            tile->StepMovement();
+            if (_slots[slot].tile == tile && _slots[slot].awakeIndex >= 0) tile->CheckIAmFront();
+        }
+    }
+
+    // Routine step, where a check noted a frame ago resumes: first whatever moved (anything can move
+    // a tile: its own step, an animation, code that sets its position), then the due checks.
+    void StepChecks() {
+        const uint64_t changes = Transform::changeCount();
+        if (changes != _seenChanges) {
+            _seenChanges = changes;
+            _stepping = _active;
+            for (int slot : _stepping) {
+                Slot& s = _slots[slot];
+                if (s.activeIndex < 0) continue;
+                const uint64_t version = s.transform->worldVersion();
+                if (version == s.seenVersion) continue;
+                s.seenVersion = version;
+                Publish(slot, false);
+                Wake(slot);
+                // The check a moving tile notes in its frame step, for a tile moved by others.
+                if (!_slots[slot].tile->isMoving) _slots[slot].tile->CheckIAmFront();
+            }
+        }
+        _stepping = _awake;
+        for (int slot : _stepping) {
+            TileBase* tile = _slots[slot].tile;
+            if (!tile || _slots[slot].awakeIndex < 0) continue;
+            if (!tile->RunPendingChecks()) tile->RunRestingCheck();
+        }
+        SettleDrawOrder();
+        for (size_t i = 0; i < _awake.size();) {
+            const int slot = _awake[i];
+            if (_slots[slot].tile->NeedsFrames()) {
+                ++i;
+                continue;
+            }
+            RemoveFrom(_awake, slot, &Slot::awakeIndex);  // the last one moved to i
+        }
+    }
+
+    size_t AwakeCount() const { return _awake.size(); }
+
+    // A tile came onto the board: its draw order among the others is settled before the frame
+    // is drawn.
+    void MarkDrawOrder(int slot) { _drawOrderPending.push_back(slot); }
+
+    // Renderers of one layer draw in hierarchy order (later siblings on top), so the tiles on the
+    // board keep, under their parent, each layer's tiles from the top row down: a tile that covers
+    // another of its layer (the lower one) draws above it, whatever the file order.
+    void SettleDrawOrder() {
+        if (_drawOrderPending.empty()) return;
+        const bool many = _drawOrderPending.size() > kFewToPlace;
+        std::vector<int> pending;
+        pending.swap(_drawOrderPending);
+        if (many) {
+            SortDrawOrder();
+            return;
+        }
+        for (int slot : pending)
+            if (_slots[slot].activeIndex >= 0 && OnBoard(slot)) PlaceInDrawOrder(slot);
+    }
+
+private:
+    static constexpr float kCell = 1.0f;
+
+    static int64_t CellKey(int64_t x, int64_t y) { return (x << 32) ^ (y & 0xFFFFFFFF); }
+
+    template <typename F>
+    void ForCells(Vector2 center, Vector2 half, F&& f) {
+        const auto lo = [](float v) { return static_cast<int64_t>(std::floor(v / kCell)); };
+        const int64_t x0 = lo(center.x - half.x), x1 = lo(center.x + half.x);
+        const int64_t y0 = lo(center.y - half.y), y1 = lo(center.y + half.y);
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y) f(_cells[CellKey(x, y)]);
+    }
+
+    // Tiles whose kept check box touches the box (edges included: a spare re-check costs little)
+    // and, given `coverer`, that a tile of that record would cover.
+    void Invalidate(Vector2 center, Vector2 half, int except, const TileData* coverer = nullptr) {
+        if (!std::isfinite(center.x) || !std::isfinite(center.y)) {
+            InvalidateAll();
+            return;
+        }
+        const auto lo = [](float v) { return static_cast<int64_t>(std::floor(v / kCell)); };
+        // A kept box is listed in every cell it covers: one that touches this box shares a cell.
+        const int64_t x0 = lo(center.x - half.x), x1 = lo(center.x + half.x);
+        const int64_t y0 = lo(center.y - half.y), y1 = lo(center.y + half.y);
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y) {
+                auto it = _cells.find(CellKey(x, y));
+                if (it == _cells.end()) continue;
+                for (int slot : it->second) {
+                    if (slot == except) continue;
+                    Slot& s = _slots[slot];
+                    if (std::fabs(s.checkPos.x - center.x) > s.checkHalf.x + half.x ||
+                        std::fabs(s.checkPos.y - center.y) > s.checkHalf.y + half.y)
+                        continue;
+                    if (coverer && s.checkValid && !TileBase::Covers(coverer->layer, coverer->pos.y, s.checkLayer, s.checkY))
+                        continue;
+                    s.checkValid = false;
+                    Wake(slot);
+                }
+            }
+    }
+
+    void RemoveFrom(std::vector<int>& list, int slot, int Slot::*index) {
+        const int i = _slots[slot].*index;
+        if (i < 0) return;
+        const int last = list.back();
+        list[static_cast<size_t>(i)] = last;
+        _slots[last].*index = i;
+        list.pop_back();
+        _slots[slot].*index = -1;
+    }
+
+    void EnsureDriver();
+
+    static constexpr size_t kFewToPlace = 8;
+
+    bool OnBoard(int slot) const {
+        const TileBase* tile = _slots[slot].tile;
+        return !tile->_offBoard && tile->_col && tile->_col->enabled();
+    }
+
+    // Every tile on the board, in order: a new sub-stage.
+    void SortDrawOrder() {
+        struct Entry {
+            Transform* parent;
+            int layer;
+            float y;
+            int sibling;
+            Transform* t;
+        };
+        std::vector<Entry> onBoard;
+        for (int slot : _active) {
+            if (!OnBoard(slot)) continue;
+            const TileBase* tile = _slots[slot].tile;
+            Transform* t = _slots[slot].transform;
+            onBoard.push_back({t->parent(), tile->tileData->layer, tile->tileData->pos.y, t->GetSiblingIndex(), t});
+        }
+        std::sort(onBoard.begin(), onBoard.end(), [](const Entry& a, const Entry& b) {
+            if (a.parent != b.parent) return std::less<Transform*>{}(a.parent, b.parent);
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.y != b.y) return a.y > b.y;
+            return a.sibling < b.sibling;
+        });
+        for (const Entry& e : onBoard) e.t->SetAsLastSibling();
+    }
+
+    // One tile back on a board in order (undo): just before the first tile of its layer below it.
+    void PlaceInDrawOrder(int slot) {
+        Transform* t = _slots[slot].transform;
+        const Slot& mine = _slots[slot];
+        Transform* before = nullptr;
+        float beforeY = 0;
+        for (int other : _active) {
+            const Slot& o = _slots[other];  // its box is on: it is on the board
+            if (other == slot || !o.boxOn || o.boxLayer != mine.boxLayer || !(o.boxY < mine.boxY)) continue;
+            if ((before && o.boxY <= beforeY) || o.transform->parent() != t->parent()) continue;
+            before = o.transform;
+            beforeY = o.boxY;
+        }
+        if (!before) {
+            t->SetAsLastSibling();
+            return;
+        }
+        const int own = t->GetSiblingIndex();
+        const int target = before->GetSiblingIndex();
+        t->SetSiblingIndex(target > own ? target - 1 : target);
+    }
+
+    std::vector<Slot> _slots;
+    std::vector<int> _free;
+    std::vector<int> _active;    // tiles whose object is active
+    std::vector<int> _awake;     // tiles with something to do this frame
+    std::vector<int> _stepping;  // the list being walked (callees may change the others)
+    std::unordered_map<int64_t, std::vector<int>> _cells;  // kept check boxes by grid cell
+    uint64_t _seenChanges = 0;
+    std::vector<int> _drawOrderPending;  // tiles that came onto the board
+    Ref<Component> _driver;
+};
+
+namespace {
+
+// Steps the board's tiles once a frame: their movement with the other frame steps, their front
+// checks where a check noted a frame earlier resumes.
+class TileBoardDriver : public Component {
+protected:
+    void OnEnable() override { StartRoutine(CoChecks()); }
+    void Update() override { TileBoard::Get().StepUpdate(); }
+
+private:
+    Routine CoChecks() {
+        for (;;) {
+            co_await NextFrame();
+            TileBoard::Get().StepChecks();
+        }
+    }
+};
+
+} // namespace
+
+void TileBoard::EnsureDriver() {
+    if (Component* d = _driver.Get(); d && !d->IsDestroying() && !d->gameObject()->IsDestroying()) return;
+    GameObject* go = GameObject::Create("TileBoard");
+    SceneManager::DontDestroyOnLoad(go);
+    _driver = go->AddComponent<TileBoardDriver>();
+}
+
+void TileBase::MarkBoardChanged() { TileBoard::Get().InvalidateAll(); }
+
 TileBase* TileBase::OfCollider(const BoxCollider2D* collider) {
     if (!collider) return nullptr;
     auto& registry = Registry();
@@ -69,7 +442,12 @@ void TileBase::Awake() {
     _effectManager = EffectManager::Instance();
     _col = GetComponent<BoxCollider2D>();
     _registeredCol = _col.Get();
-    if (_registeredCol) Registry()[_registeredCol] = this;
+    if (_registeredCol) {
+        Registry()[_registeredCol] = this;
+        // Landing punches and bounces scale the picture; what the tile covers stays the same.
+        _col->SetFollowsScale(false);
+    }
+    _slot = TileBoard::Get().Register(this);
 }
 
 void TileBase::OnDestroy() {
@@ -78,7 +456,10 @@ void TileBase::OnDestroy() {
         if (auto it = registry.find(_registeredCol); it != registry.end() && it->second == this) registry.erase(it);
         _registeredCol = nullptr;
     }
-    MarkBoardChanged();
+    if (_slot >= 0) {
+        TileBoard::Get().Unregister(_slot);
+        _slot = -1;
+    }
 }
 
 GameManager* TileBase::GM() {
@@ -100,7 +481,11 @@ void TileBase::Bind(SpriteRenderer* face, SpriteRenderer* overlay) {
 void TileBase::SetTileData(TileData* record, std::shared_ptr<const MapData> owner) {
     tileData = record ? record : &_emptyData;
     _recordOwner = std::move(owner);
-    MarkBoardChanged();
+    _offBoard = false;
+    if (_slot >= 0) {
+        TileBoard::Get().Publish(_slot, true);  // whom it covers may have changed
+        TileBoard::Get().Wake(_slot);
+    }
 }
 
 // ---------------------------------------------------------------- queries
@@ -132,6 +517,7 @@ void TileBase::Set(SpriteRef typeSprite, bool /*isLoading*/) {
     SetSpriteLayer();
     SetSprite(std::move(typeSprite));
     ColliderOn(true);
+    if (_slot >= 0) TileBoard::Get().MarkDrawOrder(_slot);
 }
 
 void TileBase::SetSprite(SpriteRef sprite) {
@@ -140,7 +526,16 @@ void TileBase::SetSprite(SpriteRef sprite) {
 
 void TileBase::ColliderOn(bool on) {
     if (BoxCollider2D* col = _col.Get()) col->SetEnabled(on);
-    MarkBoardChanged();
+    if (on && _offBoard) {  // back on the board (undo)
+        _offBoard = false;
+        if (_slot >= 0) TileBoard::Get().MarkDrawOrder(_slot);
+    }
+    if (_slot >= 0) TileBoard::Get().Publish(_slot, false);
+}
+
+void TileBase::SetIsTouchable(bool on) {
+    isTouchable = on;
+    if (_slot >= 0) TileBoard::Get().Wake(_slot);  // the next check decides again
 }
 
 void TileBase::OnLoadTilesComplete() {
@@ -160,58 +555,86 @@ void TileBase::CheckIAmFront() {
     if (!gameObject()->activeInHierarchy()) return;
     const Vector3 p = transform()->position();
     const PendingCheck check{{p.x, p.y}, Time::frameCount()};
+    TileBoard& board = TileBoard::Get();
     if (_pendingCount > 0) {
         PendingCheck& last = _pendingChecks[_pendingCount - 1];
-        // The same frame's later check decides (a full queue keeps the newest too).
-        if ((last.frame == check.frame && last.pos == check.pos) || _pendingCount == kMaxPending) {
+        // At the spot of the check already waiting: that one finds the same, and should anything
+        // change after it ran, the board wakes the tile and it checks again there.
+        if (last.pos == check.pos) return;
+        if (_pendingCount == kMaxPending) {  // a full queue keeps the newest
             last = check;
             return;
         }
+    } else if (_slot >= 0) {
+        // At rest with a result that nothing has touched since: the check would find it again.
+        const TileBoard::Slot& s = board.slot(_slot);
+        if (s.checkValid && s.checkPos == check.pos && s.checkHalf == checkVector * 0.5f && s.checkRecord == tileData &&
+            isTouchable == s.front && !_faceTint)
+            return;
     }
+    if (_slot >= 0) board.Wake(_slot);
     _pendingChecks[_pendingCount++] = check;
 }
 
-Routine TileBase::CoFrontChecks() {
-    // One routine for the tile's whole active life runs every check noted on an earlier frame, at
-    // the point of the frame where a check started then and waiting one frame would resume.
-    for (;;) {
-        co_await NextFrame();
-        RunPendingChecks();
-    }
-}
-
-void TileBase::RunPendingChecks() {
+bool TileBase::RunPendingChecks() {
     const int64_t now = Time::frameCount();
     size_t done = 0;
     while (done < _pendingCount && _pendingChecks[done].frame < now) {
         RunFrontCheck(_pendingChecks[done].pos);
         ++done;
     }
-    if (done == 0) return;
+    if (done == 0) return false;
     std::copy(_pendingChecks.begin() + static_cast<std::ptrdiff_t>(done),
               _pendingChecks.begin() + static_cast<std::ptrdiff_t>(_pendingCount), _pendingChecks.begin());
     _pendingCount -= done;
+    return true;
+}
+
+void TileBase::RunRestingCheck() {
+    if (_slot < 0 || !gameObject()->activeInHierarchy()) return;
+    const TileBoard::Slot& s = TileBoard::Get().slot(_slot);
+    if (s.checkValid && isTouchable == s.front && !_faceTint) return;
+    Vector2 pos = s.checkPos;
+    if (!s.indexed) {
+        const Vector3 p = transform()->position();
+        pos = {p.x, p.y};
+    }
+    RunFrontCheck(pos);
+}
+
+bool TileBase::NeedsFrames() const {
+    if (isMoving || _pendingCount > 0 || _faceTint) return true;
+    if (_slot < 0 || !gameObject()->activeInHierarchy()) return false;
+    const TileBoard::Slot& s = TileBoard::Get().slot(_slot);
+    return !_offBoard && (!s.checkValid || isTouchable != s.front);
 }
 
 void TileBase::RunFrontCheck(Vector2 pos) {
-    const bool unchanged =
-        _lastCheck.epoch == s_boardEpoch && _lastCheck.pos == pos && _lastCheck.record == tileData;
-    if (!unchanged) {
+    if (_offBoard || _slot < 0) {
+        // Taken: it has left the board, nothing there covers it.
+        isTouchable = true;
+        FenseOn(true);
+        return;
+    }
+    TileBoard& board = TileBoard::Get();
+    const Vector2 half = checkVector * 0.5f;
+    const TileBoard::Slot& s = board.slot(_slot);
+    const bool kept = s.checkValid && s.checkPos == pos && s.checkHalf == half && s.checkRecord == tileData;
+    bool front = s.front;
+    if (!kept) {
         int blocking = 0;
         for (BoxCollider2D* c : Physics2D::OverlapBoxAll(pos, checkVector, 0, TileMask()))
             if (const TileBase* other = OfCollider(c); other && IsBlockingThisTile(other)) ++blocking;
-        _lastCheck = {s_boardEpoch, pos, tileData, blocking == 0};
+        front = blocking == 0;
+        board.Keep(_slot, pos, half, tileData, front);
     }
-    isTouchable = _lastCheck.front;
+    isTouchable = front;
     FenseOn(isTouchable);
 }
 
 bool TileBase::IsBlockingThisTile(const TileBase* other) const {
     if (!other || other == this) return false;
-    const TileData& mine = *tileData;
-    const TileData& theirs = *other->tileData;
-    if (theirs.layer > mine.layer) return true;
-    return theirs.layer == mine.layer && theirs.pos.y < mine.pos.y;
+    return Covers(other->tileData->layer, other->tileData->pos.y, tileData->layer, tileData->pos.y);
 }
 
 void TileBase::UpdateAroundTile() {
@@ -220,6 +643,11 @@ void TileBase::UpdateAroundTile() {
     for (BoxCollider2D* c : Physics2D::OverlapBoxAll({p.x, p.y}, checkVector, 0, TileMask()))
         if (TileBase* t = OfCollider(c)) around.push_back(t);
     ColliderOn(false);
+    _offBoard = true;
+    if (_slot >= 0) {
+        TileBoard::Get().Unindex(_slot);
+        TileBoard::Get().Wake(_slot);
+    }
     for (TileBase* t : around)
         if (t->tileData->layer <= tileData->layer) t->CheckIAmFront();
 }
@@ -321,6 +749,7 @@ void TileBase::SetMove(Vector3 targetPos, eDest dest, bool bForceUpdateDestType)
     }
     _accumTime = 0;
     isMoving = true;
+    if (_slot >= 0) TileBoard::Get().Wake(_slot);
 }
 
 float TileBase::GetTimeByDest(eDest dest) const {
@@ -337,7 +766,7 @@ float TileBase::GetTimeByDest(eDest dest) const {
     return multiplier * std::clamp(d / divisor, 0.0f, kMaxDistanceFactor);
 }
 
-void TileBase::Update() {
+void TileBase::StepMovement() {
     if (isMoving) {
         _accumTime += Time::deltaTime();
         const float t = timer > 0 ? std::clamp(_accumTime / timer, 0.0f, 1.0f) : 1.0f;
@@ -347,16 +776,6 @@ void TileBase::Update() {
             OnArrivedCallbackByDest();
         }
     }
-    // A tile that others can find has moved or changed size (its own steps, tweens, anything):
-    // their checks must look again.
-    if (const BoxCollider2D* col = _col.Get(); col && col->enabled()) {
-        const uint64_t version = transform()->worldVersion();
-        if (version != _seenWorldVersion) {
-            _seenWorldVersion = version;
-            MarkBoardChanged();
-        }
-    }
-    CheckIAmFront();
 }
 
 void TileBase::OnArrivedCallbackByDest() {
@@ -404,13 +823,12 @@ Routine TileBase::CoPopEffect(Vector3 effectPos) {
 // ---------------------------------------------------------------- pool hooks
 
 void TileBase::OnEnable() {
-    MarkBoardChanged();
-    StartRoutine(CoFrontChecks());
+    if (_slot >= 0) TileBoard::Get().SetActive(_slot, true);
 }
 
 void TileBase::OnDisable() {
-    MarkBoardChanged();
-    _pendingCount = 0;  // their routine stops with the object
+    _pendingCount = 0;  // checks do not outlive the object's active time
+    if (_slot >= 0) TileBoard::Get().SetActive(_slot, false);
 }
 
 void TileBase::Spawned() {
@@ -436,6 +854,7 @@ void TileBase::ResetDatas() {
     ColliderOn(true);
     if (SpriteRenderer* sr = _sr.Get()) sr->SetColor(Color::white());
     _settledTint.reset();
+    _offBoard = false;
     destType = eDest::Take;
     _accumTime = 0;
     timer = 1;

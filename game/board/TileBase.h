@@ -29,6 +29,10 @@ class EffectManager;
 class GameManager;
 
 class TileBase : public tn::Component, public IPoolableComponent {
+public:
+    // The board steps its tiles (movement, front checks) itself, only those with something to do.
+    TileBase() { SetNeedsUpdate(false); }
+
     // --- Fields, in their declared order ---
 private:
     tn::Ref<GameManager> _gm;
@@ -67,7 +71,7 @@ public:
     // --- Queries ---
     // In front and allowed by the characteristic.
     bool IsTouchable() const;
-    void SetIsTouchable(bool on) { isTouchable = on; }
+    void SetIsTouchable(bool on);
     bool IsFront() const { return isTouchable; }
     bool HasCharacteristic() const { return hasCharacteristic; }
     // The chained partner: the tile under tileData->pairKey in the board's dictionary.
@@ -80,6 +84,8 @@ public:
     float accumTime() const { return _accumTime; }
     // Front checks noted and not yet run.
     size_t pendingFrontChecks() const { return _pendingCount; }
+    // Taken: off the board (in flight, in the tray) until its collider comes back on.
+    bool IsOffBoard() const { return _offBoard; }
 
     // --- Set-up ---
     // The template's renderers (face, and the characteristic overlay on a child).
@@ -100,10 +106,15 @@ public:
     void UpdateAroundTile();
     // `other` covers this tile: a higher layer, or the same layer and a lower y (record values).
     bool IsBlockingThisTile(const TileBase* other) const;
-    // Something that front checks look at changed (a tile collider came, went or moved, a record
-    // was given). Checks of unchanged tiles on an unchanged board reuse their last result; the
-    // tiles report their own changes, code that moves tiles directly may call this too.
-    static void MarkBoardChanged() { ++s_boardEpoch; }
+    // The covering rule on two overlapping tiles' record values, for the board and for tools that
+    // model it: a higher layer covers; on one layer the lower tile (smaller y) covers the upper.
+    static constexpr bool Covers(int otherLayer, float otherY, int thisLayer, float thisY) {
+        return otherLayer != thisLayer ? otherLayer > thisLayer : otherY < thisY;
+    }
+    // Every tile checks its front state again. Not needed for moves, colliders or records (the
+    // tiles notice those and re-check only the tiles whose overlap box they touch); for code that
+    // changes a record's layer or position in place.
+    static void MarkBoardChanged();
     // The tile whose collider this is, or null.
     static TileBase* OfCollider(const tn::BoxCollider2D* collider);
 
@@ -144,9 +155,9 @@ protected:
     void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
+    friend class TileBoard;
     struct PendingCheck {
         tn::Vector2 pos;
         int64_t frame;
@@ -155,25 +166,20 @@ private:
     GameManager* GM();
     EffectManager* Effects();
     void OnArrivedCallbackByDest();
+    void StepMovement();
+    // The front check a tile at rest would have noted last frame (at its last checked spot).
+    void RunRestingCheck();
+    bool NeedsFrames() const;
     void RunFrontCheck(tn::Vector2 pos);
-    void RunPendingChecks();
-    tn::Routine CoFrontChecks();
+    // Runs the checks noted on earlier frames; false when none was due.
+    bool RunPendingChecks();
     tn::Routine CoPopEffect(tn::Vector3 effectPos);
-
-    // The last front check, reused while the board, the noted position and the record are the same.
-    struct CheckCache {
-        uint64_t epoch = 0;
-        tn::Vector2 pos{};
-        const TileData* record = nullptr;
-        bool front = false;
-    };
-    static inline uint64_t s_boardEpoch = 1;
 
     TileData _emptyData;
     std::shared_ptr<const MapData> _recordOwner;
-    CheckCache _lastCheck;
     const tn::BoxCollider2D* _registeredCol = nullptr;  // key in the collider registry
-    uint64_t _seenWorldVersion = 0;
+    int _slot = -1;          // this tile's entry in the board's per-frame state
+    bool _offBoard = false;  // taken: nothing on the board covers it any more
     // Oldest first. Checks noted on one frame at one position give one result, so they are kept
     // once; at most two frames are ever waiting (the last one and this one).
     std::array<PendingCheck, kMaxPending> _pendingChecks{};

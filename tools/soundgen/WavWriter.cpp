@@ -1,12 +1,11 @@
 #include "WavWriter.h"
 
-#include "core/Log.h"
+#include "storage/Files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -45,13 +44,8 @@ std::string WavWriter::Encode(const std::vector<float>& samples, int sampleRate)
 }
 
 bool WavWriter::Write(const std::string& path, const std::vector<float>& samples, int sampleRate) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        tn::Log::Error("cannot write {}", path);
-        return false;
-    }
-    out << Encode(samples, sampleRate);
-    return static_cast<bool>(out);
+    // A sound is either the old file or the whole new one, never half written.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !tn::Files::CreateDirectories(folder)) return false;
+    return tn::Files::WriteAtomic(path, Encode(samples, sampleRate));  // says what failed
 }

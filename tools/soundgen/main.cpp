@@ -4,11 +4,11 @@
 #include "WavWriter.h"
 
 #include "core/Log.h"
+#include "storage/Files.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
         }
     }
     const std::filesystem::path root(out);
-    std::error_code ec;
-    std::filesystem::create_directories(root / "AudioSO", ec);
+    tn::Files::CreateDirectories((root / "AudioSO").string());
     bool ok = true;
     size_t total = 0;
     for (const auto& e : SoundLibrary::All()) {
@@ -32,9 +31,7 @@ int main(int argc, char** argv) {
         const std::string wav = (root / "Sounds" / (e.name + ".wav")).string();
         ok = WavWriter::Write(wav, s.samples(), s.sampleRate()) && ok;
         const std::string def = fmt::format("{{\"audioType\":{},\"clip\":\"Sounds/{}\"}}\n", e.audioType, e.name);
-        std::ofstream so(root / "AudioSO" / (e.name + ".json"), std::ios::binary | std::ios::trunc);
-        so << def;
-        ok = static_cast<bool>(so) && ok;
+        ok = tn::Files::WriteAtomic((root / "AudioSO" / (e.name + ".json")).string(), def) && ok;
         const size_t bytes = 44 + s.samples().size() * 2;
         total += bytes;
         std::printf("%-22s %s %6.2f s %5d Hz %7zu bytes\n", e.name.c_str(), e.audioType == SoundLibrary::MUSIC ? "music " : "effect",

@@ -4,8 +4,8 @@
 // committed stage files. Header-only so the tests can include it without linking the tool.
 //
 // Rules modelled:
-// - Front: no tile still on the board overlaps this one (|dx| < 0.9 and |dy| < 0.9) and lies
-//   on a higher layer, or on the same layer with a smaller y.
+// - Front: no tile still on the board overlaps this one (|dx| < 0.9 and |dy| < 0.9) and covers
+//   it by the board's rule (TileBase::Covers: a higher layer, or the same layer and a smaller y).
 // - Touchable: front, and for a chained tile its partner is front too, and for a locked tile
 //   the lock was removed by taking a tile whose related list names it.
 // - Taking a chained tile takes its partner too, the touched one first.
@@ -15,6 +15,7 @@
 //   the way the stage loader does it: for i in 0..n-1 swap with a uniform j in [0, n).
 #include "Prng.h"
 #include "StageTile.h"
+#include "board/TileBase.h"
 
 #include <algorithm>
 #include <array>
@@ -55,8 +56,7 @@ public:
     // Whether `other`, while on the board, keeps `self` from being in front.
     static bool Blocks(const StageTile& other, const StageTile& self) {
         if (&other == &self || !Overlaps(other, self)) return false;
-        if (other.layer != self.layer) return other.layer > self.layer;
-        return other.y < self.y;
+        return TileBase::Covers(other.layer, other.y, self.layer, self.y);  // the board's own rule
     }
 
     static void ShuffleKinds(std::vector<StageTile>& tiles, Prng& rng) {

@@ -1,10 +1,9 @@
 #include "StageWriter.h"
 
-#include "core/Log.h"
+#include "storage/Files.h"
 
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 
 std::string StageWriter::Float(float value) {
     if (value == 0.0f) value = 0.0f;  // no "-0.0"
@@ -48,13 +47,8 @@ std::string StageWriter::ToJson(const std::vector<StageTile>& tiles) {
 }
 
 bool StageWriter::WriteFile(const std::string& path, const std::string& text) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        tn::Log::Error("cannot write {}", path);
-        return false;
-    }
-    out << text;
-    return static_cast<bool>(out);
+    // A stage file is either the old one or the whole new one, never half written.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !tn::Files::CreateDirectories(folder)) return false;
+    return tn::Files::WriteAtomic(path, text);  // says what failed
 }

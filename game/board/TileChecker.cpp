@@ -51,9 +51,9 @@ void TileChecker::Awake() {
     if (GameManager* gm = _gm.Get()) gm->IsAreaFull = [] { return false; };
     if (StageManager* sm = _sm.Get()) {
         Ref<TileChecker> self = this;
-        _loadStageToken = sm->OnLoadStage += [self] {
+        _onLoadStage = sm->OnLoadStage.Subscribe([self] {
             if (TileChecker* c = self.Get()) c->ResetDatas();
-        };
+        });
         sm->GetUsedCoinAmount = [self] {
             TileChecker* c = self.Get();
             return c ? c->GetUsedCoinAmount() : 0;
@@ -63,10 +63,6 @@ void TileChecker::Awake() {
             return c ? c->GetCollectedPackageDatas() : PackageData(0);
         };
     }
-}
-
-void TileChecker::OnDestroy() {
-    if (StageManager* sm = _sm.Get()) sm->OnLoadStage -= _loadStageToken;
 }
 
 GameManager* TileChecker::GM() { return CachedInstance(_gm); }

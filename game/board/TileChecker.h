@@ -85,7 +85,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     GameManager* GM();
@@ -98,7 +97,7 @@ private:
     tn::Routine CoPopTiles(std::vector<TileBase*> targets);
     tn::Routine CoClearStage();
 
-    tn::EventToken _loadStageToken = 0;
+    tn::Subscription _onLoadStage;  // ends with this checker
     // Tray tiles whose landing has been checked; a tile that leaves the tray leaves this set.
     std::unordered_set<const TileBase*> _landedTiles;
 };

@@ -1,7 +1,8 @@
-#include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 
 #include "core/Log.h"
 #include "render/Camera.h"
+#include "render/Graphics.h"
 #include "render/ImageFile.h"
 #include "render/RenderDevice.h"
 #include "render/SdlSurfaces.h"

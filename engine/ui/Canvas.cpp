@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "core/Screen.h"
 #include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
 #include "ui/LayoutGroup.h"

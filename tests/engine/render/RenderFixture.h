@@ -6,6 +6,7 @@
 #include "render/Camera.h"
 #include "render/Display.h"
 #include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "render/ImageFile.h"
 #include "render/Sprite.h"
 #include "render/SpriteEffects.h"

@@ -6,8 +6,10 @@
 //   InGame      the real level screen: stage 50 from the game's own assets (93 tiles), the heads-up
 //               bar, the tray and its slots, the backdrop.
 //   InGameMoving the same with one tile swaying every frame, so each frame has something new to draw.
-// Each frame is one Engine::Step (logic and drawing); "Draw" runs the drawing alone. Times are
-// process CPU time (every thread counts), the fastest of several repetitions. After the table:
+// Each frame is one Engine::Step (logic and drawing); "Draw" runs the drawing alone. Offscreen frames
+// draw again only what changed since the last one; "WholeFrame" draws every pixel of every frame (a
+// frame where everything moved, the worst case). Times are process CPU time (every thread counts),
+// the fastest of several repetitions. After the table:
 //   <scene>_over_budget=<x> (goal < 0.5)
 #include "board/GameManager.h"
 #include "board/StageManager.h"
@@ -163,7 +165,7 @@ void TearDown() {
 }
 
 enum class BenchScene { SpritesOnly, Synthetic, InGame, InGameMoving };
-enum class Work { Step, Draw };
+enum class Work { Step, Draw, WholeFrame };
 
 void RunFrame(benchmark::State& state, BenchScene scene, Work work) {
     Log::SetLevel(LogLevel::Error);
@@ -185,6 +187,8 @@ void RunFrame(benchmark::State& state, BenchScene scene, Work work) {
         moving = tiles[tiles.size() / 2]->transform();
         home = moving->position();
     }
+    // Every pixel drawn again each frame: the cost of a frame where everything changed.
+    RenderPipeline::partialRedraw = work != Work::WholeFrame;
     int frame = 0;
     for (auto _ : state) {
         if (moving) moving->SetPosition(home + Vector3(0.05f * std::sin(0.2f * static_cast<float>(++frame)), 0, 0));
@@ -196,6 +200,7 @@ void RunFrame(benchmark::State& state, BenchScene scene, Work work) {
     // To look at what was measured: TN_RENDER_BENCH_SHOT=/tmp/frame (one PNG per scene).
     if (const char* shot = std::getenv("TN_RENDER_BENCH_SHOT"); shot && work == Work::Step)
         RenderPipeline::SaveScreenshot(std::string(shot) + "-" + std::to_string(static_cast<int>(scene)) + ".png");
+    RenderPipeline::partialRedraw = true;
     TearDown();
 }
 
@@ -233,6 +238,8 @@ int main(int argc, char** argv) {
         {"InGame/Step", BenchScene::InGame, Work::Step, "ingame_frame_over_budget"},
         {"InGame/Draw", BenchScene::InGame, Work::Draw, "ingame_draw_over_budget"},
         {"InGameMoving/Step", BenchScene::InGameMoving, Work::Step, "ingame_moving_frame_over_budget"},
+        {"Synthetic/WholeFrame", BenchScene::Synthetic, Work::WholeFrame, "synthetic_whole_frame_draw_over_budget"},
+        {"InGame/WholeFrame", BenchScene::InGame, Work::WholeFrame, "ingame_whole_frame_draw_over_budget"},
     };
     for (const Entry& e : entries)
         benchmark::RegisterBenchmark(e.name, [e](benchmark::State& s) { RunFrame(s, e.scene, e.work); })

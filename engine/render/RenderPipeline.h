@@ -20,6 +20,9 @@ public:
     // The last drawn frame as straight RGBA8 (R,G,B,A bytes in memory), rows top to bottom.
     static bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height);
     static inline Color clearColor{0.09f, 0.10f, 0.16f, 1};
+    // Offscreen frames draw again only the pixels whose drawing changed since the last frame (the
+    // rest is kept); off, every frame is drawn whole. Both give the same bytes.
+    static inline bool partialRedraw = true;
 };
 
 } // namespace tn

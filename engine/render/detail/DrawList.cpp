@@ -84,6 +84,18 @@ void Settle(std::vector<SDL_Rect>& areas, const std::vector<DrawStep>& steps) {
     }
 }
 
+// The step paints every pixel of `area` with opaque colour, whatever was there before.
+bool Covers(const DrawStep& s, const SDL_Rect& area) {
+    if (!Contains(s.bounds, area)) return false;
+    switch (s.type) {
+    case DrawStep::Type::Clear: return true;
+    case DrawStep::Type::Fill: return s.blend == SDL_BLENDMODE_NONE;
+    case DrawStep::Type::Blit:
+        return s.texture && s.texture->opaque && s.color.a == 255;
+    default: return false;
+    }
+}
+
 } // namespace
 
 SDL_Rect DrawList::CurrentClip() {
@@ -266,12 +278,19 @@ int64_t DrawList::End() {
     }
     int64_t drawn = 0;
     _replaying = true;
+    const auto& steps = _current.steps;
     for (const SDL_Rect& area : areas) {
         drawn += static_cast<int64_t>(area.w) * area.h;
-        for (const DrawStep& s : _current.steps)
+        // What lies under the last step that paints every pixel of the area opaquely is never seen.
+        size_t from = 0;
+        for (size_t i = steps.size(); i-- > 0;)
+            if (Covers(steps[i], area)) { from = i; break; }
+        for (size_t i = from; i < steps.size(); ++i) {
+            const DrawStep& s = steps[i];
             if (Overlaps(s.bounds, area))
                 Execute(s, area, s.vertexCount ? _current.vertices.data() + s.firstVertex : nullptr,
                         s.indexCount ? _current.indices.data() + s.firstIndex : nullptr);
+        }
     }
     _replaying = false;
     if (SDL_Renderer* ren = RenderDevice::renderer()) {

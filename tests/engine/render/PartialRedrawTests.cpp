@@ -127,3 +127,35 @@ TEST_F(PartialRedrawTest, DrawingOutsideAFrameIsNotKeptAsTheLastFrame) {
 
 } // namespace
 } // namespace tn::test
+
+namespace tn::test {
+namespace {
+
+TEST_F(PartialRedrawTest, WhatIsUnderAScreenFillingImageShowsThroughUnlessTheImageIsOpaque) {
+    struct Case {
+        const char* what;
+        const char* opacity;  // of the image's own pixels
+        float alpha;          // of its tint
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"opaque", "1", 1, {0, 0, 255, 255}},
+        {"half-transparent pixels", "0.5", 1, {128, 0, 127, 255}},
+        {"opaque pixels, faded", "1", 0.5f, {128, 0, 127, 255}},
+    };
+    RenderPipeline::clearColor = Color(1, 0, 0, 1);
+    Image* img = MakeImage("Cover", MakeCanvas()->transform(), {0, 0, 1080, 1920}, Color(1, 1, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        img->sprite = tn::Sprite::Load(WriteSvg(std::string("Cover") + std::to_string(&c - cases),
+                                                std::string("<rect width=\"540\" height=\"960\" fill=\"#0000ff\" fill-opacity=\"") +
+                                                    c.opacity + "\"/>",
+                                                540, 960));
+        img->SetColor(Color(1, 1, 1, c.alpha));
+        Frame();
+        EXPECT_TRUE(At(270, 480).Near(c.expected, 1)) << At(270, 480);
+    }
+}
+
+} // namespace
+} // namespace tn::test

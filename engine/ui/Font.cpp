@@ -77,6 +77,19 @@ struct Font::Impl {
     };
     std::vector<Page> pages;
     std::unordered_map<char32_t, Glyph> glyphs;
+    uint64_t generation = 1;
+
+    size_t Bytes() const {
+        size_t n = 0;
+        for (const Page& p : pages) n += p.pixels.size() * sizeof(uint32_t);
+        return n;
+    }
+    // A long run of ever new characters would otherwise keep every glyph it ever met.
+    void StartOver() {
+        pages.clear();
+        glyphs.clear();
+        ++generation;
+    }
 
     ~Impl() {
         if (face) TTF_CloseFont(face);
@@ -90,6 +103,8 @@ struct Font::Impl {
         if (w + 2 > want || h + 2 > want) return false;
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (pages.empty() || attempt == 1) {
+                const size_t pageBytes = static_cast<size_t>(want) * want * sizeof(uint32_t);
+                if (!pages.empty() && Bytes() + pageBytes > kMaxAtlasBytes) StartOver();
                 Page p;
                 p.size = want;
                 p.pixels.assign(static_cast<size_t>(want) * want, PackRgba(255, 255, 255, 0));
@@ -177,6 +192,7 @@ int Font::Kerning(char32_t previous, char32_t current) const {
 const Font::Glyph& Font::GetGlyph(char32_t c) {
     auto it = _impl->glyphs.find(c);
     if (it != _impl->glyphs.end()) return it->second;
+    if (_impl->glyphs.size() >= kMaxGlyphs) _impl->StartOver();
     Glyph g;
     TTF_Font* face = _impl->face;
     if (!HasCharacter(c) && _impl->fallback && TTF_GlyphIsProvided32(_impl->fallback, static_cast<Uint32>(c))) {
@@ -218,6 +234,10 @@ const Font::Glyph& Font::GetGlyph(char32_t c) {
     }
     return _impl->glyphs.emplace(c, g).first->second;
 }
+
+uint64_t Font::atlasGeneration() const { return _impl->generation; }
+size_t Font::atlasBytes() const { return _impl->Bytes(); }
+size_t Font::glyphCount() const { return _impl->glyphs.size(); }
 
 TextureRef Font::PageTexture(int page) {
     if (page < 0 || page >= static_cast<int>(_impl->pages.size())) return nullptr;

@@ -227,3 +227,51 @@ TEST_F(TextTest, FadesWithItsColourAndGroup) {
 
 } // namespace
 } // namespace tn::test
+
+namespace tn::test {
+namespace {
+
+// Asks the font for `count` characters it has not seen, spread over the scripts a player might type.
+void MeetNewCharacters(Font& font, int count, uint32_t seed) {
+    static const std::pair<char32_t, char32_t> kRanges[] = {{0x4E00, 0x9FFF}, {0x0400, 0x04FF}, {0x0370, 0x03FF}, {0xAC00, 0xD7A3}};
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const auto& [lo, hi] = kRanges[(seed >> 28) % 4];
+        font.GetGlyph(lo + static_cast<char32_t>((seed >> 4) % (hi - lo + 1)));
+    }
+}
+
+TEST_F(TextTest, TheGlyphAtlasStaysBoundedUnderEverNewCharacters) {
+    struct Case { int pixelSize; };
+    for (Case c : {Case{24}, Case{90}}) {
+        SCOPED_TRACE(c.pixelSize);
+        FontRef font = Font::Get(Font::regularPath(), c.pixelSize);
+        ASSERT_TRUE(font);
+        const uint64_t start = font->atlasGeneration();
+        size_t mostBytes = 0, mostGlyphs = 0;
+        for (int round = 0; round < 24; ++round) {
+            MeetNewCharacters(*font, 500, 99u + static_cast<uint32_t>(round) * 7919u);
+            mostBytes = std::max(mostBytes, font->atlasBytes());
+            mostGlyphs = std::max(mostGlyphs, font->glyphCount());
+        }
+        EXPECT_GT(font->atlasGeneration(), start) << "12000 characters cannot all stay";
+        EXPECT_LE(mostBytes, Font::kMaxAtlasBytes);
+        EXPECT_LE(mostGlyphs, Font::kMaxGlyphs);
+    }
+}
+
+TEST_F(TextTest, ALabelKeepsItsGlyphsWhenTheAtlasStartsOver) {
+    MakeLabel({100, 1000, 800, 200}, "Triplenest 50");
+    Frame();
+    const std::vector<uint32_t> before = pixels;
+    // Same face and on-screen size as the label (48 canvas units at scale 0.5).
+    FontRef font = Font::Get(Font::regularPath(), 24);
+    const uint64_t generation = font->atlasGeneration();
+    MeetNewCharacters(*font, static_cast<int>(Font::kMaxGlyphs) + 10, 5);
+    ASSERT_NE(font->atlasGeneration(), generation);
+    Frame();
+    EXPECT_TRUE(pixels == before) << "the label is drawn from the pages it was laid out against";
+}
+
+} // namespace
+} // namespace tn::test

@@ -3,9 +3,9 @@
 #include "core/Log.h"
 #include "core/Screen.h"
 #include "render/RenderDevice.h"
-#include "render/SoftwareBlitter.h"
-#include "render/Texture.h"
 #include "render/detail/DrawList.h"
+#include "render/detail/SoftwareBlitter.h"
+#include "render/detail/Texture.h"
 
 #include <SDL.h>
 

@@ -5,9 +5,9 @@
 #include "render/Graphics.h"
 #include "render/ImageFile.h"
 #include "render/RenderDevice.h"
-#include "render/SdlSurfaces.h"
 #include "render/WorldRenderer.h"
 #include "render/detail/DrawList.h"
+#include "render/detail/SdlSurfaces.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,8 +2,8 @@
 
 #include "render/RenderDevice.h"
 #include "render/RenderPipeline.h"
-#include "render/SoftwareBlitter.h"
-#include "render/Texture.h"
+#include "render/detail/SoftwareBlitter.h"
+#include "render/detail/Texture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "render/SoftwareBlitter.h"
+#include "render/detail/SoftwareBlitter.h"
 
 #include <gtest/gtest.h>
 

@@ -231,14 +231,10 @@ TEST_F(TextTest, FadesWithItsColourAndGroup) {
 namespace tn::test {
 namespace {
 
-// Asks the font for `count` characters it has not seen, spread over the scripts a player might type.
-void MeetNewCharacters(Font& font, int count, uint32_t seed) {
-    static const std::pair<char32_t, char32_t> kRanges[] = {{0x4E00, 0x9FFF}, {0x0400, 0x04FF}, {0x0370, 0x03FF}, {0xAC00, 0xD7A3}};
-    for (int i = 0; i < count; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const auto& [lo, hi] = kRanges[(seed >> 28) % 4];
-        font.GetGlyph(lo + static_cast<char32_t>((seed >> 4) % (hi - lo + 1)));
-    }
+// Asks the font for `count` different characters, from `first` on in the CJK block (none repeats
+// below 20992), as a long run of chat or player names would.
+void MeetNewCharacters(Font& font, int count, int first) {
+    for (int i = 0; i < count; ++i) font.GetGlyph(static_cast<char32_t>(0x4E00 + (first + i) % 20992));
 }
 
 TEST_F(TextTest, TheGlyphAtlasStaysBoundedUnderEverNewCharacters) {
@@ -250,7 +246,7 @@ TEST_F(TextTest, TheGlyphAtlasStaysBoundedUnderEverNewCharacters) {
         const uint64_t start = font->atlasGeneration();
         size_t mostBytes = 0, mostGlyphs = 0;
         for (int round = 0; round < 24; ++round) {
-            MeetNewCharacters(*font, 500, 99u + static_cast<uint32_t>(round) * 7919u);
+            MeetNewCharacters(*font, 500, round * 500);
             mostBytes = std::max(mostBytes, font->atlasBytes());
             mostGlyphs = std::max(mostGlyphs, font->glyphCount());
         }
@@ -267,7 +263,7 @@ TEST_F(TextTest, ALabelKeepsItsGlyphsWhenTheAtlasStartsOver) {
     // Same face and on-screen size as the label (48 canvas units at scale 0.5).
     FontRef font = Font::Get(Font::regularPath(), 24);
     const uint64_t generation = font->atlasGeneration();
-    MeetNewCharacters(*font, static_cast<int>(Font::kMaxGlyphs) + 10, 5);
+    MeetNewCharacters(*font, static_cast<int>(Font::kMaxGlyphs) + 10, 0);
     ASSERT_NE(font->atlasGeneration(), generation);
     Frame();
     EXPECT_TRUE(pixels == before) << "the label is drawn from the pages it was laid out against";

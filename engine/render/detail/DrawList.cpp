@@ -104,6 +104,13 @@ SDL_Rect DrawList::CurrentClip() {
     return Intersect(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, Target());
 }
 
+void DrawList::Forget() {
+    _previous = Frame{};
+    _current = Frame{};
+    _recording = false;
+    _valid = false;
+}
+
 void DrawList::Begin() {
     _current.Clear();
     _recording = true;

@@ -42,6 +42,8 @@ public:
     static int64_t End();
     // The surface holds something the lists do not know (another backend, a drawing call outside a frame).
     static void Invalidate() { _valid = false; }
+    // A backend opens or closes: the kept steps (and the textures they hold) go.
+    static void Forget();
 
     static void Add(DrawStep step, const SDL_Vertex* vertices = nullptr, int vertexCount = 0, const int* indices = nullptr,
                     int indexCount = 0);

@@ -7,8 +7,8 @@
 //               bar, the tray and its slots, the backdrop.
 //   InGameMoving the same with one tile swaying every frame, so each frame has something new to draw.
 // Each frame is one Engine::Step (logic and drawing); "Draw" runs the drawing alone. Offscreen frames
-// draw again only what changed since the last one; "WholeFrame" draws every pixel of every frame (a
-// frame where everything moved, the worst case). Times are process CPU time (every thread counts),
+// draw again only what changed since the last one; in "WholeFrame" the camera moves a pixel every
+// frame, so the whole world is drawn again (a frame where everything moved, the worst case). Times are process CPU time (every thread counts),
 // the fastest of several repetitions. After the table:
 //   <scene>_over_budget=<x> (goal < 0.5)
 #include "board/GameManager.h"
@@ -187,11 +187,16 @@ void RunFrame(benchmark::State& state, BenchScene scene, Work work) {
         moving = tiles[tiles.size() / 2]->transform();
         home = moving->position();
     }
-    // Every pixel drawn again each frame: the cost of a frame where everything changed.
-    RenderPipeline::partialRedraw = work != Work::WholeFrame;
+    // The camera steps one pixel to and fro: every sprite lands elsewhere, so all of the world is
+    // drawn again each frame (the cost of a frame where everything changed).
+    Transform* camera = work == Work::WholeFrame && Camera::main() ? Camera::main()->transform() : nullptr;
+    const Vector3 cameraHome = camera ? camera->position() : Vector3{};
+    const float pixel = camera ? 2.0f * Camera::main()->orthographicSize / 1920.0f : 0.0f;
     int frame = 0;
     for (auto _ : state) {
-        if (moving) moving->SetPosition(home + Vector3(0.05f * std::sin(0.2f * static_cast<float>(++frame)), 0, 0));
+        ++frame;
+        if (moving) moving->SetPosition(home + Vector3(0.05f * std::sin(0.2f * static_cast<float>(frame)), 0, 0));
+        if (camera) camera->SetPosition(cameraHome + Vector3(frame % 2 ? pixel : 0.0f, 0, 0));
         if (work == Work::Step) Engine::Step();
         else RenderPipeline::RenderFrame();
     }
@@ -200,7 +205,6 @@ void RunFrame(benchmark::State& state, BenchScene scene, Work work) {
     // To look at what was measured: TN_RENDER_BENCH_SHOT=/tmp/frame (one PNG per scene).
     if (const char* shot = std::getenv("TN_RENDER_BENCH_SHOT"); shot && work == Work::Step)
         RenderPipeline::SaveScreenshot(std::string(shot) + "-" + std::to_string(static_cast<int>(scene)) + ".png");
-    RenderPipeline::partialRedraw = true;
     TearDown();
 }
 

@@ -69,10 +69,10 @@ bool ReadBack(std::vector<uint32_t>& rgba, int& w, int& h) {
 void RenderPipeline::RenderFrame() {
     if (!RenderDevice::HasRenderer()) return;
     // Offscreen frames keep their pixels from one frame to the next: only what changed is drawn.
-    const bool offscreen = RenderDevice::kind() == RenderBackendKind::Offscreen;
-    if (offscreen) DrawList::Begin();
+    const bool keep = RenderDevice::kind() == RenderBackendKind::Offscreen && partialRedraw;
+    if (keep) DrawList::Begin();
     DrawFrameContents();
-    if (offscreen) DrawList::End();
+    if (keep) DrawList::End();
     if (RenderDevice::kind() == RenderBackendKind::Window)
         SDL_RenderPresent(RenderDevice::renderer());
     else

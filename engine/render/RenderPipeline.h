@@ -21,7 +21,8 @@ public:
     static bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height);
     static inline Color clearColor{0.09f, 0.10f, 0.16f, 1};
     // Offscreen frames draw again only the pixels whose drawing changed since the last frame (the
-    // rest is kept); off, every frame is drawn whole. Both give the same bytes.
+    // rest is kept); off, every frame is drawn whole, each call straight onto the surface. Both give
+    // the same bytes.
     static inline bool partialRedraw = true;
 };
 

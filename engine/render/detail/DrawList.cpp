@@ -52,6 +52,11 @@ struct Hasher {
 void Settle(std::vector<SDL_Rect>& areas, const std::vector<DrawStep>& steps) {
     for (bool changed = true; changed;) {
         changed = false;
+        if (areas.size() > kMaxAreas) {
+            SDL_Rect all = areas.front();
+            for (const SDL_Rect& r : areas) all = Union(all, r);
+            areas.assign(1, all);
+        }
         for (size_t i = 0; i < areas.size() && !changed; ++i)
             for (size_t j = i + 1; j < areas.size(); ++j)
                 if (Overlaps(areas[i], areas[j])) {
@@ -74,12 +79,6 @@ void Settle(std::vector<SDL_Rect>& areas, const std::vector<DrawStep>& steps) {
             areas[first] = Union(areas[first], s.bounds);
             changed = true;
             break;
-        }
-        if (areas.size() > kMaxAreas) {
-            SDL_Rect all = areas.front();
-            for (const SDL_Rect& r : areas) all = Union(all, r);
-            areas.assign(1, all);
-            changed = true;
         }
     }
 }
@@ -141,7 +140,12 @@ void DrawList::Add(DrawStep step, const SDL_Vertex* vertices, int vertexCount, c
     }
     step.bounds = Intersect(Intersect(step.bounds, step.clip), target);
     if (IsEmpty(step.bounds)) return;
+    step.hasClip = step.type != DrawStep::Type::Clear && RenderDevice::HasClip();
     step.textureSerial = step.texture ? step.texture->serial : 0;
+    if (step.type == DrawStep::Type::Geometry) {
+        step.vertexCount = static_cast<uint32_t>(vertexCount);
+        step.indexCount = indices && indexCount > 0 ? static_cast<uint32_t>(indexCount) : 0;
+    }
 
     if (!_recording) {
         // Drawn outside a recorded frame: the offscreen pixels no longer match the last list.
@@ -151,14 +155,12 @@ void DrawList::Add(DrawStep step, const SDL_Vertex* vertices, int vertexCount, c
     }
     Hasher h;
     h.Add(step.type); h.Add(step.clip); h.Add(step.dst); h.Add(step.src); h.Add(step.color); h.Add(step.blend);
-    h.Add(step.flip); h.Add(step.textureSerial);
+    h.Add(step.flip); h.Add(step.textureSerial); h.Add(step.hasClip);
     if (step.type == DrawStep::Type::Geometry) {
         step.firstVertex = static_cast<uint32_t>(_current.vertices.size());
-        step.vertexCount = static_cast<uint32_t>(vertexCount);
         _current.vertices.insert(_current.vertices.end(), vertices, vertices + vertexCount);
         h.Bytes(vertices, sizeof(SDL_Vertex) * static_cast<size_t>(vertexCount));
         step.firstIndex = static_cast<uint32_t>(_current.indices.size());
-        step.indexCount = indices && indexCount > 0 ? static_cast<uint32_t>(indexCount) : 0;
         if (step.indexCount) {
             _current.indices.insert(_current.indices.end(), indices, indices + indexCount);
             h.Bytes(indices, sizeof(int) * static_cast<size_t>(indexCount));
@@ -175,7 +177,11 @@ void DrawList::Execute(const DrawStep& s, const SDL_Rect& area, const SDL_Vertex
     const bool setClip = _recording || _replaying;
     const SDL_Rect clip = Intersect(s.clip, area);
     if (IsEmpty(clip)) return;
-    if (setClip && s.type != DrawStep::Type::Blit) SDL_RenderSetClipRect(ren, &clip);
+    if (setClip && s.type != DrawStep::Type::Blit) {
+        // A step drawn whole gets the very clip it was drawn with: it lies inside the area anyway.
+        if (s.needsWhole) SDL_RenderSetClipRect(ren, s.hasClip ? &s.clip : nullptr);
+        else SDL_RenderSetClipRect(ren, &clip);
+    }
     switch (s.type) {
     case DrawStep::Type::Clear:
         SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
@@ -233,6 +239,7 @@ void DrawList::Execute(const DrawStep& s, const SDL_Rect& area, const SDL_Vertex
 
 bool DrawList::Same(const DrawStep& a, const Frame& fa, const DrawStep& b, const Frame& fb) {
     if (a.hash != b.hash || a.type != b.type || a.textureSerial != b.textureSerial || a.blend != b.blend || a.flip != b.flip ||
+        a.hasClip != b.hasClip ||
         !SameRect(a.clip, b.clip) || !SameRect(a.dst, b.dst) || !SameRect(a.src, b.src) ||
         std::memcmp(&a.color, &b.color, sizeof a.color) != 0)
         return false;

@@ -17,6 +17,7 @@ struct DrawStep {
     enum class Type : uint8_t { Clear, Fill, Blit, Copy, Geometry };
     Type type = Type::Fill;
     SDL_Rect clip{};          // the clip in force when it was drawn (the whole target when none)
+    bool hasClip = false;     // a clip was pushed (SDL was told none otherwise)
     SDL_Rect dst{};           // Clear/Fill: the rectangle; Blit/Copy: the destination
     SDL_Rect src{};           // Blit/Copy: texels
     SDL_Color color{};        // fill colour or texture tint
@@ -26,8 +27,8 @@ struct DrawStep {
     uint64_t textureSerial = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry, in the list's buffers
     SDL_Rect bounds{};        // every pixel the step may touch (inside its clip)
-    // SDL's scaled copies and triangles sample differently when cut by a clip: a redraw must hold the
-    // whole step then.
+    // SDL's scaled copies and triangles sample differently under another clip, even one that holds
+    // them: such a step is redrawn whole, with its own clip, inside one redrawn area.
     bool needsWhole = false;
     uint64_t hash = 0;
 };

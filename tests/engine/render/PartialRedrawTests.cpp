@@ -1,4 +1,5 @@
-// A frame that draws again only what changed must give the bytes of the same frame drawn whole.
+// A frame that draws again only what changed must give the bytes of the same frame drawn whole,
+// straight onto the surface call by call.
 #include "engine/ui/UiFixture.h"
 
 #include "core/Transform.h"

@@ -56,8 +56,12 @@ public:
     uint64_t atlasGeneration() const;
     size_t atlasBytes() const;
     size_t glyphCount() const;
-    // Past either limit the atlas starts over (one page is always allowed, however large).
+    // Every live font's pages together.
+    static size_t totalAtlasBytes();
+    // Past its own limits a font's atlas starts over (one page is always allowed, however large);
+    // past the budget of all fonts, the one holding the most starts over.
     static constexpr size_t kMaxAtlasBytes = 8u << 20;
+    static constexpr size_t kMaxTotalAtlasBytes = 32u << 20;
     static constexpr size_t kMaxGlyphs = 4096;
 
     struct Impl;

@@ -256,6 +256,24 @@ TEST_F(TextTest, TheGlyphAtlasStaysBoundedUnderEverNewCharacters) {
     }
 }
 
+TEST_F(TextTest, GlyphAtlasesOfManySizesStayBoundedTogether) {
+    Font::ClearCache();
+    const size_t before = Font::totalAtlasBytes();
+    std::vector<FontRef> fonts;  // all alive at once, as labels of many sizes would keep them
+    size_t most = 0;
+    for (int size = 90; size < 140; size += 5) {
+        fonts.push_back(Font::Get(Font::regularPath(), size));
+        ASSERT_TRUE(fonts.back());
+        MeetNewCharacters(*fonts.back(), 220, size * 300);
+        most = std::max(most, Font::totalAtlasBytes() - before);
+    }
+    // Ten fonts of two 4 MB pages each would be 80 MB.
+    EXPECT_LE(most, Font::kMaxTotalAtlasBytes);
+    fonts.clear();
+    Font::ClearCache();
+    EXPECT_EQ(Font::totalAtlasBytes(), before) << "fonts that go give their pages back";
+}
+
 TEST_F(TextTest, ALabelKeepsItsGlyphsWhenTheAtlasStartsOver) {
     MakeLabel({100, 1000, 800, 200}, "Triplenest 50");
     Frame();

@@ -13,7 +13,7 @@
 #include "driver/CoreCommands.h"
 #include "driver/Driver.h"
 #include "render/Display.h"
-#include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "resources/Resources.h"
 #include "scenes/SceneRegistry.h"
 #include "storage/DataDirectory.h"

@@ -12,6 +12,7 @@
 #include "core/Scene.h"
 #include "ui/EventSystem.h"
 #include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "storage/PlayerPrefs.h"
 
 #include <charconv>

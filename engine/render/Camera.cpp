@@ -10,8 +10,9 @@ namespace tn {
 
 namespace {
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    // Never destroyed: cameras may leave it during static destruction (exit without Engine::Shutdown).
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/Screen.h"
 #include "input/Input.h"
-#include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "render/RenderDevice.h"
 #include "render/WindowLayout.h"
 

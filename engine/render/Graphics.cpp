@@ -3,12 +3,14 @@
 #include "core/Log.h"
 #include "core/Screen.h"
 #include "render/RenderDevice.h"
-#include "render/SoftwareBlitter.h"
-#include "render/Texture.h"
+#include "render/detail/DrawList.h"
+#include "render/detail/SoftwareBlitter.h"
+#include "render/detail/Texture.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace tn {
@@ -33,48 +35,45 @@ std::vector<int>& IndexBuffer() {
 }
 
 // An unscaled, unflipped alpha quad on the offscreen surface, blended by our own blitter.
-bool BlitDirect(const Texture& t, const SDL_Rect& dst, const SDL_Rect& src, SDL_Color col) {
-    SDL_Surface* surface = RenderDevice::surface();
-    if (!surface || t.premultiplied.empty()) return false;
-    int cx0, cy0, cx1, cy1;
-    RenderDevice::CurrentClipSdl(cx0, cy0, cx1, cy1);
-    cx0 = std::max(cx0, 0); cy0 = std::max(cy0, 0);
-    cx1 = std::min(cx1, surface->w); cy1 = std::min(cy1, surface->h);
-    int x0 = std::max(dst.x, cx0), y0 = std::max(dst.y, cy0);
-    int x1 = std::min(dst.x + dst.w, cx1), y1 = std::min(dst.y + dst.h, cy1);
-    if (x1 <= x0 || y1 <= y0) return true;
-    // Commands SDL still holds must land first.
-    SDL_RenderFlush(RenderDevice::renderer());
-    const uint8_t a = col.a;
-    const uint8_t tint[4] = {static_cast<uint8_t>((col.b * a + 127) / 255), static_cast<uint8_t>((col.g * a + 127) / 255),
-                             static_cast<uint8_t>((col.r * a + 127) / 255), a};
-    const uint32_t* sp = t.premultiplied.data() + static_cast<size_t>(src.y + (y0 - dst.y)) * t.width + src.x + (x0 - dst.x);
-    uint32_t* dp = static_cast<uint32_t*>(surface->pixels) + static_cast<size_t>(y0) * (surface->pitch / 4) + x0;
-    SoftwareBlitter::Blend(dp, surface->pitch / 4, sp, t.width, x1 - x0, y1 - y0, tint, t.opaque);
+bool BlitDirect(const TextureRef& t, const SDL_Rect& dst, const SDL_Rect& src, SDL_Color col) {
+    if (!RenderDevice::surface() || t->premultiplied.empty()) return false;
+    DrawStep step;
+    step.type = DrawStep::Type::Blit;
+    step.clip = DrawList::CurrentClip();
+    step.dst = dst;
+    step.src = src;
+    step.color = col;
+    step.texture = t;
+    DrawList::Add(std::move(step));
     return true;
 }
 
 // A textured rectangle in SDL pixels. On the software renderer an unscaled copy is a plain blit,
 // several times faster than rasterising two triangles.
-void DrawRect(const Texture& t, const SDL_Rect& dst, const SDL_Rect& src, int flip, SDL_Color col, BlendMode blend) {
+void DrawRect(const TextureRef& t, const SDL_Rect& dst, const SDL_Rect& src, int flip, SDL_Color col, BlendMode blend) {
     if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
     if (flip == SDL_FLIP_NONE && blend == BlendMode::Alpha && dst.w == src.w && dst.h == src.h &&
         RenderDevice::kind() == RenderBackendKind::Offscreen && BlitDirect(t, dst, src, col))
         return;
-    SDL_SetTextureColorMod(t.sdl, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(t.sdl, col.a);
+    DrawStep step;
+    step.type = DrawStep::Type::Copy;
+    step.clip = DrawList::CurrentClip();
+    step.dst = dst;
+    step.src = src;
+    step.color = col;
+    step.flip = flip;
     // An opaque image at full alpha covers what is below: a plain copy is cheaper than blending.
-    bool copy = t.opaque && blend == BlendMode::Alpha && col.a == 255;
-    SDL_SetTextureBlendMode(t.sdl, copy ? SDL_BLENDMODE_NONE : ToSdlBlend(blend));
-    if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(RenderDevice::renderer(), t.sdl, &src, &dst);
-    else
-        SDL_RenderCopyEx(RenderDevice::renderer(), t.sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    bool copy = t->opaque && blend == BlendMode::Alpha && col.a == 255;
+    step.blend = copy ? SDL_BLENDMODE_NONE : ToSdlBlend(blend);
+    step.needsWhole = flip != SDL_FLIP_NONE || dst.w != src.w || dst.h != src.h;
+    step.texture = t;
+    DrawList::Add(std::move(step));
 }
 
 // Screen rectangle (y up) and the uv rectangle mapped onto it, with mirroring from reversed uvs.
-void DrawMapped(const Texture& t, float left, float bottom, float right, float top, float u0, float v0, float u1, float v1,
+void DrawMapped(const TextureRef& tex, float left, float bottom, float right, float top, float u0, float v0, float u1, float v1,
                 SDL_Color col, BlendMode blend) {
+    const Texture& t = *tex;
     // u0/v0 belong to the left/top edge, u1/v1 to the right/bottom edge.
     int flip = SDL_FLIP_NONE;
     if (u1 < u0) { std::swap(u0, u1); flip |= SDL_FLIP_HORIZONTAL; }
@@ -90,7 +89,7 @@ void DrawMapped(const Texture& t, float left, float bottom, float right, float t
     // texels: keep it exactly texel-sized then, so it stays an unscaled blit.
     if (std::fabs((right - left) - static_cast<float>(sx1 - sx0)) < 1.0f) x1 = x0 + (sx1 - sx0);
     if (std::fabs((top - bottom) - static_cast<float>(sy1 - sy0)) < 1.0f) y1 = y0 + (sy1 - sy0);
-    DrawRect(t, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0}, flip, col, blend);
+    DrawRect(tex, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0}, flip, col, blend);
 }
 
 // Two triangles (a, b, c) + (a, c, d) covering an axis-aligned rectangle with uvs aligned to it and
@@ -134,7 +133,8 @@ bool AsQuad(const Vertex2D* v, int vertexCount, const int* idx, Quad& out) {
     return true;
 }
 
-void SubmitTriangles(SDL_Texture* tex, const Vertex2D* vertices, int vertexCount, const int* indices, int indexCount) {
+void SubmitTriangles(const TextureRef& tex, const Vertex2D* vertices, int vertexCount, const int* indices, int indexCount,
+                     BlendMode blend) {
     auto& buf = VertexBuffer();
     buf.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
@@ -142,7 +142,13 @@ void SubmitTriangles(SDL_Texture* tex, const Vertex2D* vertices, int vertexCount
         buf[i] = SDL_Vertex{SDL_FPoint{s.position.x, RenderDevice::ToSdlY(s.position.y)}, ToSdlColor(s.color),
                             SDL_FPoint{s.uv.x, s.uv.y}};
     }
-    SDL_RenderGeometry(RenderDevice::renderer(), tex, buf.data(), vertexCount, indices, indices ? indexCount : 0);
+    DrawStep step;
+    step.type = DrawStep::Type::Geometry;
+    step.clip = DrawList::CurrentClip();
+    step.blend = ToSdlBlend(blend);
+    step.texture = tex;
+    step.needsWhole = true;
+    DrawList::Add(std::move(step), buf.data(), vertexCount, indices, indices ? indexCount : 0);
 }
 
 } // namespace
@@ -158,6 +164,8 @@ TextureRef Graphics::CreateTexture(const uint32_t* rgba, int w, int h) {
     tex->width = w;
     tex->height = h;
     tex->generation = RenderDevice::generation();
+    static std::atomic<uint64_t> serials{0};
+    tex->serial = ++serials;
     // Without a renderer the texture only carries its size (layout still works headless).
     if (!RenderDevice::HasRenderer() || !rgba) return tex;
     SDL_Texture* t = SDL_CreateTexture(RenderDevice::renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -196,7 +204,7 @@ void Graphics::DrawTexture(const TextureRef& tex, const Vector2 corners[4], Rect
         float left = std::min(tl.x, tr.x), right = std::max(tl.x, tr.x);
         float bottom = std::min(bl.y, tl.y), top = std::max(bl.y, tl.y);
         if (right - left >= 0.5f && top - bottom >= 0.5f)
-            DrawMapped(*tex, left, bottom, right, top, u0, vTop, u1, vBottom, col, blend);
+            DrawMapped(tex, left, bottom, right, top, u0, vTop, u1, vBottom, col, blend);
         return;
     }
     const Vector2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
@@ -204,32 +212,21 @@ void Graphics::DrawTexture(const TextureRef& tex, const Vector2 corners[4], Rect
     for (int i = 0; i < 4; ++i)
         v[i] = SDL_Vertex{SDL_FPoint{corners[i].x, RenderDevice::ToSdlY(corners[i].y)}, col, SDL_FPoint{uvs[i].x, uvs[i].y}};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(tex->sdl, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex->sdl, 255);
-    SDL_SetTextureBlendMode(tex->sdl, ToSdlBlend(blend));
-    SDL_RenderGeometry(RenderDevice::renderer(), tex->sdl, v, 4, kQuad, 6);
+    DrawStep step;
+    step.type = DrawStep::Type::Geometry;
+    step.clip = DrawList::CurrentClip();
+    step.blend = ToSdlBlend(blend);
+    step.texture = tex;
+    step.needsWhole = true;
+    DrawList::Add(std::move(step), v, 4, kQuad, 6);
 }
 
 void Graphics::DrawGeometry(const TextureRef& tex, const Vertex2D* vertices, int vertexCount, const int* indices,
                             int indexCount, BlendMode blend) {
     if (!RenderDevice::HasRenderer() || RenderDevice::ClipIsEmpty() || !vertices || vertexCount <= 0) return;
-    SDL_Texture* sdlTex = nullptr;
-    if (tex) {
-        if (!tex->IsLive()) return;
-        sdlTex = tex->sdl;
-    }
-    auto prepare = [&] {
-        if (sdlTex) {
-            SDL_SetTextureColorMod(sdlTex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(sdlTex, 255);
-            SDL_SetTextureBlendMode(sdlTex, ToSdlBlend(blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(RenderDevice::renderer(), ToSdlBlend(blend));
-        }
-    };
+    if (tex && !tex->IsLive()) return;
     if (!tex || !indices || indexCount < 6 || indexCount % 3 != 0) {
-        prepare();
-        SubmitTriangles(sdlTex, vertices, vertexCount, indices, indexCount);
+        SubmitTriangles(tex, vertices, vertexCount, indices, indexCount, blend);
         return;
     }
     // Glyph runs and images are lists of axis-aligned quads: draw those as rectangles, in order,
@@ -238,8 +235,7 @@ void Graphics::DrawGeometry(const TextureRef& tex, const Vertex2D* vertices, int
     pending.clear();
     auto flush = [&] {
         if (pending.empty()) return;
-        prepare();
-        SubmitTriangles(sdlTex, vertices, vertexCount, pending.data(), static_cast<int>(pending.size()));
+        SubmitTriangles(tex, vertices, vertexCount, pending.data(), static_cast<int>(pending.size()), blend);
         pending.clear();
     };
     int i = 0;
@@ -247,7 +243,7 @@ void Graphics::DrawGeometry(const TextureRef& tex, const Vertex2D* vertices, int
         Quad q;
         if (AsQuad(vertices, vertexCount, indices + i, q)) {
             flush();
-            DrawMapped(*tex, q.left, q.bottom, q.right, q.top, q.uLeft, q.vTop, q.uRight, q.vBottom, ToSdlColor(q.color), blend);
+            DrawMapped(tex, q.left, q.bottom, q.right, q.top, q.uLeft, q.vTop, q.uRight, q.vBottom, ToSdlColor(q.color), blend);
         } else {
             pending.insert(pending.end(), indices + i, indices + i + 6);
         }
@@ -263,11 +259,13 @@ void Graphics::FillRect(Rect r, Color c) {
     int y1 = static_cast<int>(std::lround(RenderDevice::ToSdlY(r.yMin())));
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Color col = ToSdlColor(c);
-    SDL_Renderer* ren = RenderDevice::renderer();
-    SDL_SetRenderDrawBlendMode(ren, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(ren, col.r, col.g, col.b, col.a);
-    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(ren, &rect);
+    DrawStep step;
+    step.type = DrawStep::Type::Fill;
+    step.clip = DrawList::CurrentClip();
+    step.dst = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    step.color = col;
+    step.blend = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    DrawList::Add(std::move(step));
 }
 
 void Graphics::PushClipRect(Rect r) { RenderDevice::PushClip(r); }

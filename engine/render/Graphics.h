@@ -6,7 +6,6 @@
 #include "core/Math.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,19 +48,6 @@ public:
     // Nested clipping (scroll views, masks); rectangles in screen pixels, intersected with the outer one.
     static void PushClipRect(Rect r);
     static void PopClipRect();
-};
-
-// One frame of drawing: clear, every camera's sprites, then the interface overlay, then present.
-class RenderPipeline {
-public:
-    static void RenderFrame();
-    // Installed by the interface module: draws every canvas, in canvas sorting order.
-    static inline std::function<void()> drawOverlay;
-    // Reads the last drawn frame back and writes it as a PNG; false when there is nothing to read.
-    static bool SaveScreenshot(const std::string& path);
-    // The last drawn frame as straight RGBA8 (R,G,B,A bytes in memory), rows top to bottom.
-    static bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height);
-    static inline Color clearColor{0.09f, 0.10f, 0.16f, 1};
 };
 
 } // namespace tn

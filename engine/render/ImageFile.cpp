@@ -1,7 +1,7 @@
 #include "render/ImageFile.h"
 
 #include "core/Log.h"
-#include "render/SdlSurfaces.h"
+#include "render/detail/SdlSurfaces.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

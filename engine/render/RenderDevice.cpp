@@ -1,6 +1,7 @@
 #include "render/RenderDevice.h"
 
 #include "core/Screen.h"
+#include "render/detail/DrawList.h"
 
 #include <SDL.h>
 
@@ -8,6 +9,7 @@ namespace tn {
 
 void RenderDevice::Attach(RenderBackendKind kind, SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface,
                           int width, int height) {
+    DrawList::Forget();
     ++_generation;
     _kind = kind;
     _window = window;
@@ -20,6 +22,8 @@ void RenderDevice::Attach(RenderBackendKind kind, SDL_Window* window, SDL_Render
 }
 
 void RenderDevice::Detach() {
+    // Kept drawing steps hold textures of this backend: let them go while it still exists.
+    DrawList::Forget();
     ++_generation;
     _kind = RenderBackendKind::None;
     _window = nullptr;

@@ -45,6 +45,8 @@ public:
     static void ResetClip();
     // True while the innermost clip rectangle is empty: drawing calls may skip their work.
     static bool ClipIsEmpty() { return _clipEmpty; }
+    // Some clip rectangle is pushed (else drawing reaches the whole area).
+    static bool HasClip() { return !_clips.empty(); }
     // The innermost clip in y-up pixels, or the whole drawing area.
     static Rect CurrentClip();
     // The same in SDL's integer pixels (y down), as a half-open box.

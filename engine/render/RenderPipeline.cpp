@@ -1,11 +1,13 @@
-#include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 
 #include "core/Log.h"
 #include "render/Camera.h"
+#include "render/Graphics.h"
 #include "render/ImageFile.h"
 #include "render/RenderDevice.h"
-#include "render/SdlSurfaces.h"
 #include "render/WorldRenderer.h"
+#include "render/detail/DrawList.h"
+#include "render/detail/SdlSurfaces.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,20 +22,20 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) 
 
 // Everything but the present, so a window screenshot can redraw the frame and read it back first.
 void DrawFrameContents() {
-    SDL_Renderer* ren = RenderDevice::renderer();
     RenderDevice::ResetClip();
     // A first camera that fills the whole area with an opaque colour is the clear itself: each
     // full-screen fill costs about a millisecond in software at 1080 x 1920.
     const Camera* clearing = WorldRenderer::FullScreenClearCamera();
     Color c = clearing ? clearing->backgroundColor : RenderPipeline::clearColor;
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+    DrawStep clear;
+    clear.type = DrawStep::Type::Clear;
     if (RenderDevice::coversTarget()) {
-        SDL_SetRenderDrawColor(ren, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
-        SDL_RenderClear(ren);
+        clear.color = SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+        DrawList::Add(clear);
     } else {
         // Letterbox bars stay black; the drawing area takes the clear colour.
-        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-        SDL_RenderClear(ren);
+        clear.color = SDL_Color{0, 0, 0, 255};
+        DrawList::Add(clear);
         Graphics::FillRect(Rect(0, 0, static_cast<float>(RenderDevice::width()), static_cast<float>(RenderDevice::height())),
                            Color(c.r, c.g, c.b, 1));
     }
@@ -66,7 +68,11 @@ bool ReadBack(std::vector<uint32_t>& rgba, int& w, int& h) {
 
 void RenderPipeline::RenderFrame() {
     if (!RenderDevice::HasRenderer()) return;
+    // Offscreen frames keep their pixels from one frame to the next: only what changed is drawn.
+    const bool keep = RenderDevice::kind() == RenderBackendKind::Offscreen && partialRedraw;
+    if (keep) DrawList::Begin();
     DrawFrameContents();
+    if (keep) DrawList::End();
     if (RenderDevice::kind() == RenderBackendKind::Window)
         SDL_RenderPresent(RenderDevice::renderer());
     else

@@ -4,7 +4,7 @@
 #include "core/Time.h"
 #include "render/PixelOps.h"
 #include "render/RenderDevice.h"
-#include "render/SdlSurfaces.h"
+#include "render/detail/SdlSurfaces.h"
 #include "resources/Resources.h"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 
 #include "render/PixelOps.h"
 #include "render/RenderDevice.h"
-#include "render/Texture.h"
+#include "render/detail/Texture.h"
 
 #include <algorithm>
 #include <array>

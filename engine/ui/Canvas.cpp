@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "core/Screen.h"
 #include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
 #include "ui/LayoutGroup.h"
@@ -15,8 +16,10 @@ namespace tn {
 namespace {
 
 std::vector<Canvas*>& AllCanvases() {
-    static std::vector<Canvas*> all;
-    return all;
+    // Never destroyed: canvases of a scene that outlives main (exit without Engine::Shutdown) still
+    // leave it during static destruction.
+    static auto* all = new std::vector<Canvas*>();
+    return *all;
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {

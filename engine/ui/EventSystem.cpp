@@ -19,8 +19,9 @@ namespace tn {
 namespace {
 
 std::vector<EventSystem*>& AllSystems() {
-    static std::vector<EventSystem*> all;
-    return all;
+    // Never destroyed: systems may leave it during static destruction (exit without Engine::Shutdown).
+    static auto* all = new std::vector<EventSystem*>();
+    return *all;
 }
 EventSystem* g_current = nullptr;
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -55,6 +56,9 @@ bool EnsureTtf() {
     return true;
 }
 
+// Atlas pages of every live font together.
+size_t g_totalAtlasBytes = 0;
+
 uint32_t PackRgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const uint8_t bytes[4] = {r, g, b, a};
     uint32_t v;
@@ -77,8 +81,33 @@ struct Font::Impl {
     };
     std::vector<Page> pages;
     std::unordered_map<char32_t, Glyph> glyphs;
+    uint64_t generation = 1;
 
+    // Every live font's atlas, for the budget they share. Never destroyed: fonts held by statics
+    // leave it during static destruction.
+    static std::vector<Impl*>& Live() {
+        static auto* live = new std::vector<Impl*>();
+        return *live;
+    }
+
+    size_t Bytes() const {
+        size_t n = 0;
+        for (const Page& p : pages) n += p.pixels.size() * sizeof(uint32_t);
+        return n;
+    }
+    // A long run of ever new characters would otherwise keep every glyph it ever met.
+    void StartOver() {
+        g_totalAtlasBytes -= Bytes();
+        pages.clear();
+        glyphs.clear();
+        ++generation;
+    }
+
+    Impl() { Live().push_back(this); }
     ~Impl() {
+        auto& live = Live();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+        g_totalAtlasBytes -= Bytes();
         if (face) TTF_CloseFont(face);
         if (fallback) TTF_CloseFont(fallback);
     }
@@ -90,6 +119,17 @@ struct Font::Impl {
         if (w + 2 > want || h + 2 > want) return false;
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (pages.empty() || attempt == 1) {
+                const size_t pageBytes = static_cast<size_t>(want) * want * sizeof(uint32_t);
+                if (!pages.empty() && Bytes() + pageBytes > kMaxAtlasBytes) StartOver();
+                // Over the budget of all fonts: the font holding the most starts over, this one too.
+                while (g_totalAtlasBytes + pageBytes > kMaxTotalAtlasBytes) {
+                    Impl* largest = nullptr;
+                    for (Impl* f : Live())
+                        if (f->Bytes() > 0 && (!largest || f->Bytes() > largest->Bytes())) largest = f;
+                    if (!largest) break;
+                    largest->StartOver();
+                }
+                g_totalAtlasBytes += pageBytes;
                 Page p;
                 p.size = want;
                 p.pixels.assign(static_cast<size_t>(want) * want, PackRgba(255, 255, 255, 0));
@@ -177,6 +217,7 @@ int Font::Kerning(char32_t previous, char32_t current) const {
 const Font::Glyph& Font::GetGlyph(char32_t c) {
     auto it = _impl->glyphs.find(c);
     if (it != _impl->glyphs.end()) return it->second;
+    if (_impl->glyphs.size() >= kMaxGlyphs) _impl->StartOver();
     Glyph g;
     TTF_Font* face = _impl->face;
     if (!HasCharacter(c) && _impl->fallback && TTF_GlyphIsProvided32(_impl->fallback, static_cast<Uint32>(c))) {
@@ -218,6 +259,11 @@ const Font::Glyph& Font::GetGlyph(char32_t c) {
     }
     return _impl->glyphs.emplace(c, g).first->second;
 }
+
+uint64_t Font::atlasGeneration() const { return _impl->generation; }
+size_t Font::atlasBytes() const { return _impl->Bytes(); }
+size_t Font::glyphCount() const { return _impl->glyphs.size(); }
+size_t Font::totalAtlasBytes() { return g_totalAtlasBytes; }
 
 TextureRef Font::PageTexture(int page) {
     if (page < 0 || page >= static_cast<int>(_impl->pages.size())) return nullptr;

@@ -1,12 +1,15 @@
 #pragma once
 // A TrueType face at one pixel size, with its glyphs rasterised once into shared atlas pages
 // (white with alpha; text colour comes from vertex colours). Characters the face lacks come from the
-// fallback face (DejaVu Sans) at the same size.
+// fallback face (DejaVu Sans) at the same size. The atlas is bounded: when it is full it starts over
+// empty and its generation moves on, so layouts made against the old pages know to lay out again.
 //
 // Font files come from a setting: SetDefaultPaths, else the environment (TRIPLENEST_FONT,
 // TRIPLENEST_FONT_BOLD), else Debian's DejaVu Sans and DejaVu Sans Bold.
 #include "render/Graphics.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +51,18 @@ public:
     int Kerning(char32_t previous, char32_t current) const;
     // The page's texture, rebuilt when glyphs were added since the last call.
     TextureRef PageTexture(int page);
+
+    // Bumped each time the atlas starts over: glyph pages and uvs from before are gone.
+    uint64_t atlasGeneration() const;
+    size_t atlasBytes() const;
+    size_t glyphCount() const;
+    // Every live font's pages together.
+    static size_t totalAtlasBytes();
+    // Past its own limits a font's atlas starts over (one page is always allowed, however large);
+    // past the budget of all fonts, the one holding the most starts over.
+    static constexpr size_t kMaxAtlasBytes = 8u << 20;
+    static constexpr size_t kMaxTotalAtlasBytes = 32u << 20;
+    static constexpr size_t kMaxGlyphs = 4096;
 
     struct Impl;
 

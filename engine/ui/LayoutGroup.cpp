@@ -10,8 +10,9 @@ namespace tn {
 namespace {
 
 std::vector<LayoutGroup*>& AllGroups() {
-    static std::vector<LayoutGroup*> all;
-    return all;
+    // Never destroyed: groups may leave it during static destruction (exit without Engine::Shutdown).
+    static auto* all = new std::vector<LayoutGroup*>();
+    return *all;
 }
 
 } // namespace

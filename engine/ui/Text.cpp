@@ -102,7 +102,7 @@ bool Text::HasCharacter(char32_t c) const {
 void Text::EnsureLayout() const {
     Vector2 size = rectTransform() ? rectTransform()->rect().size() : Vector2{};
     float scale = PixelScale();
-    if (!_layoutDirty && size == _layoutSize && scale == _layoutScale) return;
+    if (!_layoutDirty && size == _layoutSize && scale == _layoutScale && !TextLayout::IsStale(_layout)) return;
     TextLayout::Settings s;
     s.text = _text;
     s.richText = _richText;
@@ -120,6 +120,8 @@ void Text::EnsureLayout() const {
         return sheet[static_cast<size_t>(i)]->size();
     };
     _layout = TextLayout::Build(s);
+    // The atlas started over while this very layout filled it: once more, into the fresh atlas.
+    if (TextLayout::IsStale(_layout)) _layout = TextLayout::Build(s);
     _layoutDirty = false;
     _layoutSize = size;
     _layoutScale = scale;

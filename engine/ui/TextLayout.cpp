@@ -82,6 +82,7 @@ private:
         int index = -1;
         if (f) {
             index = static_cast<int>(_r.fonts.size());
+            _r.fontGenerations.push_back(f->atlasGeneration());
             _r.fonts.push_back(f);
         }
         _fontIndex[key] = index;
@@ -307,6 +308,12 @@ private:
 } // namespace
 
 TextLayout::Result TextLayout::Build(const Settings& settings) { return Builder(settings).Run(); }
+
+bool TextLayout::IsStale(const Result& r) {
+    for (size_t i = 0; i < r.fonts.size() && i < r.fontGenerations.size(); ++i)
+        if (r.fonts[i]->atlasGeneration() != r.fontGenerations[i]) return true;
+    return false;
+}
 
 std::u32string TextLayout::DecodeUtf8(std::string_view s) {
     std::u32string out;

@@ -55,6 +55,7 @@ public:
     struct Result {
         std::vector<Quad> quads;
         std::vector<FontRef> fonts;
+        std::vector<uint64_t> fontGenerations;  // each font's atlas generation when the layout met it
         std::vector<Line> lines;
         int characterCount = 0;
         float width = 0;    // widest line, canvas units
@@ -62,6 +63,8 @@ public:
     };
 
     static Result Build(const Settings& settings);
+    // A font's atlas started over since the layout was made: its glyph uvs point at lost pages.
+    static bool IsStale(const Result& result);
 
     // UTF-8 to code points; invalid bytes become U+FFFD.
     static std::u32string DecodeUtf8(std::string_view text);

@@ -73,14 +73,14 @@ TEST_F(CameraMapping, CamerasDrawInDepthOrderIntoTheirViewports) {
     front->rect = Rect(0, 0.5f, 1, 0.5f);  // upper half
     front->depth = 1;
     Frame();
-    EXPECT_EQ(At(100, 50), (Rgb{255, 0, 0})) << "upper half cleared by the front camera";
-    EXPECT_EQ(At(100, 350), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(100, 350), (Rgb{255, 0, 0})) << "upper half cleared by the front camera";
+    EXPECT_EQ(At(100, 50), (Rgb{0, 0, 255}));
     front->depth = -1;  // now drawn first, then covered by the full-screen camera
     Frame();
-    EXPECT_EQ(At(100, 50), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(100, 350), (Rgb{0, 0, 255}));
     back->clearFlags = CameraClearFlags::Nothing;
     Frame();
-    EXPECT_EQ(At(100, 50), (Rgb{255, 0, 0})) << "a camera that does not clear leaves what is below";
+    EXPECT_EQ(At(100, 350), (Rgb{255, 0, 0})) << "a camera that does not clear leaves what is below";
 }
 
 } // namespace

@@ -37,12 +37,12 @@ TEST_F(GraphicsDrawing, FillRectIsYUpAndClipsNest) {
     };
     Frame();
     RenderPipeline::drawOverlay = nullptr;
-    EXPECT_EQ(At(10, 390), (Rgb{255, 0, 0})) << "y up: the bottom rows of the image";
-    EXPECT_EQ(At(10, 10), (Rgb{0, 0, 0}));
-    EXPECT_EQ(At(140, 400 - 275), (Rgb{0, 255, 0})) << "inside both clips";
-    EXPECT_EQ(At(140, 400 - 320), (Rgb{0, 0, 0})) << "inside the outer clip only";
-    EXPECT_EQ(At(60, 400 - 275), (Rgb{0, 0, 0})) << "inside the inner clip only";
-    EXPECT_EQ(At(5, 400 - 5), (Rgb{255, 0, 0})) << "the disjoint clip drew nothing";
+    EXPECT_EQ(At(10, 10), (Rgb{255, 0, 0})) << "y up: the bottom rows of the image";
+    EXPECT_EQ(At(10, 390), (Rgb{0, 0, 0}));
+    EXPECT_EQ(At(140, 275), (Rgb{0, 255, 0})) << "inside both clips";
+    EXPECT_EQ(At(140, 320), (Rgb{0, 0, 0})) << "inside the outer clip only";
+    EXPECT_EQ(At(60, 275), (Rgb{0, 0, 0})) << "inside the inner clip only";
+    EXPECT_EQ(At(5, 5), (Rgb{255, 0, 0})) << "the disjoint clip drew nothing";
 }
 
 TEST_F(GraphicsDrawing, TexturesKeepChannelOrderAndBlend) {
@@ -65,13 +65,13 @@ TEST_F(GraphicsDrawing, TexturesKeepChannelOrderAndBlend) {
     };
     Frame();
     RenderPipeline::drawOverlay = nullptr;
-    EXPECT_EQ(At(25, 300 + 25), (Rgb{255, 0, 0}));
-    EXPECT_EQ(At(75, 300 + 25), (Rgb{0, 255, 0}));
-    EXPECT_EQ(At(25, 300 + 75), (Rgb{0, 0, 255}));
-    Rgb half = At(75, 300 + 75);  // white at alpha 128 over black
+    EXPECT_EQ(At(25, 75), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(75, 75), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(25, 25), (Rgb{0, 0, 255}));
+    Rgb half = At(75, 25);  // white at alpha 128 over black
     EXPECT_NEAR(half.r, 128, 3);
     EXPECT_NEAR(half.b, 128, 3);
-    Rgb added = At(195, 400 - 305);
+    Rgb added = At(195, 305);
     EXPECT_NEAR(added.g, 255, 3) << "two additive halves";
 }
 
@@ -104,12 +104,12 @@ TEST_F(GraphicsDrawing, UnscaledAndScaledQuadsBlendAlike) {
             Graphics::DrawGeometry(tex, v, 4, idx, 6);
         };
         Frame();
-        for (Rgb got : {At(30, 400 - 30), At(50, 400 - 30), At(140, 400 - 50), At(50, 400 - 120)}) {
+        for (Rgb got : {At(30, 30), At(50, 30), At(140, 50), At(50, 120)}) {
             EXPECT_NEAR(got.r, c.expect.r, 2) << got;
             EXPECT_NEAR(got.g, c.expect.g, 2) << got;
             EXPECT_NEAR(got.b, c.expect.b, 2) << got;
         }
-        EXPECT_EQ(At(52, 400 - 30), (Rgb{ToByte(c.background.r), ToByte(c.background.g), ToByte(c.background.b)}))
+        EXPECT_EQ(At(52, 30), (Rgb{ToByte(c.background.r), ToByte(c.background.g), ToByte(c.background.b)}))
             << "nothing past the quad's right edge";
     }
     RenderPipeline::drawOverlay = nullptr;
@@ -126,9 +126,9 @@ TEST_F(GraphicsDrawing, UnscaledQuadsRespectTheClip) {
     };
     Frame();
     RenderPipeline::drawOverlay = nullptr;
-    EXPECT_EQ(At(30, 400 - 30), (Rgb{0, 255, 0}));
-    EXPECT_EQ(At(10, 400 - 30), (Rgb{0, 0, 0}));
-    EXPECT_EQ(At(30, 400 - 45), (Rgb{0, 0, 0}));
+    EXPECT_EQ(At(30, 30), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(10, 30), (Rgb{0, 0, 0}));
+    EXPECT_EQ(At(30, 45), (Rgb{0, 0, 0}));
 }
 
 TEST_F(GraphicsDrawing, TexturesOfAClosedBackendAreNotDrawn) {
@@ -141,7 +141,7 @@ TEST_F(GraphicsDrawing, TexturesOfAClosedBackendAreNotDrawn) {
     };
     Frame();
     RenderPipeline::drawOverlay = nullptr;
-    EXPECT_EQ(At(50, 350), (Rgb{0, 0, 0}));
+    EXPECT_EQ(At(50, 50), (Rgb{0, 0, 0}));
 }
 
 TEST(WindowLayout, FitsThePortraitShapeInAnyWindow) {

@@ -1,11 +1,12 @@
 #pragma once
 // Headless drawing tests: an offscreen software backend, an assets overlay in a temporary folder for
-// SVG/PNG fixtures written by the test, and pixel read-back helpers (rows from the top, as in the PNG).
+// SVG/PNG fixtures written by the test, and pixel read-back helpers (y up, like the screen).
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "render/Camera.h"
 #include "render/Display.h"
 #include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "render/ImageFile.h"
 #include "render/Sprite.h"
 #include "render/SpriteEffects.h"
@@ -86,14 +87,14 @@ protected:
         ASSERT_EQ(h, kHeight);
     }
 
-    // Pixel at column x, row y counted from the top.
-    Rgb At(int x, int yFromTop) const {
-        uint32_t p = pixels[static_cast<size_t>(yFromTop) * kWidth + x];
+    // Pixel at screen (x, y), y up, as the engine's screen coordinates are.
+    Rgb At(int x, int y) const {
+        uint32_t p = pixels[static_cast<size_t>(kHeight - 1 - y) * kWidth + x];
         return {ImageFile::R(p), ImageFile::G(p), ImageFile::B(p)};
     }
     // Pixel under a world point for a camera at the origin with orthographicSize 5.
     Rgb AtWorld(float x, float y) const {
-        int px = static_cast<int>(kWidth / 2 + x * 40), py = static_cast<int>(kHeight / 2 - y * 40);
+        int px = static_cast<int>(kWidth / 2 + x * 40), py = static_cast<int>(kHeight / 2 + y * 40);
         return At(std::clamp(px, 0, kWidth - 1), std::clamp(py, 0, kHeight - 1));
     }
 

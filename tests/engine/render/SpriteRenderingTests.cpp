@@ -33,9 +33,9 @@ TEST_F(SpriteRendering, ColoursLandWhereTheWorldPutsThem) {
         SCOPED_TRACE(c.fill);
         EXPECT_EQ(AtWorld(c.at.x, c.at.y), c.expect);
     }
-    // y up: the sprite at world y = 4 covers rows 20..60 from the top of the image.
-    EXPECT_EQ(At(100, 40), kRed);
-    EXPECT_EQ(At(100, 400 - 40), kBlack);
+    // y up: the sprite at world y = 4 covers screen rows 340..380, near the top of the image.
+    EXPECT_EQ(At(100, 360), kRed);
+    EXPECT_EQ(At(100, 40), kBlack);
     EXPECT_EQ(AtWorld(0, -2), kBlack);
 }
 

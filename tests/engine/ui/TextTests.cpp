@@ -227,3 +227,65 @@ TEST_F(TextTest, FadesWithItsColourAndGroup) {
 
 } // namespace
 } // namespace tn::test
+
+namespace tn::test {
+namespace {
+
+// Asks the font for `count` different characters, from `first` on in the CJK block (none repeats
+// below 20992), as a long run of chat or player names would.
+void MeetNewCharacters(Font& font, int count, int first) {
+    for (int i = 0; i < count; ++i) font.GetGlyph(static_cast<char32_t>(0x4E00 + (first + i) % 20992));
+}
+
+TEST_F(TextTest, TheGlyphAtlasStaysBoundedUnderEverNewCharacters) {
+    struct Case { int pixelSize; };
+    for (Case c : {Case{24}, Case{90}}) {
+        SCOPED_TRACE(c.pixelSize);
+        FontRef font = Font::Get(Font::regularPath(), c.pixelSize);
+        ASSERT_TRUE(font);
+        const uint64_t start = font->atlasGeneration();
+        size_t mostBytes = 0, mostGlyphs = 0;
+        for (int round = 0; round < 24; ++round) {
+            MeetNewCharacters(*font, 500, round * 500);
+            mostBytes = std::max(mostBytes, font->atlasBytes());
+            mostGlyphs = std::max(mostGlyphs, font->glyphCount());
+        }
+        EXPECT_GT(font->atlasGeneration(), start) << "12000 characters cannot all stay";
+        EXPECT_LE(mostBytes, Font::kMaxAtlasBytes);
+        EXPECT_LE(mostGlyphs, Font::kMaxGlyphs);
+    }
+}
+
+TEST_F(TextTest, GlyphAtlasesOfManySizesStayBoundedTogether) {
+    Font::ClearCache();
+    const size_t before = Font::totalAtlasBytes();
+    std::vector<FontRef> fonts;  // all alive at once, as labels of many sizes would keep them
+    size_t most = 0;
+    for (int size = 90; size < 140; size += 5) {
+        fonts.push_back(Font::Get(Font::regularPath(), size));
+        ASSERT_TRUE(fonts.back());
+        MeetNewCharacters(*fonts.back(), 220, size * 300);
+        most = std::max(most, Font::totalAtlasBytes() - before);
+    }
+    // Ten fonts of two 4 MB pages each would be 80 MB.
+    EXPECT_LE(most, Font::kMaxTotalAtlasBytes);
+    fonts.clear();
+    Font::ClearCache();
+    EXPECT_EQ(Font::totalAtlasBytes(), before) << "fonts that go give their pages back";
+}
+
+TEST_F(TextTest, ALabelKeepsItsGlyphsWhenTheAtlasStartsOver) {
+    MakeLabel({100, 1000, 800, 200}, "Triplenest 50");
+    Frame();
+    const std::vector<uint32_t> before = pixels;
+    // Same face and on-screen size as the label (48 canvas units at scale 0.5).
+    FontRef font = Font::Get(Font::regularPath(), 24);
+    const uint64_t generation = font->atlasGeneration();
+    MeetNewCharacters(*font, static_cast<int>(Font::kMaxGlyphs) + 10, 0);
+    ASSERT_NE(font->atlasGeneration(), generation);
+    Frame();
+    EXPECT_TRUE(pixels == before) << "the label is drawn from the pages it was laid out against";
+}
+
+} // namespace
+} // namespace tn::test

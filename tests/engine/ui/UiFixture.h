@@ -7,6 +7,7 @@
 #include "input/Input.h"
 #include "render/Display.h"
 #include "render/Graphics.h"
+#include "render/RenderPipeline.h"
 #include "render/ImageFile.h"
 #include "render/Sprite.h"
 #include "resources/Resources.h"

@@ -1,4 +1,4 @@
-#include "render/Texture.h"
+#include "render/detail/Texture.h"
 
 #include "render/RenderDevice.h"
 

@@ -1,4 +1,4 @@
-#include "render/SdlSurfaces.h"
+#include "render/detail/SdlSurfaces.h"
 
 #include <SDL.h>
 

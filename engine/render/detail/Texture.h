@@ -14,6 +14,7 @@ struct Texture {
     int width = 0;
     int height = 0;
     uint32_t generation = 0;
+    uint64_t serial = 0;  // never reused, unlike the address: tells drawing steps of two frames apart
     bool opaque = false;  // every pixel has alpha 255: drawn untinted it can be copied without blending
     std::vector<uint32_t> premultiplied;  // offscreen backend only: ARGB8888 for the direct blitter
 

@@ -170,11 +170,10 @@ void ScrollRect::EnsureMask() {
 }
 
 void ScrollRect::Unbind() {
-    if (Scrollbar* h = _boundH.Get()) h->onValueChanged -= _tokenH;
-    if (Scrollbar* v = _boundV.Get()) v->onValueChanged -= _tokenV;
+    _followH.Reset();
+    _followV.Reset();
     _boundH = nullptr;
     _boundV = nullptr;
-    _tokenH = _tokenV = 0;
 }
 
 void ScrollRect::BindScrollbars() {
@@ -188,8 +187,8 @@ void ScrollRect::BindScrollbars() {
             s->SetNormalizedOn(axis, value);
         };
     };
-    if (Scrollbar* h = horizontalScrollbar.Get()) { _boundH = h; _tokenH = h->onValueChanged += follow(0); }
-    if (Scrollbar* v = verticalScrollbar.Get()) { _boundV = v; _tokenV = v->onValueChanged += follow(1); }
+    if (Scrollbar* h = horizontalScrollbar.Get()) { _boundH = h; _followH = h->onValueChanged.Subscribe(follow(0)); }
+    if (Scrollbar* v = verticalScrollbar.Get()) { _boundV = v; _followV = v->onValueChanged.Subscribe(follow(1)); }
 }
 
 void ScrollRect::UpdateScrollbars() {

@@ -77,7 +77,7 @@ private:
     Vector2 _lastNormalized{-1, -1};
     bool _updatingBars = false;
     Ref<Scrollbar> _boundH, _boundV;
-    EventToken _tokenH = 0, _tokenV = 0;
+    Subscription _followH, _followV;  // the view follows its bars while bound
 };
 
 } // namespace tn

@@ -124,3 +124,18 @@ TEST_F(BoardInputTest, ATimedLevelHas65SecondsForAllItsSubStages) {
     EXPECT_FLOAT_EQ(gm->timer, 65.0f);
     EXPECT_EQ(gm->playType, PlayType::FailedRetry);
 }
+
+TEST_F(BoardInputTest, TheTileUnderTheLastTileToLandIsCoveredFromTheFirstPlayableFrame) {
+    // The upper tile is last in the file, so it lands last, right before the board is handed over;
+    // the lower one's corner that it leaves open is where the player taps at once.
+    WriteStage(1, {{Tile(0, 0, 0, A), Tile(3, 3, 0, B), Tile(0.5f, 0.5f, 1, B)}});
+    BuildScene();
+    sm->LoadStage(false, nullptr);
+    ASSERT_TRUE(RunUntilPlayable());
+    TileBase* lower = TileAt(0, 0, 0);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_FALSE(lower->IsTouchable()) << "covered when the board is handed over";
+    TapWorld({-0.35f, -0.35f});
+    EXPECT_TRUE(checker->gatheredTileList.empty()) << "a tap on its open corner takes nothing";
+    EXPECT_EQ(gm->tileList.size(), 3u);
+}

@@ -1,12 +1,14 @@
-// The driver's command lines against the real headless game. Promise under test: every line that
+// The driver's command lines against the real headless game. Promises under test: every line that
 // is not blank or a comment gets exactly one JSON object reply with a boolean "ok", whatever bytes it
-// holds, and the process neither crashes nor hangs.
+// holds; a reported "now" is a date-time in the driver's own form; the process neither crashes nor
+// hangs.
 //
 // Inputs are scripts, one command a line. To keep one run short, time commands are bounded (longer
 // ones are skipped or shortened), `autoplay` is skipped, and screenshots go to the scratch folder.
 #include "FuzzTarget.h"
 #include "HeadlessGame.h"
 
+#include "core/DateTime.h"
 #include "driver/Driver.h"
 
 #include <nlohmann/json.hpp>
@@ -108,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const nlohmann::json j = nlohmann::json::parse(r, nullptr, false);
         if (j.is_discarded() || !j.is_object() || !j.contains("ok") || !j["ok"].is_boolean())
             fuzz::Fail("a reply is not a JSON object with a boolean \"ok\": " + r, replies);
+        if (j.contains("now") && !(j["now"].is_string() && tn::DateTime::Parse(j["now"].get<std::string>())))
+            fuzz::Fail("a reply's \"now\" is not \"yyyy-MM-dd HH:mm:ss\": " + r, replies);
     }
     return 0;
 }

@@ -27,15 +27,16 @@ void Discard(tn::LogLevel, std::string_view) {}
 } // namespace
 
 const std::string& ProcessDir() {
-    static const std::string dir = [] {
-        std::string d = MakeProcessDir();
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const std::string* dir = [] {
+        auto* d = new std::string(MakeProcessDir());
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(ProcessDir(), ec);
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 const std::string& ScratchDir() {

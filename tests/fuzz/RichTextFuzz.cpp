@@ -116,7 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Label l = Decode(data, size);
     CheckLayout(l);
     Draw(l);
-    // Each input starts from empty glyph caches, so one input's sizes do not weigh on the next.
-    Font::ClearCache();
+    // Size tags open a face per pixel size; dropping them now and then bounds the memory a long run
+    // holds without paying for fresh faces on every input.
+    static int inputs = 0;
+    if (++inputs % 64 == 0) Font::ClearCache();
     return 0;
 }

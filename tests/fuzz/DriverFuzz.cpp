@@ -5,6 +5,8 @@
 //
 // Inputs are scripts, one command a line. To keep one run short, time commands are bounded (longer
 // ones are skipped or shortened), `autoplay` is skipped, and screenshots go to the scratch folder.
+// With TRIPLENEST_FUZZ_VALID_UTF8 set, lines that are not UTF-8 are skipped: a way to look past
+// that known fault while it is open.
 #include "FuzzTarget.h"
 #include "HeadlessGame.h"
 
@@ -15,6 +17,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -46,6 +49,17 @@ long long FrameCost(const Driver::Args& w) {
     return 0;
 }
 
+const bool kValidUtf8Only = std::getenv("TRIPLENEST_FUZZ_VALID_UTF8") != nullptr;
+
+bool IsUtf8(const std::string& s) {
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
 struct Script {
     std::string_view rest;
     long long frames = 0;
@@ -67,6 +81,7 @@ struct Script {
                 return line;
             }
             if (words.empty()) return line;  // no reply due
+            if (kValidUtf8Only && !IsUtf8(line)) continue;
             if (words[0] == "idle") {
                 // `idle` waits 30 s by default; a shorter wait keeps runs fast.
                 double s;

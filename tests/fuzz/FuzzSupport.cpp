@@ -52,6 +52,13 @@ void QuietLogs() {
     if (!std::getenv("TRIPLENEST_FUZZ_LOG")) tn::Log::SetSink(&Discard);
 }
 
+std::string Shown(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    std::string out(text, 0, limit);
+    out.append(" ...");
+    return out;
+}
+
 void Fail(const std::string& why, const std::vector<std::string>& details) {
     std::fprintf(stderr, "tn-fuzz: %s\n", why.c_str());
     for (size_t i = 0; i < details.size(); ++i) std::fprintf(stderr, "  [%zu] %s\n", i, details[i].c_str());

@@ -14,6 +14,9 @@ const std::string& ScratchDir();
 // with it set, the headless game also prints its replies.
 void QuietLogs();
 
+// The start of a long text, for a failure message.
+std::string Shown(const std::string& text, size_t limit = 400);
+
 // A broken promise: prints why and the details, then aborts so the fuzzer keeps the input.
 [[noreturn]] void Fail(const std::string& why, const std::vector<std::string>& details = {});
 

@@ -15,18 +15,16 @@ using tn::JsonUtility;
 
 namespace {
 
-std::string Shown(const std::string& s) { return s.size() > 400 ? s.substr(0, 400) + "..." : s; }
-
 template <typename T> void RecordRoundTrip(std::string_view text, const char* name) {
     T first;
     if (!JsonUtility::FromJson(text, first)) return;
     const std::string written = JsonUtility::ToJson(first);
     T second;
     if (!JsonUtility::FromJson(written, second))
-        fuzz::Fail(std::string(name) + ": our own output does not read back", {Shown(written)});
+        fuzz::Fail(std::string(name) + ": our own output does not read back", {fuzz::Shown(written)});
     const std::string rewritten = JsonUtility::ToJson(second);
     if (rewritten != written)
-        fuzz::Fail(std::string(name) + ": a record changed through write and read", {Shown(written), Shown(rewritten)});
+        fuzz::Fail(std::string(name) + ": a record changed through write and read", {fuzz::Shown(written), fuzz::Shown(rewritten)});
 }
 
 } // namespace
@@ -45,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string* out : {&compact, &pretty}) {
             std::string again;
             const std::optional<tn::Json> reread = JsonUtility::ParseText(*out, &again);
-            if (!reread) fuzz::Fail("our own output does not parse: " + again, {Shown(*out)});
+            if (!reread) fuzz::Fail("our own output does not parse: " + again, {fuzz::Shown(*out)});
             // Invalid UTF-8 is replaced on the first write, so the second must print the same.
             if (JsonUtility::Dump(*reread) != compact)
-                fuzz::Fail("a value changed through write and parse", {Shown(compact), Shown(JsonUtility::Dump(*reread))});
+                fuzz::Fail("a value changed through write and parse", {fuzz::Shown(compact), fuzz::Shown(JsonUtility::Dump(*reread))});
         }
     } else if (error.empty()) {
         fuzz::Fail("refused text without a reason");

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shown(const std::string& s) { return s.size() > 400 ? s.substr(0, 400) + "..." : s; }
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -56,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!GameDataFile::Save(path, loaded.data)) fuzz::Fail("cannot save the loaded record");
     const GameDataFile::LoadResult again = GameDataFile::Load(path);
     if (again.source != GameDataFile::Source::File)
-        fuzz::Fail("a saved record does not load from its file", {Shown(loadedText)});
+        fuzz::Fail("a saved record does not load from its file", {fuzz::Shown(loadedText)});
     if (GameDataFile::ToText(again.data) != loadedText)
-        fuzz::Fail("a record changed through save and load", {Shown(loadedText), Shown(GameDataFile::ToText(again.data))});
+        fuzz::Fail("a record changed through save and load", {fuzz::Shown(loadedText), fuzz::Shown(GameDataFile::ToText(again.data))});
     return 0;
 }

@@ -57,7 +57,7 @@ TEST_F(SpriteRendering, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
     uint32_t top = png[40 * kWidth + 100];
-    EXPECT_EQ(Rgb(ImageFile::R(top), ImageFile::G(top), ImageFile::B(top)), kBlue);
+    EXPECT_EQ((Rgb{ImageFile::R(top), ImageFile::G(top), ImageFile::B(top)}), kBlue);
 }
 
 TEST_F(SpriteRendering, PngSpritesKeepTheirChannels) {

@@ -1,5 +1,6 @@
 #pragma once
 // Seedable pseudo-random numbers. Integer ranges exclude the upper bound; float ranges include it.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +17,8 @@ public:
     float Range(float min, float max);
     float Value();  // [0, 1]
     template <typename T> void Shuffle(std::vector<T>& v) {
-        for (size_t i = v.size(); i > 1; --i) {
-            size_t j = static_cast<size_t>(Range(0, static_cast<int>(i)));
+        for (std::size_t i = v.size(); i > 1; --i) {
+            std::size_t j = static_cast<std::size_t>(Range(0, static_cast<int>(i)));
             std::swap(v[i - 1], v[j]);
         }
     }

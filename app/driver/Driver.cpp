@@ -78,15 +78,17 @@ void Driver::Reply(bool ok, Json reply, const std::string& error) {
 bool Driver::ExecuteLine(const std::string& line) {
     Args words;
     std::string error;
-    if (!IsValidUtf8(line)) {
-        Reply(false, {}, "the line is not valid UTF-8");
-        return !_stopped;
-    }
     if (!Tokenize(line, words, error)) {
         Reply(false, {}, error);
         return !_stopped;
     }
-    if (words.empty()) return !_stopped;  // blank or comment: no reply
+    if (words.empty()) return !_stopped;  // blank or comment: no reply, whatever the comment holds
+    for (const std::string& word : words) {
+        if (!IsValidUtf8(word)) {
+            Reply(false, {}, "the line is not valid UTF-8");
+            return !_stopped;
+        }
+    }
     auto it = _commands.find(words[0]);
     if (it == _commands.end()) {
         Reply(false, {}, "unknown command '" + words[0] + "'");

@@ -114,6 +114,12 @@ TEST_F(DriverTest, BytesThatAreNotUtf8AreRefusedAndNothingPrintedCanThrow) {
     EXPECT_EQ(r["ok"], true);
     EXPECT_EQ(r["text"], "caf\xc3\xa9 \xef\xbf\xbd");
     EXPECT_EQ(Run("frames 0 # caf\xc3\xa9 \xf0\x9f\x8d\x93")["ok"], true) << "valid UTF-8 passes";
+    // A comment is no command, whatever bytes it holds: no reply, as for any comment.
+    out.str("");
+    driver.ExecuteLine("#\xa4\xa4 not a command");
+    driver.ExecuteLine("   # \xff");
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(Run("frames 0 # \xff")["ok"], true) << "bytes after the comment mark are not the command's";
 }
 
 TEST_F(DriverTest, AClockMoveBeyondTheCalendarIsRefusedAndLeavesTheClock) {

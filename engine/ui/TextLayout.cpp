@@ -50,12 +50,16 @@ bool ParseColor(std::string_view s, Color& out) {
     return false;
 }
 
+// Tag values past these are no size or inline icon a label can show: the tag stays text.
+constexpr float kMaxTagSize = 4096.0f;
+constexpr float kMaxSpriteIndex = 1'000'000.0f;
+
 bool ParseNumber(std::string_view s, float& out) {
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'')) s = s.substr(1, s.size() - 2);
     std::string tmp(s);
     char* end = nullptr;
     float v = std::strtof(tmp.c_str(), &end);
-    if (end == tmp.c_str() || *end != '\0') return false;
+    if (end == tmp.c_str() || *end != '\0' || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -145,7 +149,7 @@ private:
         while (!value.empty() && value.back() == '/') value.remove_suffix(1);
         if (name == "size") {
             float v;
-            if (!ParseNumber(value, v) || v <= 0) return false;
+            if (!ParseNumber(value, v) || v <= 0 || v > kMaxTagSize) return false;
             sizes.push_back(v);
             return true;
         }
@@ -157,7 +161,7 @@ private:
         }
         if (name == "sprite" || name == "sprite index") {
             float v;
-            if (!ParseNumber(value, v) || v < 0) return false;
+            if (!ParseNumber(value, v) || v < 0 || v > kMaxSpriteIndex) return false;
             Item it;
             it.kind = Kind::Sprite;
             it.sprite = static_cast<int>(v);

@@ -9,6 +9,7 @@
 //                    (one tile a frame starts a one-second fall, a landing punch), per frame
 //   EngineFloor      the engine's own frame over the same objects with the tile components off
 // and prints the ratios with their goals after the Google Benchmark table.
+#include "FastestRunReporter.h"
 #include "board/GameManager.h"
 #include "board/MapData.h"
 #include "board/TileBase.h"
@@ -140,37 +141,6 @@ void RunBoardStep(benchmark::State& state, int w, int h, Mode mode) {
     Engine::Shutdown();
 }
 
-// Keeps, per benchmark, the fastest repetition's CPU time per iteration (the run least disturbed by
-// other work on the machine) while printing as usual.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.run_name.function_name;
-            const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto it = _best.find(name);
-            if (it == _best.end() || seconds < it->second) _best[name] = seconds;
-            if (auto f = r.counters.find("frames"); f != r.counters.end() && r.iterations > 0)
-                _frames[name] = f->second.value / static_cast<double>(r.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Frames of one iteration (the "frames" counter divided by the iterations), or 1.
-    double Frames(const std::string& name) const {
-        auto it = _frames.find(name);
-        return it == _frames.end() ? 1 : it->second;
-    }
-    // Seconds per iteration, or -1 when the benchmark did not run.
-    double Seconds(const std::string& name) const {
-        auto it = _best.find(name);
-        return it == _best.end() ? -1 : it->second;
-    }
-
-private:
-    std::map<std::string, double> _best;
-    std::map<std::string, double> _frames;
-};
 
 } // namespace
 
@@ -197,7 +167,7 @@ int main(int argc, char** argv) {
         ->ReportAggregatesOnly(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -3,6 +3,7 @@
 // frame that carries them out are timed. Prints, after the Google Benchmark table:
 //   destroy_roots_32k_over_4k_ratio=<x>     (goal < 12: linear is 8)
 //   destroy_children_32k_over_4k_ratio=<x>  (goal < 12)
+#include "FastestRunReporter.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Object.h"
@@ -49,29 +50,7 @@ void RunDestroy(benchmark::State& state, int n, Shape shape) {
     Engine::Shutdown();
 }
 
-// Keeps, per benchmark, the fastest repetition's CPU time per iteration.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.run_name.function_name;
-            const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto it = _best.find(name);
-            if (it == _best.end() || seconds < it->second) _best[name] = seconds;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Seconds(const std::string& name) const {
-        auto it = _best.find(name);
-        return it == _best.end() ? -1 : it->second;
-    }
 
-private:
-    std::map<std::string, double> _best;
-};
-
-double Ratio(double big, double small) { return big > 0 && small > 0 ? big / small : -1.0; }
 
 } // namespace
 
@@ -88,7 +67,7 @@ int main(int argc, char** argv) {
     add("DestroyChildren/32000", 32000, Shape::Children);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double r4 = reporter.Seconds("DestroyRoots/4000"), r32 = reporter.Seconds("DestroyRoots/32000");

@@ -11,6 +11,7 @@
 // frame, so the whole world is drawn again (a frame where everything moved, the worst case). Times are process CPU time (every thread counts),
 // the fastest of several repetitions. After the table:
 //   <scene>_over_budget=<x> (goal < 0.5)
+#include "FastestRunReporter.h"
 #include "board/GameManager.h"
 #include "board/StageManager.h"
 #include "board/TileBase.h"
@@ -208,28 +209,6 @@ void RunFrame(benchmark::State& state, BenchScene scene, Work work) {
     TearDown();
 }
 
-// Keeps, per benchmark, the fastest repetition's CPU time per iteration (the run least disturbed by
-// other work on the machine) while printing as usual.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.run_name.function_name;
-            const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto it = _best.find(name);
-            if (it == _best.end() || seconds < it->second) _best[name] = seconds;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Seconds(const std::string& name) const {
-        auto it = _best.find(name);
-        return it == _best.end() ? -1 : it->second;
-    }
-
-private:
-    std::map<std::string, double> _best;
-};
 
 } // namespace
 
@@ -253,7 +232,7 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const Entry& e : entries) {

@@ -4,6 +4,7 @@
 //                                           goal < 12 (linear is 8)
 //   build_scope_16k_over_2k_ratio=<x>       n objects built in one build scope (Awake queued, then run);
 //                                           goal < 12
+#include "FastestRunReporter.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -68,29 +69,7 @@ void BuildScopeActivate(benchmark::State& state, int count) {
     }
 }
 
-// Keeps, per benchmark, the fastest repetition's CPU time per iteration.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.run_name.function_name;
-            const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto it = _best.find(name);
-            if (it == _best.end() || seconds < it->second) _best[name] = seconds;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Seconds(const std::string& name) const {
-        auto it = _best.find(name);
-        return it == _best.end() ? -1 : it->second;
-    }
 
-private:
-    std::map<std::string, double> _best;
-};
-
-double Ratio(double big, double small) { return big > 0 && small > 0 ? big / small : -1.0; }
 
 } // namespace
 
@@ -110,7 +89,7 @@ int main(int argc, char** argv) {
     add("BuildScope/16000", BuildScopeActivate, 16000);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double idle = reporter.Seconds("IdleRoutinesFrame/10000");

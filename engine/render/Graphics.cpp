@@ -34,17 +34,22 @@ std::vector<int>& IndexBuffer() {
     return buffer;
 }
 
-// An unscaled, unflipped alpha quad on the offscreen surface, blended by our own blitter.
-bool BlitDirect(const TextureRef& t, const SDL_Rect& dst, const SDL_Rect& src, SDL_Color col) {
-    if (!RenderDevice::surface() || t->premultiplied.empty()) return false;
+// A step that draws `src` of a texture into `dst`, under the current clip.
+DrawStep TexturedStep(DrawStep::Type type, const TextureRef& t, const SDL_Rect& dst, const SDL_Rect& src, SDL_Color col) {
     DrawStep step;
-    step.type = DrawStep::Type::Blit;
+    step.type = type;
     step.clip = DrawList::CurrentClip();
     step.dst = dst;
     step.src = src;
     step.color = col;
     step.texture = t;
-    DrawList::Add(std::move(step));
+    return step;
+}
+
+// An unscaled, unflipped alpha quad on the offscreen surface, blended by our own blitter.
+bool BlitDirect(const TextureRef& t, const SDL_Rect& dst, const SDL_Rect& src, SDL_Color col) {
+    if (!RenderDevice::surface() || t->premultiplied.empty()) return false;
+    DrawList::Add(TexturedStep(DrawStep::Type::Blit, t, dst, src, col));
     return true;
 }
 
@@ -55,18 +60,12 @@ void DrawRect(const TextureRef& t, const SDL_Rect& dst, const SDL_Rect& src, int
     if (flip == SDL_FLIP_NONE && blend == BlendMode::Alpha && dst.w == src.w && dst.h == src.h &&
         RenderDevice::kind() == RenderBackendKind::Offscreen && BlitDirect(t, dst, src, col))
         return;
-    DrawStep step;
-    step.type = DrawStep::Type::Copy;
-    step.clip = DrawList::CurrentClip();
-    step.dst = dst;
-    step.src = src;
-    step.color = col;
+    DrawStep step = TexturedStep(DrawStep::Type::Copy, t, dst, src, col);
     step.flip = flip;
     // An opaque image at full alpha covers what is below: a plain copy is cheaper than blending.
     bool copy = t->opaque && blend == BlendMode::Alpha && col.a == 255;
     step.blend = copy ? SDL_BLENDMODE_NONE : ToSdlBlend(blend);
     step.needsWhole = flip != SDL_FLIP_NONE || dst.w != src.w || dst.h != src.h;
-    step.texture = t;
     DrawList::Add(std::move(step));
 }
 

@@ -1,6 +1,7 @@
 #include "board/TileBase.h"
 
 #include "board/GameManager.h"
+#include "common/CachedLookup.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/SceneManager.h"
@@ -462,15 +463,9 @@ void TileBase::OnDestroy() {
     }
 }
 
-GameManager* TileBase::GM() {
-    if (!_gm) _gm = GameManager::Instance();
-    return _gm.Get();
-}
+GameManager* TileBase::GM() { return CachedInstance(_gm); }
 
-EffectManager* TileBase::Effects() {
-    if (!_effectManager) _effectManager = EffectManager::Instance();
-    return _effectManager.Get();
-}
+EffectManager* TileBase::Effects() { return CachedInstance(_effectManager); }
 
 void TileBase::Bind(SpriteRenderer* face, SpriteRenderer* overlay) {
     _sr = face;

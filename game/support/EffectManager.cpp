@@ -9,6 +9,7 @@
 #include "serialize/JsonUtility.h"
 #include "support/EffectSO.h"
 #include "support/ISceneUI.h"
+#include "common/CachedLookup.h"
 #include "ui/Canvas.h"
 
 using namespace tn;
@@ -33,13 +34,8 @@ void EffectManager::LoadEffects() {
     }
 }
 
-ISceneUI* EffectManager::SceneUI() {
-    if (Component* m = _sceneUI.Get(); m && !m->IsDestroying()) return dynamic_cast<ISceneUI*>(m);
-    // The lobby's manager when there is one, else the level's: whichever scene is showing.
-    ISceneUI* found = World::FindObjectOfType<ISceneUI>();
-    _sceneUI = dynamic_cast<Component*>(found);
-    return found;
-}
+// The lobby's manager when there is one, else the level's: whichever scene is showing.
+ISceneUI* EffectManager::SceneUI() { return CachedFind<ISceneUI>(_sceneUI); }
 
 Transform* EffectManager::ParticleParent() {
     ISceneUI* scene = SceneUI();

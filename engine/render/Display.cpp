@@ -122,7 +122,6 @@ uint64_t FrameSignature(bool& animating) {
 struct WindowState {
     float aspect = 9.0f / 16.0f;
     Rect viewport;              // drawable pixels, y down
-    bool vsync = false;
     bool pointerDown = false;
     SDL_FingerID finger = 0;
     bool fingerActive = false;
@@ -256,7 +255,6 @@ bool Display::OpenWindow(int w, int h, const std::string& title) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    g_window.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetWindowMinimumSize(window, std::max(90, w / 4), std::max(160, h / 4));
     RenderDevice::Attach(RenderBackendKind::Window, window, renderer, nullptr, w, h);
     UpdateLayout();

@@ -68,4 +68,5 @@ private:
     std::vector<tn::Subscription> _subscriptions;
     uint64_t _serviceGeneration = 0;
     bool _subscribed = false;
+    bool _kindsSetUp = false;
 };

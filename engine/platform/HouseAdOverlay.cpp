@@ -12,6 +12,7 @@
 #include "ui/Image.h"
 #include "ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tn {
@@ -185,7 +186,8 @@ void HouseAdOverlay::Update() {
 
 void HouseAdOverlay::Refresh() {
     const bool done = _remaining <= 0;
-    const int seconds = static_cast<int>(std::ceil(_remaining));
+    // Frame steps add up with a little drift; 10 s into a 15 s count shows 5, not 6.
+    const int seconds = std::max(0, static_cast<int>(std::ceil(_remaining - 0.001f)));
     const int state = (_kind == AdKind::Rewarded ? 2 : 0) + (done ? 1 : 0);
     if (seconds == _shownSeconds && state == _shownState) return;
     _shownSeconds = seconds;

@@ -32,6 +32,7 @@ IAdService& AdManager::Service() {
     // An ad of the old one never reports its end, so it no longer counts as playing.
     if (_subscribed) {
         adPlay = false;
+        _rewardPending = false;
         rewardCallback = nullptr;
     }
     _subscriptions.clear();
@@ -106,6 +107,7 @@ void AdManager::ShowReward(const std::string& adType, std::function<void()> rewa
     IAdService& service = Service();
     if (!service.IsReady(AdKind::Rewarded, rewardAdUnitId) || adPlay) return;
     adPlay = true;
+    _rewardPending = true;
     rewardCallback = std::move(rewardedCallback);
     type = adType;
     AnalyticsSystem::EventLog("RewardADStart", {"RewardADStart_Level", StageIndex(), "Type", type});
@@ -153,16 +155,23 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const std::
     Log::Info("rewarded ad failed to show: {}", error);
     LoadRewardedAd();
     adPlay = false;
+    _rewardPending = false;
 }
 
 void AdManager::OnRewardedAdHiddenEvent(const std::string&) {
     adPlay = false;
+    _rewardPending = false;
     rewardCallback = nullptr;  // closed early: it never pays
     LoadRewardedAd();
 }
 
 void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&) {
-    // Taken out first, so one reward pays once whatever the callback does.
+    // One reward per ad asked for: a repeated or stray event pays and logs nothing.
+    if (!_rewardPending) {
+        Log::Info("rewarded ad: a reward event with no rewarded ad showing; ignored");
+        return;
+    }
+    _rewardPending = false;
     std::function<void()> callback = std::move(rewardCallback);
     rewardCallback = nullptr;
     if (callback) callback();

@@ -50,6 +50,13 @@ TEST(CommandLineTest, ParsesValuesAndRejectsBadOnes) {
         {{"--frames", "ten"}, false},
         {{"--driver", "--script", "f"}, false},
         {{"--what"}, false},
+        {{"--ads-fill", "0.25", "--ads-fail"}, true},
+        {{"--ads-fill", "0"}, true},
+        {{"--ads-fill", "1.5"}, false},
+        {{"--ads-fill", "-0.1"}, false},
+        {{"--ads-fill", "nan"}, false},
+        {{"--ads-fill", "half"}, false},
+        {{"--ads-fill"}, false},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -64,13 +71,19 @@ TEST(CommandLineTest, ParsesValuesAndRejectsBadOnes) {
     ASSERT_TRUE(cl.Parse({"--assets-overlay", "a", "--assets-overlay", "b", "--seed", "9"}, err));
     EXPECT_EQ(cl.assetsOverlays.size(), 2u);
     EXPECT_EQ(*cl.seed, 9u);
+    EXPECT_EQ(cl.adsFill, 1.0f) << "every ad load fills unless told otherwise";
+    EXPECT_FALSE(cl.adsFail);
+    CommandLine ads;
+    ASSERT_TRUE(ads.Parse({"--ads-fill", "0.25", "--ads-fail"}, err));
+    EXPECT_EQ(ads.adsFill, 0.25f);
+    EXPECT_TRUE(ads.adsFail);
 }
 
 TEST(CommandLineTest, ExecutableHelpAndUnknownOption) {
     std::string out;
     EXPECT_EQ(RunExe("--help", out), 0);
     for (const char* opt : {"--headless", "--data-dir", "--assets-overlay", "--seed", "--now", "--offline", "--script",
-                            "--driver", "--screenshot"})
+                            "--driver", "--screenshot", "--ads-fill", "--ads-fail"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(out.find("--gallery"), std::string::npos);  // developer option stays hidden
     // Where saves go without --data-dir, both ways.

@@ -30,7 +30,8 @@ Json State(int rewardsPaid) {
     Json j;
     AdManager* ads = AdManager::Instance();
     HouseAdService* house = House();
-    j["fill"] = house ? Json(house->fillRate()) : Json(nullptr);
+    // As given (0.3, not the float's 0.30000001192...).
+    j["fill"] = house ? Json(std::round(static_cast<double>(house->fillRate()) * 1e6) / 1e6) : Json(nullptr);
     j["fail"] = house ? Json(house->loadFailures()) : Json(nullptr);
     j["interstitialReady"] = ads->IsInterstitialReady();
     j["rewardReady"] = ads->IsRewardedAdReady();

@@ -61,6 +61,7 @@ TEST_F(AdsScenario, FillFailuresRetryAndTheCloseButton) {
     EXPECT_EQ(Ads("loadedAtStart")["interstitialReady"], true);
     EXPECT_EQ(Ads("loadedAtStart")["rewardReady"], true);
 
+    EXPECT_EQ(Ads("fillSet")["fill"], 0.3) << "the rate as given";
     EXPECT_EQ(Ads("earlyShow")["showing"], true);
     EXPECT_EQ(Ads("earlyShow")["adPlay"], true);
     EXPECT_EQ(Close("earlyButtons")["label"], "Close");

@@ -87,6 +87,8 @@ bool AdManager::IsInterstitialReady() const { return Ads::Get().IsReady(AdKind::
 bool AdManager::IsRewardedAdReady() const { return Ads::Get().IsReady(AdKind::Rewarded, rewardAdUnitId); }
 
 void AdManager::ShowInterstitial(const std::string& adType) {
+    // Whether an after-clear interstitial is due (the clear pacing, no-ads purchase) is the
+    // caller's to decide before it asks; not checked here.
     IAdService& service = Service();
     if (!service.IsReady(AdKind::Interstitial, interstitialAdUnitId) || adPlay) return;
     type = adType;
@@ -103,7 +105,8 @@ void AdManager::ShowReward(const std::string& adType, std::function<void()> rewa
         else Log::Warning("rewarded ad '{}' asked for offline, and nothing opens the network notice", adType);
         return;
     }
-    // The per-type switch (Util.IsTargetAdEnabled) joins here with the remote settings.
+    // The per-type switch (Util.IsTargetAdEnabled) joins here with the remote settings; the daily
+    // stocks (CanProvideRewardAD) are the offering screen's rule, not checked here.
     IAdService& service = Service();
     if (!service.IsReady(AdKind::Rewarded, rewardAdUnitId) || adPlay) return;
     adPlay = true;

@@ -21,6 +21,7 @@
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
 #include "platform/Network.h"
+#include "economy/BMManager.h"
 #include "support/SoundManager.h"
 
 #include <fstream>
@@ -100,6 +101,7 @@ int RunApp(const CommandLine& cl) {
     RegisterScenes();
     // Scene-independent managers that every scene relies on (until the title start-up makes them).
     SoundManager::Instance();
+    BMManager::Instance();
 
     int code = 0;
     std::string first = FirstScene(cl);

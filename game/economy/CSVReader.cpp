@@ -37,7 +37,15 @@ bool IsPlainDecimal(std::string_view s) {
 
 std::string CSVValue::ToString() const {
     if (IsInt()) return fmt::format("{}", Int());
-    if (IsFloat()) return fmt::format("{}", Float());
+    if (IsFloat()) {
+        std::string shortest = fmt::format("{}", Float());
+        if (shortest.find('e') == std::string::npos) return shortest;
+        // Readers take plain decimals only: write the float's exact value without an exponent.
+        std::string fixed = fmt::format("{:.150f}", static_cast<double>(Float()));
+        fixed.erase(fixed.find_last_not_of('0') + 1);
+        if (fixed.back() == '.') fixed.pop_back();
+        return fixed;
+    }
     return Text();
 }
 
@@ -123,6 +131,8 @@ std::vector<CSVRow> CSVReader::Parse(std::string_view text) {
 }
 
 std::optional<std::vector<CSVRow>> CSVReader::Read(const std::string& file) {
+    // An absent table is the caller's to report, with what it was for.
+    if (!tn::Resources::Exists(file)) return std::nullopt;
     std::optional<std::string> text = tn::Resources::LoadText(file);
     if (!text) return std::nullopt;
     return Parse(*text);

@@ -24,6 +24,8 @@ struct TableCase {
     std::vector<Cells> rows;
 };
 
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Describe(const CSVRow& row) {
     std::string out = "{";
     for (const auto& [k, v] : row.values)

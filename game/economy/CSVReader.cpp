@@ -38,6 +38,8 @@ bool IsPlainDecimal(std::string_view s) {
 std::string CSVValue::ToString() const {
     if (IsInt()) return fmt::format("{}", Int());
     if (IsFloat()) {
+        // "-0" would read back as the whole number 0; a price of minus nothing is nothing.
+        if (Float() == 0.0f) return "0";
         std::string shortest = fmt::format("{}", Float());
         if (shortest.find('e') == std::string::npos) return shortest;
         // Readers take plain decimals only: write the float's exact value without an exponent.

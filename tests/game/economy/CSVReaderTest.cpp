@@ -128,6 +128,9 @@ TEST(CSVValues, ReadAndWriteNumbersTheSameUnderAnyLocale) {
     ASSERT_TRUE(rows[0].values.at("C").IsInt());
     EXPECT_EQ(rows[0].values.at("C").ToString(), "-2147483648");
     // Numbers whose shortest form has an exponent are written out, as readers take plain decimals.
+    const CSVValue minusNothing = CSVValue::FromCell("-.0");
+    ASSERT_TRUE(minusNothing.IsFloat());
+    EXPECT_EQ(minusNothing.ToString(), "0") << "reads back as it was written";
     for (const char* key : {"D", "E"}) {
         const CSVValue& v = rows[0].values.at(key);
         ASSERT_TRUE(v.IsFloat()) << key;

@@ -24,6 +24,7 @@
 #include "platform/Ads.h"
 #include "platform/HouseAdService.h"
 #include "platform/Network.h"
+#include "economy/BMManager.h"
 #include "services/AdManager.h"
 #include "support/SoundManager.h"
 
@@ -115,6 +116,7 @@ int RunApp(const CommandLine& cl) {
     RegisterScenes();
     // Scene-independent managers that every scene relies on (until the title start-up makes them).
     SoundManager::Instance();
+    BMManager::Instance();
     AdManager::Instance();
 
     int code = 0;

@@ -6,6 +6,7 @@
 #include "resources/Resources.h"
 #include "ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tn {
@@ -65,6 +66,16 @@ void Text::SetDisplayFace(bool on) {
     if (on == _display) return;
     _display = on;
     MarkLayoutDirty();
+}
+void Text::SetShrinkToFit(float minSize) {
+    const float m = minSize > 0 ? minSize : 0;
+    if (m == _shrinkMin) return;
+    _shrinkMin = m;
+    MarkLayoutDirty();
+}
+float Text::shownFontSize() const {
+    EnsureLayout();
+    return _shownFontSize;
 }
 void Text::SetOutline(Color color, float width) {
     _outlineColor = color;
@@ -136,8 +147,18 @@ void Text::EnsureLayout() const {
         return sheet[static_cast<size_t>(i)]->size();
     };
     _layout = TextLayout::Build(s);
+    // Too wide for one line: smaller, in proportion, but not below the minimum.
+    for (int tries = 0; tries < 4 && _shrinkMin > 0 && !_wrap && size.x > 0 && _layout.width > size.x &&
+                        s.fontSize > _shrinkMin;
+         ++tries) {
+        // Glyphs snap to whole pixels, so the proportion can fall a little short: try again smaller.
+        const float proportional = std::floor(s.fontSize * size.x / _layout.width);
+        s.fontSize = std::max(_shrinkMin, std::min(proportional, s.fontSize - 1));
+        _layout = TextLayout::Build(s);
+    }
     // The atlas started over while this very layout filled it: once more, into the fresh atlas.
     if (TextLayout::IsStale(_layout)) _layout = TextLayout::Build(s);
+    _shownFontSize = s.fontSize;
     _layoutDirty = false;
     _layoutSize = size;
     _layoutScale = scale;

@@ -54,6 +54,11 @@ public:
     float outlineWidth() const { return _outlineWidth; }
     Color outlineColor() const { return _outlineColor; }
     void SetOutline(Color color, float width);
+    // Unwrapped lines wider than the rectangle are drawn smaller to fit, down to `minSize`
+    // (0: off). fontSize() stays the size asked for; shownFontSize() is the one drawn.
+    float shrinkToFitMin() const { return _shrinkMin; }
+    void SetShrinkToFit(float minSize);
+    float shownFontSize() const;
     Vector2 shadowOffset() const { return _shadowOffset; }
     Color shadowColor() const { return _shadowColor; }
     void SetShadow(Color color, Vector2 offset);
@@ -99,6 +104,8 @@ private:
     float _lineSpacing = 1;
     bool _richText = true;
     bool _display = false;
+    float _shrinkMin = 0;
+    mutable float _shownFontSize = 0;
     Color _outlineColor{0, 0, 0, 1};
     float _outlineWidth = 0;
     Color _shadowColor{0, 0, 0, 0.35f};

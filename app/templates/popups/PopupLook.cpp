@@ -29,6 +29,7 @@ constexpr float kSideMargin = 70;
 constexpr float kBottomMargin = 60;
 // Outline about 8 % of the glyph height.
 constexpr float kOutlineShare = 0.08f;
+constexpr float kSmallestShare = 0.6f;
 
 Image* AddImage(GameObject* go, const std::string& sprite, SpriteBorder border, bool sliced) {
     auto* img = go->AddComponent<Image>();
@@ -65,6 +66,7 @@ void PopupLook::StyleOnColor(Text* text, float fontSize, Color outline) {
     text->SetOutline(outline, fontSize * kOutlineShare);
     text->SetShadow(Color{0, 0, 0, 0.25f}, {0, -fontSize * 0.06f});
     text->SetAlignment(Alignment::MiddleCenter);
+    text->SetShrinkToFit(fontSize * kSmallestShare);  // long titles and labels stay on their ribbon
 }
 
 PopupLook::Frame PopupLook::Build(const std::string& name, Transform* parent, Vector2 panelSize) {
@@ -81,7 +83,8 @@ PopupLook::Frame PopupLook::Build(const std::string& name, Transform* parent, Ve
     backdrop->rectTransform()->Stretch();
     AddImage(backdrop, "Sprites/Popup/Backdrop", {}, false);
 
-    GameObject* panel = GameObject::CreateUI("Container", f.root->transform());
+    // The panel carries the popup's name too, so "<popup>/<field>" addresses what it holds.
+    GameObject* panel = GameObject::CreateUI(name, f.root->transform());
     panel->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 40}, panelSize);
     AddImage(panel, "Sprites/Popup/Panel", {64, 64, 64, 64}, true);
     f.container = panel->transform();
@@ -90,8 +93,8 @@ PopupLook::Frame PopupLook::Build(const std::string& name, Transform* parent, Ve
     ribbon->rectTransform()->SetAnchoredRect({0.5f, 1}, {0, 4}, kRibbonSize);
     Image* ribbonImage = AddImage(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30}, true);
     ribbonImage->raycastTarget = false;
-    GameObject* title = GameObject::CreateUI("titleText", ribbon->transform());
-    title->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 10}, kTitleSize);
+    GameObject* title = GameObject::CreateUI("titleText", panel->transform());
+    title->rectTransform()->SetAnchoredRect({0.5f, 1}, {0, 14}, kTitleSize);
     f.title = title->AddComponent<Text>();
     StyleOnColor(f.title, kTitleFontSize, kWoodDark);
 

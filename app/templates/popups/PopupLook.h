@@ -2,7 +2,8 @@
 // The one frame every dialog shares: a dimmed full-screen backdrop that takes the touches, a cream
 // panel in a scale container, a wood title ribbon across its top edge, a round close button at the
 // upper right and buttons in three colours. Objects are named as the popup's fields ("titleText",
-// "exitBtn", "confirmBtn") so the driver can address them as "<popup>/<field>".
+// "exitBtn", "confirmBtn") and sit directly in the panel, which is named like the popup, so the
+// driver can address them as "<popup>/<field>".
 #include "core/Math.h"
 
 #include <string>
@@ -32,8 +33,8 @@ public:
     // A closed popup (alpha 0, not interactable, not blocking) with its backdrop, panel, ribbon
     // and close button; the caller adds the popup component to `root`.
     static Frame Build(const std::string& name, tn::Transform* parent, tn::Vector2 panelSize = kPanelSize);
-    // A wide button at the bottom of the panel (centre `y` from the panel's centre); its label is
-    // named `labelName`.
+    // A button in the panel, its centre at `position` from the panel's centre; its label is named
+    // `labelName`.
     static tn::Button* AddButton(tn::Transform* panel, const std::string& name, ButtonColor color, tn::Vector2 position,
                                  tn::Vector2 size, tn::Text** label, const std::string& labelName = "Label");
     // Body text on the cream panel.

@@ -41,7 +41,7 @@ constexpr int kOfferLayer = 2;
 constexpr int kEngagementLayer = 4;
 constexpr int kConfirmLayer = 9;
 
-constexpr Vector2 kPlaceholderPanel{900, 560};
+constexpr Vector2 kPlaceholderPanel{900, 480};
 constexpr Vector2 kConfirmPanel{900, 700};
 
 template <typename T> GameObject* BuildPlain(const std::string& name, int layer, Transform* parent) {
@@ -51,8 +51,8 @@ template <typename T> GameObject* BuildPlain(const std::string& name, int layer,
     popup->SetScaleContainer(f.container);
     popup->SetExitButton(f.exitBtn);
     f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
-    Text* line = PopupLook::AddBody(f.container, "descText", {0, -40},
-                                    {kPlaceholderPanel.x - 140, kPlaceholderPanel.y - 260});
+    Text* line = PopupLook::AddBody(f.container, "descText", {0, -30},
+                                    {kPlaceholderPanel.x - 140, kPlaceholderPanel.y - 200});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
     return f.root;
 }

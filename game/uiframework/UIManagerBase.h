@@ -4,8 +4,7 @@
 // unlimited lives and cooldowns run down), runs the lives clock every frame, applies the daily
 // reset, saves on pause, quit and scene change, schedules local notifications while in the
 // background, queues and grants rewards, and restores a cloud copy.
-// Sections: fields | busy flag and scene set-up | popups | record and time | rewards | cloud restore |
-// hooks.
+// Sections: fields | busy flag and scene set-up | record and time | rewards | cloud restore | hooks.
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Ref.h"

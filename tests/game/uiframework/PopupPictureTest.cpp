@@ -145,3 +145,33 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
         Display::Close();
     }
 }
+
+TEST_F(PopupPictureTest, OpeningGrowsThePanelFromTheCentreWithoutStrayPixels) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+    BuildScene();
+    Engine::RunFrames(2);
+    PopupScreen* popup = ui->GetUI("Confirm");
+    ASSERT_NE(popup, nullptr);
+    popup->ScreenOn(true, 0.25f);
+    for (int frame = 1; frame <= 15; ++frame) {
+        SCOPED_TRACE(frame);
+        Engine::Step();
+        const Picture p = Grab();
+        if (shots && frame <= 4) {
+            std::filesystem::create_directories(std::string(shots) + "/opening");
+            EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/opening/Confirm-{:02d}.png", shots, frame)));
+        }
+        GameObject* panelGo = FindByTail("Confirm/Confirm");
+        ASSERT_NE(panelGo, nullptr);
+        const float scale = panelGo->transform()->localScale().x;
+        const Vector2 size = panelGo->rectTransform()->sizeDelta() * scale;
+        const Vector2 at = panelGo->rectTransform()->anchoredPosition();
+        // Outside the growing panel (and its ribbon and close button, which stick out a little) the
+        // screen is only dimmed: no cream drawn there.
+        const Vector2 margin{size.x / 2 + 90 * scale + 4, size.y / 2 + 120 * scale + 4};
+        EXPECT_LT(Share(p, {at.x, at.y + margin.y + 60}, {1000, 100}, Cream), 0.001);
+        EXPECT_LT(Share(p, {at.x, at.y - margin.y - 60}, {1000, 100}, Cream), 0.001);
+        EXPECT_LT(Share(p, {at.x - margin.x - 30, at.y}, {40, 300}, Cream), 0.001);
+    }
+}

@@ -15,6 +15,7 @@
 #include "support/GameObjectPoolManager.h"
 #include "templates/EffectTemplates.h"
 #include "templates/TileTemplate.h"
+#include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
@@ -69,13 +70,14 @@ Image* AddPanel(GameObject* go, Color color) {
     return img;
 }
 
+// Titles and counters in the rounded display face.
 Text* AddLabel(GameObject* go, const std::string& text, float size, Color color, Alignment align) {
     auto* label = go->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(size);
     label->SetColor(color);
     label->SetAlignment(align);
-    label->SetBold(true);
+    label->SetDisplayFace(true);
     return label;
 }
 
@@ -146,6 +148,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
 void InGameScene::Register() {
     TileTemplate::Register();
     EffectTemplates::Register();
+    PopupTemplates::Register();
     SceneManager::Register(NAME, [](Scene&) { Build(true); });
 }
 

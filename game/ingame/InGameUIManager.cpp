@@ -45,8 +45,12 @@ constexpr float kChoiceX = 200;
 constexpr float kChoiceY = -85;
 constexpr Vector2 kChoiceSize{360, 120};
 constexpr float kChoiceFontSize = 44;
-constexpr Color kRetryColor = Color::FromRGB(0x6CC3A0);
-constexpr Color kNextColor = Color::FromRGB(0xF29E8E);
+// The popups' buttons: green to play on, blue for the other way; labels outlined in the dark shade.
+constexpr const char* kRetrySprite = "Sprites/Popup/ButtonGreen";
+constexpr Color kRetryOutline = Color::FromRGB(0x3E8A32);
+constexpr const char* kNextSprite = "Sprites/Popup/ButtonBlue";
+constexpr Color kNextOutline = Color::FromRGB(0x2A78A8);
+constexpr float kChoiceOutlineShare = 0.08f;
 } // namespace
 
 InGameUIManager* InGameUIManager::Instance() {
@@ -137,7 +141,7 @@ void InGameUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback
         });
         sm->InitStageUI.Invoke();
     }
-    // (The scene's popups are registered here once they exist.)
+    SetPopupDict();
     RefreshLabels();
     if (callback) callback();
 }
@@ -258,24 +262,25 @@ void InGameUIManager::SkipFailedStage() {
     sm->LoadStage(false, nullptr);
 }
 
-Button* InGameUIManager::MakeChoiceButton(const std::string& name, const std::string& label, float x, Color color) {
+Button* InGameUIManager::MakeChoiceButton(const std::string& name, const std::string& label, float x,
+                                          const std::string& sprite, Color outline) {
     Transform* panel = messagePanel.Get();
     GameObject* go = GameObject::CreateUI(name, panel);
     go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {x, kChoiceY}, kChoiceSize);
     auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load("Sprites/UI/Button");
-    if (img->sprite) img->sprite->border = {44, 44, 44, 44};
+    img->sprite = Sprite::Load(sprite);
+    if (img->sprite) img->sprite->border = {56, 40, 56, 40};
     img->type = ImageType::Sliced;
-    img->SetColor(color);
     auto* button = go->AddComponent<Button>();
     GameObject* labelGo = GameObject::CreateUI("Label", go->transform());
-    labelGo->rectTransform()->Stretch();
+    labelGo->rectTransform()->Stretch(12, 16, 12, 8);  // above the button's darker base
     auto* text = labelGo->AddComponent<Text>();
     text->SetText(label);
     text->SetFontSize(kChoiceFontSize);
     text->SetColor(Color::white());
     text->SetAlignment(Alignment::MiddleCenter);
-    text->SetBold(true);
+    text->SetDisplayFace(true);
+    text->SetOutline(outline, kChoiceFontSize * kChoiceOutlineShare);
     return button;
 }
 
@@ -296,13 +301,13 @@ void InGameUIManager::LayOutLoadFailed(bool on) {
         label->SetFontSize(kFailedFontSize);
         Ref<InGameUIManager> self = this;
         if (!retryBtn) {
-            retryBtn = MakeChoiceButton("retryBtn", "Try again", -kChoiceX, kRetryColor);
+            retryBtn = MakeChoiceButton("retryBtn", "Try again", -kChoiceX, kRetrySprite, kRetryOutline);
             retryBtn->onClick += [self] {
                 if (InGameUIManager* m = self.Get()) m->RetryFailedStage();
             };
         }
         if (!nextBtn) {
-            nextBtn = MakeChoiceButton("nextBtn", "Next level", kChoiceX, kNextColor);
+            nextBtn = MakeChoiceButton("nextBtn", "Next level", kChoiceX, kNextSprite, kNextOutline);
             nextBtn->onClick += [self] {
                 if (InGameUIManager* m = self.Get()) m->SkipFailedStage();
             };

@@ -93,6 +93,7 @@ public:
     std::string shownMessage() const;
 
 protected:
+    bool IsLevelScene() const override { return true; }
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -107,7 +108,8 @@ private:
     void HideMessage();
     // Lays the message panel out for the load failure (taller, with its two buttons) or back.
     void LayOutLoadFailed(bool on);
-    tn::Button* MakeChoiceButton(const std::string& name, const std::string& label, float x, tn::Color color);
+    tn::Button* MakeChoiceButton(const std::string& name, const std::string& label, float x, const std::string& sprite,
+                                 tn::Color outline);
     tn::Routine CoCoins(int stackedCoin, int count, float delay);
     tn::Routine CoLevelEnd(std::string message, std::function<void()> then);
 

@@ -14,11 +14,13 @@
 #include "player/GameData.h"
 #include "support/ISceneUI.h"
 #include "ui/Canvas.h"
+#include "uiframework/PopupScreen.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct CloudSaveData;
 
@@ -53,7 +55,7 @@ private:
 
 protected:
     const std::string saveDataPath = "/GameData.txt";  // appended to the storage directory
-    // (The popup dictionary comes with the popups.)
+    std::map<std::string, tn::Ref<PopupScreen>> popupDict;  // the scene's popups by name
 
 public:
     std::map<eRewardType, int32_t> rewardDict;  // rewards waiting to be granted
@@ -98,6 +100,27 @@ public:
         return RootCvs();  // a scene without a canvas of its own for effects
     }
 
+    // --- Popups ---
+    // Builds the scene's popups from every template of the folder "Popup", in `layer` order (equal
+    // layers in the loader's order) under the root canvas, so a higher layer draws above.
+    void SetPopupDict();
+    // The popup of that name, or null when there is none.
+    PopupScreen* GetUI(const std::string& key) const;
+    // The popup of that name as its class, or null.
+    template <typename T> T* GetUI(const std::string& key) const { return dynamic_cast<T*>(GetUI(key)); }
+    // FadeOnly on every popup; `callback` (may be empty) runs once, fadeTime + 0.05 s later (game time).
+    void FadePopups(bool on, float fadeTime, std::function<void()> callback);
+    // On the next frame closes every popup at once; afterwards the popup count is the number of
+    // popups still showing, and the game time runs at normal speed.
+    void CloseAllPopup();
+    // The automatic no-ads offer. True only when the once-only offer opened; `callback` runs when
+    // the offer closes, or at once when none is shown.
+    bool ExposeNoAdsPopup(std::function<void()> callback);
+    // The names of the popups showing, in the order they were opened.
+    std::vector<std::string> OpenPopupNames() const;
+    // Some popup is opening, closing or fading.
+    bool IsAnyPopupAnimating() const;
+
     // --- Record and time ---
     // Writes the record (with the running unlimited-lives time and the sound switches) to the file.
     virtual void SaveData();
@@ -136,8 +159,12 @@ protected:
     void OnApplicationQuit() override;
 
     void LoadData();
+    // The level scene's manager says yes: the no-ads offer also follows the count of interstitials.
+    virtual bool IsLevelScene() const { return false; }
 
 private:
+    tn::Routine CoCloseAllPopup();
+    tn::Routine CoAfterFade(float seconds, std::function<void()> callback);
     void CheckDateChanged();
     void GetLocalizePushTexts();
     void ScheduleLifeFullNotification();

@@ -287,5 +287,53 @@ TEST_F(TextTest, ALabelKeepsItsGlyphsWhenTheAtlasStartsOver) {
     EXPECT_TRUE(pixels == before) << "the label is drawn from the pages it was laid out against";
 }
 
+TEST_F(TextTest, OutlineAndShadowAreDrawnUnderTheLettersOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        float outline;
+        Vector2 shadow;
+        bool redAround;  // red pixels beside the letters' own bounds
+        bool redBelow;   // red pixels below them (rows count up from the bottom)
+    };
+    const Case cases[] = {
+        {"plain", 0, {0, 0}, false, false},
+        {"outline", 5, {0, 0}, true, true},
+        {"shadow", 0, {0, -10}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text* label = MakeLabel({100, 1000, 800, 200}, "HHHH", 96);
+        label->SetColor(Color::white());
+        label->SetOutline(Color{1, 0, 0, 1}, c.outline);
+        label->SetShadow(Color{1, 0, 0, 1}, c.shadow);
+        Frame();
+        const Box white = Ink(kWhole, [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+        const Box red = Ink(kWhole, Reddish);
+        ASSERT_FALSE(white.empty());
+        EXPECT_EQ(!red.empty() && (red.x0 < white.x0 || red.x1 > white.x1), c.redAround);
+        EXPECT_EQ(!red.empty() && red.y0 < white.y0, c.redBelow);
+        Object::DestroyImmediate(label->gameObject());
+    }
+}
+
+TEST_F(TextTest, ShrinkToFitKeepsALongLineInsideItsRectangle) {
+    const Rect r{340, 1000, 400, 120};  // screen x 170..370
+    Text* label = MakeLabel(r, "A title far too long", 72);
+    Frame();
+    EXPECT_GT(Ink(kWhole, Light).x1, 371) << "without it the line runs over";
+    label->SetShrinkToFit(20);
+    Frame();
+    const Box ink = Ink(kWhole, Light);
+    EXPECT_GE(ink.x0, 169);
+    EXPECT_LE(ink.x1, 371);
+    EXPECT_FLOAT_EQ(label->fontSize(), 72) << "the size asked for stays";
+    EXPECT_LT(label->shownFontSize(), 72);
+    EXPECT_GE(label->shownFontSize(), 20);
+    label->SetShrinkToFit(60);
+    EXPECT_FLOAT_EQ(label->shownFontSize(), 60) << "never below the minimum";
+    label->SetText("Short");
+    EXPECT_FLOAT_EQ(label->shownFontSize(), 72) << "a line that fits keeps its size";
+}
+
 } // namespace
 } // namespace tn::test

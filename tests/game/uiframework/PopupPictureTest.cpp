@@ -1,0 +1,177 @@
+// Each popup drawn headless over the level, at half and at full size, shows what a player needs:
+// the screen behind dims, the cream panel is there, the title reads in white on its ribbon, and
+// the close button is red. With TRIPLENEST_POPUP_SHOTS set to a directory, the pictures are also
+// written there as "<width>x<height>/<popup>.png" to look at.
+#include "game/uiframework/ScenePopupFixture.h"
+
+#include "core/Screen.h"
+#include "render/RenderPipeline.h"
+#include "storage/Files.h"
+#include "templates/popups/PopupTemplates.h"
+#include "uiframework/ConfirmPopup.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace tn;
+using popuptest::ScenePopupTest;
+
+namespace {
+
+struct Picture {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    // Rows from the top; RGBA with red in the low byte.
+    int R(int x, int y) const { return static_cast<int>(px[static_cast<size_t>(y) * w + x] & 0xFF); }
+    int G(int x, int y) const { return static_cast<int>((px[static_cast<size_t>(y) * w + x] >> 8) & 0xFF); }
+    int B(int x, int y) const { return static_cast<int>((px[static_cast<size_t>(y) * w + x] >> 16) & 0xFF); }
+    int Luma(int x, int y) const { return (R(x, y) * 3 + G(x, y) * 6 + B(x, y)) / 10; }
+};
+
+Picture Grab() {
+    RenderPipeline::RenderFrame();
+    Picture p;
+    EXPECT_TRUE(RenderPipeline::ReadPixels(p.px, p.w, p.h));
+    return p;
+}
+
+// Share of pixels in a canvas-unit box (centre and size, y up from the screen's centre) that pass.
+template <typename Pred> double Share(const Picture& p, Vector2 centre, Vector2 size, Pred pass) {
+    const float s = static_cast<float>(p.h) / 1920.0f;
+    const int x0 = static_cast<int>(p.w / 2.0f + (centre.x - size.x / 2) * s);
+    const int x1 = static_cast<int>(p.w / 2.0f + (centre.x + size.x / 2) * s);
+    const int y0 = static_cast<int>(p.h / 2.0f - (centre.y + size.y / 2) * s);
+    const int y1 = static_cast<int>(p.h / 2.0f - (centre.y - size.y / 2) * s);
+    int n = 0, ok = 0;
+    for (int y = std::max(0, y0); y < std::min(p.h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(p.w, x1); ++x, ++n) ok += pass(p, x, y) ? 1 : 0;
+    return n ? static_cast<double>(ok) / n : 0;
+}
+
+bool White(const Picture& p, int x, int y) { return p.R(x, y) > 235 && p.G(x, y) > 235 && p.B(x, y) > 235; }
+bool Cream(const Picture& p, int x, int y) {
+    return std::abs(p.R(x, y) - 0xFA) < 14 && std::abs(p.G(x, y) - 0xF1) < 14 && std::abs(p.B(x, y) - 0xE3) < 18;
+}
+bool Reddish(const Picture& p, int x, int y) { return p.R(x, y) > 170 && p.G(x, y) < 140 && p.B(x, y) < 140; }
+bool DarkText(const Picture& p, int x, int y) { return p.Luma(x, y) < 120; }
+
+} // namespace
+
+class PopupPictureTest : public ScenePopupTest {
+protected:
+    void TearDown() override {
+        Screen::SetSize(540, 960);
+        ScenePopupTest::TearDown();
+    }
+};
+
+TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{540, 960}, {1080, 1920}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.w, size.h));
+        ASSERT_TRUE(Display::OpenOffscreen(size.w, size.h));
+        BuildScene();
+        Engine::RunFrames(2);
+        const Picture before = Grab();
+        const std::string dir = shots ? fmt::format("{}/{}x{}", shots, size.w, size.h) : "";
+        if (!dir.empty()) std::filesystem::create_directories(dir);
+
+        std::vector<std::string> names;
+        for (const PopupTemplates::Entry& e : PopupTemplates::Entries()) names.push_back(e.name);
+        names.push_back("Confirm:save");  // the confirmation with a question of its own
+        for (const std::string& entry : names) {
+            SCOPED_TRACE(entry);
+            const std::string name = entry.substr(0, entry.find(':'));
+            PopupScreen* popup = ui->GetUI(name);
+            ASSERT_NE(popup, nullptr);
+            if (entry == "Confirm:save") ui->GetUI<ConfirmPopup>("Confirm")->Set(eConfirmRequiredType::Save, [] {});
+            popup->ScreenOn(true, 0.25f);
+            Engine::RunFrames(15);
+            const Picture p = Grab();
+            if (!dir.empty()) {
+                std::string file = entry;
+                std::replace(file.begin(), file.end(), ':', '-');
+                EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/{}.png", dir, file)));
+            }
+
+            GameObject* panelGo = FindByTail(name + "/" + name);
+            ASSERT_NE(panelGo, nullptr);
+            const Vector2 at = panelGo->rectTransform()->anchoredPosition();
+            const Vector2 half = panelGo->rectTransform()->sizeDelta() * 0.5f;
+            const float top = at.y + half.y;
+
+            // The screen's edge behind the panel is dimmed.
+            EXPECT_LT(p.Luma(4, 4) + 40, before.Luma(4, 4));
+            EXPECT_LT(p.Luma(p.w - 5, p.h - 5) + 40, before.Luma(p.w - 5, p.h - 5));
+            // The panel (its left part, clear of text) is cream.
+            EXPECT_GT(Share(p, {at.x - half.x + 60, at.y}, {40, 200}, Cream), 0.9);
+            // The title: white letters on the ribbon, with their outline.
+            EXPECT_GT(Share(p, {at.x, top + 14}, {500, 80}, White), 0.04);
+            EXPECT_LT(Share(p, {at.x, top + 14}, {500, 80}, White), 0.6);
+            // The close button at the panel's upper right is red with its white cross.
+            EXPECT_GT(Share(p, {at.x + half.x - 34, top - 34}, {90, 90}, Reddish), 0.3);
+            // A line of dark text on the panel.
+            EXPECT_GT(Share(p, {at.x, at.y - 40}, {760, 200}, DarkText), 0.01);
+
+            popup->ScreenOn(false, 0);
+            Engine::RunFrames(1);
+        }
+        // The level's own messages: the level end, and a stage that could not be loaded with its
+        // two ways out in the popups' green and blue.
+        ui->OpenLevelFailPopup(eFailCase::TimeOver);
+        Engine::RunFrames(2);
+        Grab();
+        if (!dir.empty()) {
+            EXPECT_TRUE(RenderPipeline::SaveScreenshot(dir + "/LevelEndMessage.png"));
+        }
+        Engine::RunFrames(120);
+        ui->ShowStageLoadFailed("test");
+        Engine::RunFrames(2);
+        const Picture failed = Grab();
+        if (!dir.empty()) {
+            EXPECT_TRUE(RenderPipeline::SaveScreenshot(dir + "/StageLoadFailed.png"));
+        }
+        auto green = [](const Picture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
+        auto blue = [](const Picture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
+        EXPECT_GT(Share(failed, {-200, 180 - 85}, {300, 60}, green), 0.5);
+        EXPECT_GT(Share(failed, {200, 180 - 85}, {300, 60}, blue), 0.5);
+        Engine::Shutdown();
+        Display::Close();
+    }
+}
+
+TEST_F(PopupPictureTest, OpeningGrowsThePanelFromTheCentreWithoutStrayPixels) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+    BuildScene();
+    Engine::RunFrames(2);
+    PopupScreen* popup = ui->GetUI("Confirm");
+    ASSERT_NE(popup, nullptr);
+    popup->ScreenOn(true, 0.25f);
+    for (int frame = 1; frame <= 15; ++frame) {
+        SCOPED_TRACE(frame);
+        Engine::Step();
+        const Picture p = Grab();
+        if (shots && frame <= 4) {
+            std::filesystem::create_directories(std::string(shots) + "/opening");
+            EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/opening/Confirm-{:02d}.png", shots, frame)));
+        }
+        GameObject* panelGo = FindByTail("Confirm/Confirm");
+        ASSERT_NE(panelGo, nullptr);
+        const float scale = panelGo->transform()->localScale().x;
+        const Vector2 size = panelGo->rectTransform()->sizeDelta() * scale;
+        const Vector2 at = panelGo->rectTransform()->anchoredPosition();
+        // Outside the growing panel (and its ribbon and close button, which stick out a little) the
+        // screen is only dimmed: no cream drawn there.
+        const Vector2 margin{size.x / 2 + 90 * scale + 4, size.y / 2 + 120 * scale + 4};
+        EXPECT_LT(Share(p, {at.x, at.y + margin.y + 60}, {1000, 100}, Cream), 0.001);
+        EXPECT_LT(Share(p, {at.x, at.y - margin.y - 60}, {1000, 100}, Cream), 0.001);
+        EXPECT_LT(Share(p, {at.x - margin.x - 30, at.y}, {40, 300}, Cream), 0.001);
+    }
+}

@@ -1,0 +1,222 @@
+// Every popup name the game looks up resolves in the level scene to a closed popup of its class,
+// opens over the board, takes the touches, and closes with its close button; the confirmation
+// popup asks, reports and falls back to the network notice.
+#include "game/uiframework/ScenePopupFixture.h"
+
+#include "economy/CurrencyPackagePopup.h"
+#include "economy/EndlessGiftPopup.h"
+#include "economy/NoAdsPopup.h"
+#include "economy/PiggyBankPopup.h"
+#include "economy/RoulettePopup.h"
+#include "economy/ShopPopup.h"
+#include "economy/StarterPackPopup.h"
+#include "ingame/DailyLevelRewardPopup.h"
+#include "levelend/LevelClearPopup.h"
+#include "levelend/LevelFailPopup.h"
+#include "levelend/TemptAddMovePopup.h"
+#include "meta/BuildMetaPopup.h"
+#include "meta/SelectMetaPopup.h"
+#include "meta/ShowBuildHistoryPopup.h"
+#include "ui/Text.h"
+#include "uiframework/ConfirmPopup.h"
+#include "uiframework/CrossPromotionPopup.h"
+#include "uiframework/HeartPayPopup.h"
+#include "uiframework/InterruptionPopup.h"
+#include "uiframework/NoticePopup.h"
+#include "uiframework/ReviewPopup.h"
+
+#include <functional>
+
+using namespace tn;
+using popuptest::ScenePopupTest;
+
+namespace {
+
+struct PopupName {
+    const char* name;
+    std::function<bool(PopupScreen*)> isOfClass;
+};
+
+template <typename T> std::function<bool(PopupScreen*)> Is() {
+    return [](PopupScreen* p) { return dynamic_cast<T*>(p) != nullptr; };
+}
+
+// Every name of the popup table but the reward popup's.
+const std::vector<PopupName>& Names() {
+    static const std::vector<PopupName> names = {
+        {"BuildMeta", Is<BuildMetaPopup>()},
+        {"Confirm", Is<ConfirmPopup>()},
+        {"CrossPromotion", Is<CrossPromotionPopup>()},
+        {"CurrencyPack", Is<CurrencyPackagePopup>()},
+        {"DailyLevelReward", Is<DailyLevelRewardPopup>()},
+        {"EndlessGift", Is<EndlessGiftPopup>()},
+        {"HeartPay", Is<HeartPayPopup>()},
+        {"Interruption", Is<InterruptionPopup>()},
+        {"LevelClear", Is<LevelClearPopup>()},
+        {"LevelFail", Is<LevelFailPopup>()},
+        {"NoAds", Is<NoAdsPopup>()},
+        {"Notice", Is<NoticePopup>()},
+        {"PiggyBank", Is<PiggyBankPopup>()},
+        {"Review", Is<ReviewPopup>()},
+        {"Roulette", Is<RoulettePopup>()},
+        {"SelectMeta", Is<SelectMetaPopup>()},
+        {"Shop", Is<ShopPopup>()},
+        {"ShowBuildHistory", Is<ShowBuildHistoryPopup>()},
+        {"StarterPack", Is<StarterPackPopup>()},
+        {"TemptAddMove", Is<TemptAddMovePopup>()},
+    };
+    return names;
+}
+
+} // namespace
+
+using ScenePopupsTest = ScenePopupTest;
+
+TEST_F(ScenePopupsTest, EveryNameResolvesToAClosedPopupOfItsClassUnderTheSceneCanvas) {
+    BuildScene();
+    for (const PopupName& n : Names()) {
+        SCOPED_TRACE(n.name);
+        PopupScreen* popup = ui->GetUI(n.name);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(n.isOfClass(popup));
+        EXPECT_EQ(popup->gameObject()->name, n.name) << "the driver addresses it by its name";
+        EXPECT_EQ(popup->transform()->parent(), ui->RootCvs());
+        ASSERT_NE(popup->CanvasGroupOf(), nullptr);
+        EXPECT_FLOAT_EQ(popup->CanvasGroupOf()->alpha(), 0);
+        EXPECT_FALSE(popup->CanvasGroupOf()->interactable);
+        EXPECT_FALSE(popup->CanvasGroupOf()->blocksRaycasts);
+        EXPECT_NE(popup->ExitButton(), nullptr);
+    }
+    EXPECT_EQ(Util::PopupCount(), 0);
+    EXPECT_TRUE(ui->OpenPopupNames().empty());
+}
+
+TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithItsCloseButton) {
+    BuildScene();
+    const Vector2 boardPoint{270, 400};  // on the board, under the popup's backdrop
+    for (const PopupName& n : Names()) {
+        SCOPED_TRACE(n.name);
+        const std::string name = n.name;
+        PopupScreen* popup = ui->GetUI(name);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(Press(name + "/exitBtn")) << "closed: nothing to press";
+
+        popup->ScreenOn(true, 0.25f);
+        Engine::RunFrames(15);
+        EXPECT_EQ(Util::PopupCount(), 1);
+        EXPECT_EQ(ui->OpenPopupNames(), (std::vector<std::string>{name}));
+        const std::vector<RaycastHit> hits = EventSystem::RaycastAll(boardPoint);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().gameObject->GetComponentInParent<PopupScreen>(), popup) << "the backdrop takes the touch";
+
+        const std::string title = Label(name + "/titleText");
+        EXPECT_FALSE(title.empty());
+        EXPECT_EQ(title.find("popup_"), std::string::npos) << "a text key instead of its text: " << title;
+        EXPECT_EQ(Label(name + "/descText").find("popup_"), std::string::npos);
+
+        sounds.clear();
+        EXPECT_TRUE(Press(name + "/exitBtn"));
+        EXPECT_EQ(sounds, (std::vector<std::string>{"Button"}));
+        Engine::RunFrames(15);
+        EXPECT_EQ(Util::PopupCount(), 0);
+        EXPECT_TRUE(ui->OpenPopupNames().empty());
+        EXPECT_FALSE(popup->IsShown());
+        const std::vector<RaycastHit> after = EventSystem::RaycastAll(boardPoint);
+        EXPECT_TRUE(after.empty() || after.front().gameObject->GetComponentInParent<PopupScreen>() == nullptr)
+            << "a closed popup leaves the board its touches";
+    }
+}
+
+TEST_F(ScenePopupsTest, ConfirmationsShowTheirTextsAndTheNetworkNoticeOnlyCloses) {
+    struct Case {
+        const char* name;
+        eConfirmRequiredType type;
+        bool online;
+        eConfirmRequiredType shown;
+        const char* title;
+        const char* button;
+        bool actionRuns;
+    };
+    const Case cases[] = {
+        {"save, online", eConfirmRequiredType::Save, true, eConfirmRequiredType::Save, "Save to Cloud", "Save", true},
+        {"save, offline", eConfirmRequiredType::Save, false, eConfirmRequiredType::Network, "No Connection", "OK", false},
+        {"load failed, offline", eConfirmRequiredType::Load_Failed, false, eConfirmRequiredType::Network,
+         "No Connection", "OK", false},
+        {"empty cloud copy", eConfirmRequiredType::Empty_Data, true, eConfirmRequiredType::Empty_Data, "No Cloud Save",
+         "OK", true},
+        {"network asked for", eConfirmRequiredType::Network, true, eConfirmRequiredType::Network, "No Connection", "OK",
+         false},
+    };
+    BuildScene();
+    auto* confirm = ui->GetUI<ConfirmPopup>("Confirm");
+    ASSERT_NE(confirm, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network::SetReachable(c.online);
+        int ran = 0;
+        PopupScreen* returned = confirm->Set(c.type, [&ran] { ++ran; });
+        EXPECT_EQ(returned, confirm);
+        returned->ScreenOn(true, 0.25f);
+        Engine::RunFrames(15);
+        EXPECT_EQ(confirm->shownType(), c.shown);
+        EXPECT_EQ(Label("Confirm/titleText"), c.title);
+        EXPECT_EQ(Label("confirmBtn/confirmText"), c.button);
+        EXPECT_EQ(Label("Confirm/descText"), Util::GetText_Localized("popup_confirm_script_" + ConfirmPopup::KeyName(c.shown)));
+
+        EXPECT_TRUE(Press("Confirm/confirmBtn"));
+        Engine::RunFrames(15);
+        EXPECT_EQ(ran, c.actionRuns ? 1 : 0);
+        // The given action decides whether to close; the network notice closes itself.
+        EXPECT_EQ(confirm->IsShown(), c.actionRuns);
+        if (c.actionRuns) {
+            EXPECT_TRUE(Press("Confirm/confirmBtn"));
+            Engine::RunFrames(2);
+            EXPECT_EQ(ran, 1) << "the action runs once per Set";
+            confirm->ScreenOn(false, 0.25f);
+            Engine::RunFrames(15);
+        }
+        EXPECT_EQ(Util::PopupCount(), 0);
+    }
+}
+
+TEST_F(ScenePopupsTest, EveryConfirmationTypeHasItsThreeTexts) {
+    for (int t = 0; t < Util::GetEnumLength<eConfirmRequiredType>(); ++t) {
+        const auto type = static_cast<eConfirmRequiredType>(t);
+        const std::string n = ConfirmPopup::KeyName(type);
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(n.empty());
+        for (const char* part : {"title", "script", "button"})
+            EXPECT_TRUE(Localization::Has("popup_confirm_" + std::string(part) + "_" + n)) << part;
+    }
+    EXPECT_EQ(ConfirmPopup::KeyName(eConfirmRequiredType::Save_Completed), "save_completed");
+    EXPECT_EQ(ConfirmPopup::KeyName(eConfirmRequiredType::Empty_Data), "empty_data");
+}
+
+TEST_F(ScenePopupsTest, ActionsThatChainTheNextConfirmationKeepIt) {
+    // A cloud save asks, then reports on the same popup.
+    BuildScene();
+    auto* confirm = ui->GetUI<ConfirmPopup>("Confirm");
+    ASSERT_NE(confirm, nullptr);
+    int closes = 0;
+    confirm->Set(eConfirmRequiredType::Save, [confirm, &closes] {
+        confirm->Set(eConfirmRequiredType::Save_Completed, [confirm, &closes] {
+            ++closes;
+            confirm->ScreenOn(false, 0.25f);
+        });
+    })->ScreenOn(true, 0.25f);
+    Engine::RunFrames(15);
+    EXPECT_TRUE(Press("Confirm/confirmBtn"));
+    EXPECT_EQ(Label("Confirm/titleText"), "Saved!");
+    EXPECT_TRUE(Press("Confirm/confirmBtn"));
+    Engine::RunFrames(15);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(confirm->IsShown());
+}
+
+TEST_F(ScenePopupsTest, TheLevelEndMessageStillShowsOverTheBoard) {
+    BuildScene();
+    ui->OpenLevelFailPopup(eFailCase::TimeOver);
+    Engine::RunFrames(2);
+    EXPECT_EQ(ui->shownMessage(), "Time's up \xe2\x80\x94 try again");
+    EXPECT_EQ(Util::PopupCount(), 1);
+}

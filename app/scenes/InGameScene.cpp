@@ -14,6 +14,7 @@
 #include "render/SpriteRenderer.h"
 #include "support/GameObjectPoolManager.h"
 #include "templates/EffectTemplates.h"
+#include "templates/RewardParticleTemplate.h"
 #include "templates/TileTemplate.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -146,6 +147,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
 void InGameScene::Register() {
     TileTemplate::Register();
     EffectTemplates::Register();
+    RewardParticleTemplate::Register();
     SceneManager::Register(NAME, [](Scene&) { Build(true); });
 }
 

@@ -482,6 +482,7 @@ Routine UIManagerBase::CoPlayCoinAnim(int amount, Vector2 startPoint, Ref<Transf
     const int n = std::min(amount, kMaxShowerCoins);
     const double share = n > 0 ? static_cast<double>(amount) / n : 0;
     Ref<UIManagerBase> self = this;
+    std::vector<Ref<RewardParticleUI>> coins;
     for (int i = 0; i < n; ++i) {
         RewardParticleUI* coin = TakeRewardParticle(
             startPoint + Vector2{static_cast<float>(Random::Range(-70, 20)), static_cast<float>(Random::Range(-30, 30))});
@@ -498,10 +499,20 @@ Routine UIManagerBase::CoPlayCoinAnim(int amount, Vector2 startPoint, Ref<Transf
                         manager->OnRewardParticleArrvied(eRewardType::Coin, target.Get());
                     },
                     Ease::OutBack, true);
+            coins.emplace_back(coin);
         }
         co_await WaitForSeconds(kShowerCoinGap);
     }
     co_await WaitForSeconds(kShowerSettle);
+    // A coin flies 1.5 s, longer than the settling pause after the last launch: the total shows
+    // once the last coin has landed, so the counter never steps back.
+    // (A named predicate: g++ 12 destroys a lambda temporary in a co_await expression twice.)
+    std::function<bool()> flying = [coins] {
+        return std::any_of(coins.begin(), coins.end(), [](const Ref<RewardParticleUI>& c) {
+            return c && c->gameObject()->activeInHierarchy();
+        });
+    };
+    co_await WaitWhile(std::move(flying));
     if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
     if (FocusCoinUI) FocusCoinUI(false);
     if (callback) callback();

@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
+#include "render/Sprite.h"
 #include "resources/Templates.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
@@ -26,6 +27,13 @@ GameObject* RewardParticleTemplate::Build(Transform* parent) {
     auto* group = root->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;  // a flight never takes a touch
     group->interactable = false;
+
+    // A soft glow behind the icon, so it reads over any counter or popup it passes.
+    GameObject* glowGo = GameObject::CreateUI("glow", root->transform());
+    glowGo->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 0}, {ICON_SIZE * 1.5f, ICON_SIZE * 1.5f});
+    auto* glow = glowGo->AddComponent<Image>();
+    glow->sprite = Sprite::Load("Sprites/Reward/RewardParticle");
+    glow->raycastTarget = false;
 
     GameObject* iconGo = GameObject::CreateUI("icon", root->transform());
     iconGo->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 0}, {ICON_SIZE, ICON_SIZE});

@@ -15,6 +15,7 @@
 #include "support/GameObjectPoolManager.h"
 #include "templates/EffectTemplates.h"
 #include "templates/RewardParticleTemplate.h"
+#include "templates/RewardPopupTemplate.h"
 #include "templates/TileTemplate.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -148,6 +149,7 @@ void InGameScene::Register() {
     TileTemplate::Register();
     EffectTemplates::Register();
     RewardParticleTemplate::Register();
+    RewardPopupTemplate::Register();
     SceneManager::Register(NAME, [](Scene&) { Build(true); });
 }
 

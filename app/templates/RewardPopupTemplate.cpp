@@ -100,11 +100,11 @@ GameObject* RewardPopupTemplate::BuildItem(Transform* parent) {
 
     GameObject* container = Box("scaleContainer", root->transform(), {0, 0}, {250, 330});
     item->scaleContainer = container->transform();
-    GameObject* icon = Box("rewardImg", container->transform(), {0, 40}, {180, 180});
+    GameObject* icon = Box("rewardImg", container->transform(), {0, 40}, {200, 200});
     Image* img = Picture(icon, "ItemIcons/Coin");
     img->preserveAspect = true;
     item->rewardImg = img;
-    item->rewardAmountText = Label(Box("rewardAmountText", container->transform(), {0, -110}, {250, 80}), "", 60, kInk);
+    item->rewardAmountText = Label(Box("rewardAmountText", container->transform(), {0, -115}, {250, 80}), "", 64, kInk);
 
     GameObject* twinkle = Box("twinkleEffect", root->transform(), {70, 110}, {56, 56});
     Picture(twinkle, "Sprites/UI/Spark", Color::FromRGB(0xFFD34D));
@@ -133,8 +133,8 @@ GameObject* RewardPopupTemplate::Build(Transform* parent) {
     ShadowedLabel("titleText", panel->transform(), "Rewards", 76, {0, 512}, {620, 120}, kWoodDark);
 
     // The items on a lighter tray.
-    Picture(Box("Tray", panel->transform(), {0, 130}, {820, 470}), "Sprites/UI/Panel", kTray, true, 32);
-    GameObject* row = Box("rewardUIContent", panel->transform(), {0, 130}, {820, 440});
+    Picture(Box("Tray", panel->transform(), {0, 150}, {820, 420}), "Sprites/UI/Panel", kTray, true, 32);
+    GameObject* row = Box("rewardUIContent", panel->transform(), {0, 150}, {820, 400});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 16;
     layout->childAlignment = Alignment::MiddleCenter;

@@ -42,10 +42,15 @@ protected:
         tn::Random::InitState(20260107);
         RewardParticleTemplate::Register();
         SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        MakeScene();
+    }
+    // The scene's object pool and root canvas (again after an engine shutdown).
+    void MakeScene() {
         tn::GameObject::Create("GameObjectPoolManager")->AddComponent<GameObjectPoolManager>();
         tn::GameObject* canvas = tn::GameObject::CreateUI("RootCanvas");
         canvas->AddComponent<tn::Canvas>();
         root = canvas->transform();
+        counters.clear();
     }
     void TearDown() override {
         PlayerTest::TearDown();

@@ -17,6 +17,7 @@
 #include "templates/RewardParticleTemplate.h"
 #include "templates/RewardPopupTemplate.h"
 #include "templates/TileTemplate.h"
+#include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
@@ -71,13 +72,14 @@ Image* AddPanel(GameObject* go, Color color) {
     return img;
 }
 
+// Titles and counters in the rounded display face.
 Text* AddLabel(GameObject* go, const std::string& text, float size, Color color, Alignment align) {
     auto* label = go->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(size);
     label->SetColor(color);
     label->SetAlignment(align);
-    label->SetBold(true);
+    label->SetDisplayFace(true);
     return label;
 }
 
@@ -150,6 +152,7 @@ void InGameScene::Register() {
     EffectTemplates::Register();
     RewardParticleTemplate::Register();
     RewardPopupTemplate::Register();
+    PopupTemplates::Register();
     SceneManager::Register(NAME, [](Scene&) { Build(true); });
 }
 

@@ -9,7 +9,7 @@ public:
     static constexpr const char* NAME = "InGame";
     static constexpr float BOARD_ORTHO_SIZE = 8.0f;  // half height: y in [-8, 8], x in [-4.5, 4.5] at 9 : 16
 
-    // Registers the scene and the templates it uses (the tile, the pop effects).
+    // Registers the scene and the templates it uses (the tile, the pop effects, the popups).
     static void Register();
     // Builds the scene into the active scene; returns its UI manager. With `startLevel` the first
     // frame sets the scene up and starts the stored stage (while no scene loader does it).

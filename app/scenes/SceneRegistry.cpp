@@ -34,12 +34,13 @@ void RegisterGameCommands(Driver& driver) {
         r["popupCount"] = Util::PopupCount();
         if (UIManagerBase* ui = FindObjectOfType<UIManagerBase>()) {
             r["isAnyActing"] = ui->IsAnyActing();
+            r["popups"] = ui->OpenPopupNames();
             r["gameData"] = JsonUtility::ToJsonValue(ui->gameData);
         }
     });
     driver.busyChecks.push_back([] {
         UIManagerBase* ui = FindObjectOfType<UIManagerBase>();
-        return ui && ui->IsAnyActing();
+        return ui && (ui->IsAnyActing() || ui->IsAnyPopupAnimating());
     });
     driver.Register("start", [](const Driver::Args&, Driver::Json&) -> std::string {
         if (!SceneManager::LoadSceneNow(StartSceneName())) return "no start scene";

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -18,9 +19,13 @@ namespace {
 
 constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDefaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Rounded display faces, in order of preference.
+constexpr const char* kDisplayFaces[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+                                         "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"};
 
 struct Paths {
     std::string regular, bold, fallback = kDefaultRegular;
+    std::string display;  // "" until first asked for
     bool resolved = false;
 };
 Paths& FontPaths() {
@@ -166,6 +171,22 @@ void Font::SetDefaultPaths(const std::string& regular, const std::string& bold) 
 const std::string& Font::regularPath() { return FontPaths().regular; }
 const std::string& Font::boldPath() { return FontPaths().bold; }
 const std::string& Font::fallbackPath() { return FontPaths().fallback; }
+
+void Font::SetDisplayPath(const std::string& display) {
+    FontPaths().display = display;
+    ClearCache();
+}
+const std::string& Font::displayPath() {
+    Paths& p = FontPaths();
+    if (p.display.empty()) {
+        const char* d = std::getenv("TRIPLENEST_FONT_DISPLAY");
+        if (d && *d) p.display = d;
+        for (const char* face : kDisplayFaces)
+            if (p.display.empty() && std::filesystem::exists(face)) p.display = face;
+        if (p.display.empty()) p.display = p.bold;
+    }
+    return p.display;
+}
 
 void Font::ClearCache() {
     Keep().clear();

@@ -5,7 +5,9 @@
 // empty and its generation moves on, so layouts made against the old pages know to lay out again.
 //
 // Font files come from a setting: SetDefaultPaths, else the environment (TRIPLENEST_FONT,
-// TRIPLENEST_FONT_BOLD), else Debian's DejaVu Sans and DejaVu Sans Bold.
+// TRIPLENEST_FONT_BOLD), else Debian's DejaVu Sans and DejaVu Sans Bold. The display face of
+// titles, counters and buttons: SetDisplayPath, else TRIPLENEST_FONT_DISPLAY, else Debian's
+// Comfortaa Bold or Quicksand Bold when installed, else the bold face.
 #include "render/Graphics.h"
 
 #include <cstddef>
@@ -35,6 +37,8 @@ public:
     static const std::string& regularPath();
     static const std::string& boldPath();
     static const std::string& fallbackPath();
+    static void SetDisplayPath(const std::string& display);
+    static const std::string& displayPath();
 
     ~Font();
     Font(const Font&) = delete;

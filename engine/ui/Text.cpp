@@ -61,6 +61,21 @@ void Text::SetRichText(bool on) {
     _richText = on;
     MarkLayoutDirty();
 }
+void Text::SetDisplayFace(bool on) {
+    if (on == _display) return;
+    _display = on;
+    MarkLayoutDirty();
+}
+void Text::SetOutline(Color color, float width) {
+    _outlineColor = color;
+    _outlineWidth = width > 0 ? width : 0;
+    ++_effectVersion;
+}
+void Text::SetShadow(Color color, Vector2 offset) {
+    _shadowColor = color;
+    _shadowOffset = offset;
+    ++_effectVersion;
+}
 
 const std::vector<SpriteRef>& Text::spriteSheet() const { return _sheet.empty() ? DefaultSpriteSheet() : _sheet; }
 
@@ -95,7 +110,7 @@ float Text::PixelScale() const {
 
 bool Text::HasCharacter(char32_t c) const {
     int px = std::max(1, static_cast<int>(std::lround(_fontSize * PixelScale())));
-    FontRef f = Font::Get(_bold ? Font::boldPath() : Font::regularPath(), px);
+    FontRef f = Font::Get(_display ? Font::displayPath() : _bold ? Font::boldPath() : Font::regularPath(), px);
     return f && f->HasCharacter(c);
 }
 
@@ -108,6 +123,7 @@ void Text::EnsureLayout() const {
     s.richText = _richText;
     s.fontSize = _fontSize;
     s.bold = _bold;
+    s.display = _display;
     s.pixelScale = scale;
     s.width = size.x;
     s.height = size.y;
@@ -144,6 +160,7 @@ float Text::preferredWidth() const {
     s.richText = _richText;
     s.fontSize = _fontSize;
     s.bold = _bold;
+    s.display = _display;
     s.pixelScale = PixelScale();
     s.lineSpacing = _lineSpacing;
     const std::vector<SpriteRef>& sheet = spriteSheet();
@@ -163,14 +180,16 @@ void Text::BuildMesh(float groupAlpha) {
     RectTransform* rt = rectTransform();
     uint64_t wv = rt->worldVersion();
     if (_meshLayoutSerial == _layoutSerial && _meshWorldVersion == wv && _meshColorVersion == colorVersion() &&
-        _meshAlpha == groupAlpha && _meshMaxVisible == _maxVisible)
+        _meshAlpha == groupAlpha && _meshMaxVisible == _maxVisible && _meshEffectVersion == _effectVersion)
         return;
+    _meshEffectVersion = _effectVersion;
     _meshLayoutSerial = _layoutSerial;
     _meshWorldVersion = wv;
     _meshColorVersion = colorVersion();
     _meshAlpha = groupAlpha;
     _meshMaxVisible = _maxVisible;
     _batches.clear();
+    _underBatches.clear();
     _spriteQuads.clear();
 
     const Rect r = rt->rect();
@@ -188,6 +207,30 @@ void Text::BuildMesh(float groupAlpha) {
         Vector3 p = rt->TransformPoint({origin.x + x, origin.y + y, 0});
         return Vector2{p.x + snap.x, p.y + snap.y};
     };
+    auto addGlyph = [](std::vector<Batch>& batches, const FontRef& font, int page, const Vector2* c, Color col,
+                       const Rect& uv, Vector2 shift) {
+        Batch* batch = nullptr;
+        for (Batch& b : batches)
+            if (b.font == font && b.page == page) { batch = &b; break; }
+        if (!batch) {
+            batches.push_back({font, page, {}, {}});
+            batch = &batches.back();
+        }
+        int base0 = static_cast<int>(batch->vertices.size());
+        batch->vertices.push_back({c[0] + shift, col, {uv.xMin(), uv.yMax()}});
+        batch->vertices.push_back({c[1] + shift, col, {uv.xMin(), uv.yMin()}});
+        batch->vertices.push_back({c[2] + shift, col, {uv.xMax(), uv.yMin()}});
+        batch->vertices.push_back({c[3] + shift, col, {uv.xMax(), uv.yMax()}});
+        batch->indices.insert(batch->indices.end(), {base0, base0 + 1, base0 + 2, base0, base0 + 2, base0 + 3});
+    };
+    // Outline and shadow in screen pixels (y up, as the canvas draws).
+    const float px = _layoutScale > 0 ? _layoutScale : 1.0f;
+    const float ring = _outlineWidth * px;
+    const Vector2 shadow = _shadowOffset * px;
+    const bool hasShadow = shadow.x != 0 || shadow.y != 0;
+    constexpr float kDiagonal = 0.70710678f;
+    const Vector2 ringDirections[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                                      {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
     const std::vector<SpriteRef>& sheet = spriteSheet();
     for (const TextLayout::Quad& q : _layout.quads) {
         if (_maxVisible >= 0 && q.charIndex >= _maxVisible) continue;
@@ -204,20 +247,18 @@ void Text::BuildMesh(float groupAlpha) {
         Color col = q.ownColor ? Color{q.color.r, q.color.g, q.color.b, q.color.a * base.a} : base;
         col = col * tintAlpha;
         const FontRef& font = _layout.fonts[static_cast<size_t>(q.font)];
-        Batch* batch = nullptr;
-        for (Batch& b : _batches)
-            if (b.font == font && b.page == q.page) { batch = &b; break; }
-        if (!batch) {
-            _batches.push_back({font, q.page, {}, {}});
-            batch = &_batches.back();
+        const float glyphAlpha = q.ownColor ? q.color.a * base.a : base.a;
+        if (hasShadow) {
+            Color sc = _shadowColor * tintAlpha;
+            sc.a *= glyphAlpha;
+            addGlyph(_underBatches, font, q.page, c, sc, q.uv, shadow);
         }
-        int base0 = static_cast<int>(batch->vertices.size());
-        const Rect& uv = q.uv;
-        batch->vertices.push_back({c[0], col, {uv.xMin(), uv.yMax()}});
-        batch->vertices.push_back({c[1], col, {uv.xMin(), uv.yMin()}});
-        batch->vertices.push_back({c[2], col, {uv.xMax(), uv.yMin()}});
-        batch->vertices.push_back({c[3], col, {uv.xMax(), uv.yMax()}});
-        batch->indices.insert(batch->indices.end(), {base0, base0 + 1, base0 + 2, base0, base0 + 2, base0 + 3});
+        if (ring > 0) {
+            Color oc = _outlineColor * tintAlpha;
+            oc.a *= glyphAlpha;
+            for (Vector2 d : ringDirections) addGlyph(_underBatches, font, q.page, c, oc, q.uv, d * ring);
+        }
+        addGlyph(_batches, font, q.page, c, col, q.uv, {});
     }
 }
 
@@ -225,6 +266,12 @@ void Text::OnDraw(float groupAlpha) {
     if (_text.empty()) return;
     EnsureLayout();
     BuildMesh(groupAlpha);
+    for (Batch& b : _underBatches) {
+        TextureRef tex = b.font->PageTexture(b.page);
+        if (!tex) continue;
+        Graphics::DrawGeometry(tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                               static_cast<int>(b.indices.size()));
+    }
     for (Batch& b : _batches) {
         TextureRef tex = b.font->PageTexture(b.page);
         if (!tex) continue;

@@ -45,6 +45,18 @@ public:
     void SetLineSpacing(float spacing);
     bool richText() const { return _richText; }
     void SetRichText(bool on);
+    // The rounded display face (titles, counters, buttons) instead of the regular or bold one.
+    bool displayFace() const { return _display; }
+    void SetDisplayFace(bool on);
+    // Drawn under the text: an outline (copies of each glyph in a ring `width` canvas units around
+    // it) and a shadow (one copy moved by `offset`, canvas units, y up). A width of 0, or a zero
+    // offset, draws none. The colours' alpha multiplies with the label's.
+    float outlineWidth() const { return _outlineWidth; }
+    Color outlineColor() const { return _outlineColor; }
+    void SetOutline(Color color, float width);
+    Vector2 shadowOffset() const { return _shadowOffset; }
+    Color shadowColor() const { return _shadowColor; }
+    void SetShadow(Color color, Vector2 offset);
 
     int maxVisibleCharacters() const { return _maxVisible; }
     void SetMaxVisibleCharacters(int count) { _maxVisible = count < 0 ? -1 : count; }
@@ -86,6 +98,12 @@ private:
     bool _bold = false;
     float _lineSpacing = 1;
     bool _richText = true;
+    bool _display = false;
+    Color _outlineColor{0, 0, 0, 1};
+    float _outlineWidth = 0;
+    Color _shadowColor{0, 0, 0, 0.35f};
+    Vector2 _shadowOffset{};
+    uint64_t _effectVersion = 0;
     int _maxVisible = -1;
     std::vector<SpriteRef> _sheet;
 
@@ -109,11 +127,13 @@ private:
         Color color;
         int width, height;
     };
+    std::vector<Batch> _underBatches;  // outline and shadow, drawn first
     std::vector<Batch> _batches;
     std::vector<SpriteQuad> _spriteQuads;
     uint64_t _meshLayoutSerial = 0;
     uint64_t _meshWorldVersion = 0;
     uint64_t _meshColorVersion = 0;
+    uint64_t _meshEffectVersion = 0;
     float _meshAlpha = -1;
     int _meshMaxVisible = -2;
 };

@@ -81,8 +81,8 @@ private:
         int px = std::max(1, static_cast<int>(std::lround(size * _s.pixelScale)));
         auto key = std::make_pair(px, bold);
         if (auto it = _fontIndex.find(key); it != _fontIndex.end()) return it->second;
-        FontRef f = Font::Get(bold ? Font::boldPath() : Font::regularPath(), px);
-        if (!f && bold) f = Font::Get(Font::regularPath(), px);
+        FontRef f = Font::Get(_s.display ? Font::displayPath() : bold ? Font::boldPath() : Font::regularPath(), px);
+        if (!f && (bold || _s.display)) f = Font::Get(Font::regularPath(), px);
         int index = -1;
         if (f) {
             index = static_cast<int>(_r.fonts.size());

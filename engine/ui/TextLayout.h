@@ -24,6 +24,7 @@ public:
         bool richText = true;
         float fontSize = 36;      // canvas units
         bool bold = false;
+        bool display = false;     // the display face (titles, counters, buttons) instead of regular/bold
         float pixelScale = 1;     // screen pixels per canvas unit
         float width = 0;          // canvas units
         float height = 0;

@@ -137,7 +137,7 @@ void InGameUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback
         });
         sm->InitStageUI.Invoke();
     }
-    // (The scene's popups are registered here once they exist.)
+    SetPopupDict();
     RefreshLabels();
     if (callback) callback();
 }

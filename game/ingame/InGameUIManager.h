@@ -93,6 +93,7 @@ public:
     std::string shownMessage() const;
 
 protected:
+    bool IsLevelScene() const override { return true; }
     void Awake() override;
     void Start() override;
     void Update() override;

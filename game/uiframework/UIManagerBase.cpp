@@ -1,12 +1,16 @@
 #include "uiframework/UIManagerBase.h"
 
 #include "core/Clock.h"
+#include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
+#include "core/World.h"
 #include "platform/Notifications.h"
 #include "player/CloudSaveData.h"
 #include "player/GameDataFile.h"
 #include "common/PrefKeys.h"
+#include "resources/Templates.h"
+#include "services/Predefined.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
 #include "support/EffectManager.h"
@@ -81,6 +85,124 @@ void UIManagerBase::GetLocalizePushTexts() {
     pushNotiDesc_day_4 = Util::GetText_Localized("push_description_day_4");
     pushNotiDesc_day_5 = Util::GetText_Localized("push_description_day_5");
     pushNotiDesc_day_6 = Util::GetText_Localized("push_description_day_6");
+}
+
+// ---------------------------------------------------------------- popups
+
+void UIManagerBase::SetPopupDict() {
+    popupDict.clear();
+    struct Built {
+        PopupScreen* popup;
+        std::string name;
+    };
+    std::vector<Built> built;
+    {
+        // Every builder runs first and the creation steps after, as instances of saved templates.
+        BuildScope scope;
+        for (const TemplateInfo& info : Templates::LoadAll("Popup")) {
+            GameObject* go = Templates::Instantiate(info.path, rootCvs.Get());
+            if (!go) continue;
+            auto* popup = go->GetComponent<PopupScreen>();
+            if (!popup) {
+                Log::Warning("template '{}' has no popup component; left out", info.path);
+                Object::Destroy(go);
+                continue;
+            }
+            // A copy may carry a suffix in parentheses after the template's name.
+            built.push_back({popup, go->name.substr(0, go->name.find('('))});
+        }
+        std::stable_sort(built.begin(), built.end(),
+                         [](const Built& a, const Built& b) { return a.popup->layer < b.popup->layer; });
+        // Sibling order is drawing order: a higher layer above a lower one.
+        for (const Built& b : built) b.popup->transform()->SetAsLastSibling();
+    }
+    for (const Built& b : built) {
+        if (popupDict.count(b.name)) Log::Warning("two popups are named '{}'; the later one is kept", b.name);
+        popupDict[b.name] = b.popup;
+    }
+}
+
+PopupScreen* UIManagerBase::GetUI(const std::string& key) const {
+    const auto it = popupDict.find(key);
+    return it == popupDict.end() ? nullptr : it->second.Get();
+}
+
+void UIManagerBase::FadePopups(bool on, float fadeTime, std::function<void()> callback) {
+    for (auto& [name, ref] : popupDict)
+        if (PopupScreen* popup = ref.Get()) popup->FadeOnly(on, fadeTime);
+    StartRoutine(CoAfterFade(fadeTime + 0.05f, std::move(callback)));
+}
+
+Routine UIManagerBase::CoAfterFade(float seconds, std::function<void()> callback) {
+    co_await WaitForSeconds(seconds);
+    if (callback) callback();
+}
+
+void UIManagerBase::CloseAllPopup() { StartRoutine(CoCloseAllPopup()); }
+
+Routine UIManagerBase::CoCloseAllPopup() {
+    co_await NextFrame();
+    std::vector<Ref<PopupScreen>> popups;
+    for (auto& [name, ref] : popupDict) popups.push_back(ref);
+    // An animation still running would make the popup ignore the close: it ends first, so every
+    // popup really closes.
+    for (auto& ref : popups)
+        if (PopupScreen* popup = ref.Get(); popup && popup->IsFading()) popup->FinishAnimation();
+    // Closed ones run their close handling again (OnClose and any pending callback).
+    for (auto& ref : popups)
+        if (PopupScreen* popup = ref.Get()) popup->ScreenOn(false, 0);
+    // What still shows (a close callback that opened the next popup) keeps its count.
+    int showing = 0;
+    for (auto& ref : popups)
+        if (PopupScreen* popup = ref.Get(); popup && popup->IsShown()) ++showing;
+    Util::SetPopupCount(showing);
+    Time::SetTimeScale(1);
+}
+
+bool UIManagerBase::ExposeNoAdsPopup(std::function<void()> callback) {
+    PopupScreen* popup = GetUI("NoAds");
+    if (!popup) {
+        Log::Warning("no popup 'NoAds'; the no-ads offer is skipped");
+        if (callback) callback();
+        return false;
+    }
+    auto openWith = [popup](std::function<void()> then) {
+        popup->callback = [then = std::move(then)] {
+            if (then) then();
+        };
+        popup->ScreenOn(true, 0.25f);
+    };
+    const int stageIndex = PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefaultForNoAds);
+    if (!gameData.isNoAdsPopupExposed && stageIndex - 1 == Predefined::Interstitial_Clear_PlayableLevel &&
+        Util::IsNetworkConnected()) {
+        gameData.isNoAdsPopupExposed = true;
+        openWith(std::move(callback));
+        return true;
+    }
+    if (IsLevelScene() && PlayerPrefs::GetInt(PrefKeys::ISPlayedCount, PrefKeys::ISPlayedCountDefault) >= 20 &&
+        Util::IsNetworkConnected()) {
+        PlayerPrefs::SetInt(PrefKeys::ISPlayedCount, 0);
+        openWith(std::move(callback));
+        return false;
+    }
+    if (callback) callback();
+    return false;
+}
+
+std::vector<std::string> UIManagerBase::OpenPopupNames() const {
+    std::vector<std::pair<uint64_t, std::string>> shown;
+    for (const auto& [name, ref] : popupDict)
+        if (const PopupScreen* popup = ref.Get(); popup && popup->IsShown()) shown.emplace_back(popup->OpenedOrder(), name);
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> names;
+    for (auto& entry : shown) names.push_back(std::move(entry.second));
+    return names;
+}
+
+bool UIManagerBase::IsAnyPopupAnimating() const {
+    for (const auto& [name, ref] : popupDict)
+        if (const PopupScreen* popup = ref.Get(); popup && popup->IsFading()) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- loading and the daily reset

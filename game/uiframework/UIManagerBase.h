@@ -4,7 +4,8 @@
 // unlimited lives and cooldowns run down), runs the lives clock every frame, applies the daily
 // reset, saves on pause, quit and scene change, schedules local notifications while in the
 // background, queues and grants rewards, and restores a cloud copy.
-// Sections: fields | busy flag and scene set-up | record and time | rewards | cloud restore | hooks.
+// Sections: fields | busy flag and scene set-up | popups | record and time | rewards | cloud restore |
+// hooks.
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Ref.h"
@@ -17,6 +18,7 @@
 #include "ui/CanvasGroup.h"
 #include "core/Math.h"
 #include "routine/Routine.h"
+#include "uiframework/PopupScreen.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +60,7 @@ private:
 
 protected:
     const std::string saveDataPath = "/GameData.txt";  // appended to the storage directory
-    // (The popup dictionary comes with the popups.)
+    std::map<std::string, tn::Ref<PopupScreen>> popupDict;  // the scene's popups by name
 
 public:
     std::map<eRewardType, int32_t> rewardDict;  // rewards waiting to be granted
@@ -102,6 +104,27 @@ public:
         if (tn::Canvas* canvas = ParticleCvs()) return canvas->transform();
         return RootCvs();  // a scene without a canvas of its own for effects
     }
+
+    // --- Popups ---
+    // Builds the scene's popups from every template of the folder "Popup", in `layer` order (equal
+    // layers in the loader's order) under the root canvas, so a higher layer draws above.
+    void SetPopupDict();
+    // The popup of that name, or null when there is none.
+    PopupScreen* GetUI(const std::string& key) const;
+    // The popup of that name as its class, or null.
+    template <typename T> T* GetUI(const std::string& key) const { return dynamic_cast<T*>(GetUI(key)); }
+    // FadeOnly on every popup; `callback` (may be empty) runs once, fadeTime + 0.05 s later (game time).
+    void FadePopups(bool on, float fadeTime, std::function<void()> callback);
+    // On the next frame closes every popup at once; afterwards the popup count is the number of
+    // popups still showing, and the game time runs at normal speed.
+    void CloseAllPopup();
+    // The automatic no-ads offer. True only when the once-only offer opened; `callback` runs when
+    // the offer closes, or at once when none is shown.
+    bool ExposeNoAdsPopup(std::function<void()> callback);
+    // The names of the popups showing, in the order they were opened.
+    std::vector<std::string> OpenPopupNames() const;
+    // Some popup is opening, closing or fading.
+    bool IsAnyPopupAnimating() const;
 
     // --- Record and time ---
     // Writes the record (with the running unlimited-lives time and the sound switches) to the file.
@@ -156,8 +179,12 @@ protected:
     void OnApplicationQuit() override;
 
     void LoadData();
+    // The level scene's manager says yes: the no-ads offer also follows the count of interstitials.
+    virtual bool IsLevelScene() const { return false; }
 
 private:
+    tn::Routine CoCloseAllPopup();
+    tn::Routine CoAfterFade(float seconds, std::function<void()> callback);
     void CheckDateChanged();
     void GetLocalizePushTexts();
     void ScheduleLifeFullNotification();

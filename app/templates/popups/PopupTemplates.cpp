@@ -1,0 +1,139 @@
+#include "templates/popups/PopupTemplates.h"
+
+#include "core/GameObject.h"
+#include "economy/CurrencyPackagePopup.h"
+#include "economy/EndlessGiftPopup.h"
+#include "economy/NoAdsPopup.h"
+#include "economy/PiggyBankPopup.h"
+#include "economy/RoulettePopup.h"
+#include "economy/ShopPopup.h"
+#include "economy/StarterPackPopup.h"
+#include "ingame/DailyLevelRewardPopup.h"
+#include "levelend/LevelClearPopup.h"
+#include "levelend/LevelFailPopup.h"
+#include "levelend/TemptAddMovePopup.h"
+#include "meta/BuildMetaPopup.h"
+#include "meta/SelectMetaPopup.h"
+#include "meta/ShowBuildHistoryPopup.h"
+#include "resources/Templates.h"
+#include "support/Util.h"
+#include "templates/popups/PopupLook.h"
+#include "ui/Text.h"
+#include "uiframework/ConfirmPopup.h"
+#include "uiframework/CrossPromotionPopup.h"
+#include "uiframework/HeartPayPopup.h"
+#include "uiframework/InterruptionPopup.h"
+#include "uiframework/NoticePopup.h"
+#include "uiframework/ReviewPopup.h"
+
+#include <cctype>
+#include <functional>
+#include <map>
+
+using namespace tn;
+
+namespace {
+
+// Layers: screens of a scene at the bottom, offers and questions opened from them above, and the
+// confirmation (the network notice can follow any of them) on top.
+constexpr int kScreenLayer = 0;
+constexpr int kOfferLayer = 2;
+constexpr int kEngagementLayer = 4;
+constexpr int kConfirmLayer = 9;
+
+constexpr Vector2 kPlaceholderPanel{900, 560};
+constexpr Vector2 kConfirmPanel{900, 700};
+
+template <typename T> GameObject* BuildPlain(const std::string& name, int layer, Transform* parent) {
+    PopupLook::Frame f = PopupLook::Build(name, parent, kPlaceholderPanel);
+    auto* popup = f.root->AddComponent<T>();
+    popup->layer = layer;
+    popup->SetScaleContainer(f.container);
+    popup->SetExitButton(f.exitBtn);
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    Text* line = PopupLook::AddBody(f.container, "descText", {0, -40},
+                                    {kPlaceholderPanel.x - 140, kPlaceholderPanel.y - 260});
+    line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
+    return f.root;
+}
+
+GameObject* BuildConfirm(const std::string& name, int layer, Transform* parent) {
+    PopupLook::Frame f = PopupLook::Build(name, parent, kConfirmPanel);
+    auto* popup = f.root->AddComponent<ConfirmPopup>();
+    popup->layer = layer;
+    popup->SetScaleContainer(f.container);
+    popup->SetExitButton(f.exitBtn);
+    popup->titleText = f.title;
+    popup->descText = PopupLook::AddBody(f.container, "descText", {0, 50}, {kConfirmPanel.x - 140, 280});
+    Text* label = nullptr;
+    popup->confirmBtn = PopupLook::AddButton(f.container, "confirmBtn", PopupLook::ButtonColor::Green,
+                                             PopupLook::BottomButtonPosition(kConfirmPanel),
+                                             PopupLook::BottomButtonSize(kConfirmPanel), &label, "confirmText");
+    popup->confirmText = label;
+    // Until Set chooses the question, the network notice.
+    popup->Set(eConfirmRequiredType::Network, nullptr);
+    return f.root;
+}
+
+using Builder = GameObject* (*)(const std::string& name, int layer, Transform* parent);
+
+struct Row {
+    PopupTemplates::Entry entry;
+    Builder build;
+};
+
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = {
+        {{"BuildMeta", kScreenLayer}, &BuildPlain<BuildMetaPopup>},
+        {{"Confirm", kConfirmLayer}, &BuildConfirm},
+        {{"CrossPromotion", kEngagementLayer}, &BuildPlain<CrossPromotionPopup>},
+        {{"CurrencyPack", kOfferLayer + 1}, &BuildPlain<CurrencyPackagePopup>},
+        {{"DailyLevelReward", kScreenLayer}, &BuildPlain<DailyLevelRewardPopup>},
+        {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
+        {{"HeartPay", kOfferLayer}, &BuildPlain<HeartPayPopup>},
+        {{"Interruption", kEngagementLayer}, &BuildPlain<InterruptionPopup>},
+        {{"LevelClear", kScreenLayer}, &BuildPlain<LevelClearPopup>},
+        {{"LevelFail", kScreenLayer}, &BuildPlain<LevelFailPopup>},
+        {{"NoAds", kOfferLayer}, &BuildPlain<NoAdsPopup>},
+        {{"Notice", kEngagementLayer}, &BuildPlain<NoticePopup>},
+        {{"PiggyBank", kOfferLayer}, &BuildPlain<PiggyBankPopup>},
+        {{"Review", kEngagementLayer}, &BuildPlain<ReviewPopup>},
+        {{"Roulette", kScreenLayer + 1}, &BuildPlain<RoulettePopup>},
+        {{"SelectMeta", kScreenLayer + 1}, &BuildPlain<SelectMetaPopup>},
+        {{"Shop", kScreenLayer + 1}, &BuildPlain<ShopPopup>},
+        {{"ShowBuildHistory", kScreenLayer}, &BuildPlain<ShowBuildHistoryPopup>},
+        {{"StarterPack", kOfferLayer}, &BuildPlain<StarterPackPopup>},
+        {{"TemptAddMove", kScreenLayer + 1}, &BuildPlain<TemptAddMovePopup>},
+    };
+    return rows;
+}
+
+std::string LowerFirst(const std::string& name) {
+    std::string s = name;
+    if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+    return s;
+}
+
+} // namespace
+
+const std::vector<PopupTemplates::Entry>& PopupTemplates::Entries() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> out;
+        for (const Row& row : Rows()) out.push_back(row.entry);
+        return out;
+    }();
+    return entries;
+}
+
+void PopupTemplates::Register() {
+    for (const Row& row : Rows()) {
+        const std::string name = row.entry.name;
+        const int layer = row.entry.layer;
+        const Builder build = row.build;
+        Templates::Register("Popup/" + name, [name, layer, build](Transform* parent) { return build(name, layer, parent); });
+    }
+}
+
+std::string PopupTemplates::TitleKey(const std::string& name) { return "popup_" + LowerFirst(name) + "_title"; }
+
+std::string PopupTemplates::LineKey(const std::string& name) { return "popup_" + LowerFirst(name) + "_line"; }

@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneManager.h"
+#include "driver/AdCommands.h"
 #include "driver/CoreCommands.h"
 #include "driver/Driver.h"
 #include "render/Display.h"
@@ -20,7 +21,10 @@
 #include "storage/DataDirectoryLock.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
+#include "platform/Ads.h"
+#include "platform/HouseAdService.h"
 #include "platform/Network.h"
+#include "services/AdManager.h"
 #include "support/SoundManager.h"
 
 #include <fstream>
@@ -32,6 +36,15 @@ using namespace tn;
 namespace {
 
 constexpr int kHeadlessDefaultFrames = 120;
+
+// House ads draw from their own generator on the run's seed, so the game's random stream (and every
+// replay) is the same whatever the ads do.
+void PlugInAds(const CommandLine& cl, uint64_t seed) {
+    auto ads = std::make_unique<HouseAdService>(seed);
+    ads->SetFillRate(cl.adsFill);
+    ads->SetLoadFailures(cl.adsFail);
+    Ads::Set(std::move(ads));
+}
 
 void SetUpEnvironment(const CommandLine& cl) {
     Application::SetHeadless(cl.headless);
@@ -45,6 +58,7 @@ void SetUpEnvironment(const CommandLine& cl) {
     // Headless runs are reproducible: a fixed seed unless one is given.
     uint64_t seed = cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
     Random::InitState(seed);
+    PlugInAds(cl, seed);
 
     // Headless time is virtual; the wall clock moves with the frames.
     Clock::SetVirtual(cl.headless);
@@ -74,6 +88,7 @@ int RunDriver(const CommandLine& cl) {
     Driver driver(std::cout);
     RegisterCoreCommands(driver);
     RegisterGameCommands(driver);
+    RegisterAdCommands(driver);
     if (!cl.script.empty()) {
         std::ifstream in(cl.script);
         if (!in) {
@@ -100,6 +115,7 @@ int RunApp(const CommandLine& cl) {
     RegisterScenes();
     // Scene-independent managers that every scene relies on (until the title start-up makes them).
     SoundManager::Instance();
+    AdManager::Instance();
 
     int code = 0;
     std::string first = FirstScene(cl);
@@ -128,6 +144,7 @@ int RunApp(const CommandLine& cl) {
     }
     if (!Application::isQuitting()) Application::Quit();
     Engine::Shutdown();
+    Ads::Reset();
     Audio::Close();
     Display::Close();
     PlayerPrefs::Close();

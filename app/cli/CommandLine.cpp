@@ -3,6 +3,7 @@
 #include "core/DateTime.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -29,11 +30,18 @@ const OptionDoc kOptions[] = {
     {"--driver", "", "read automation driver commands from standard input"},
     {"--screenshot", "FILE", "after the frames have run, write the frame to FILE as PNG and exit"},
     {"--autoplay", "N", "headless: a bot plays N levels, one JSON line per level"},
+    {"--ads-fill", "F", "house ads: the share of ad loads that get an ad, 0 to 1 (default 1)"},
+    {"--ads-fail", "", "house ads: every ad load fails"},
 };
 
 bool ParseInt(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 } // namespace
@@ -71,6 +79,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--offline") offline = true;
         else if (a == "--driver") driver = true;
         else if (a == "--gallery") gallery = true;  // hidden developer option
+        else if (a == "--ads-fail") adsFail = true;
         else if (a == "--script") { if (!value(script)) return false; }
         else if (a == "--screenshot") { if (!value(screenshot)) return false; }
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
@@ -93,6 +102,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(v)) return false;
             if (!ParseInt(v, n) || n < 1 || n > 100000) { error = "--autoplay takes a number of levels, got '" + v + "'"; return false; }
             autoplay = static_cast<int>(n);
+        } else if (a == "--ads-fill") {
+            if (!value(v)) return false;
+            double f;
+            if (!ParseDouble(v, f) || f < 0 || f > 1) { error = "--ads-fill takes a number from 0 to 1, got '" + v + "'"; return false; }
+            adsFill = static_cast<float>(f);
         } else if (a == "--frames") {
             long long n;
             if (!value(v)) return false;

@@ -19,6 +19,8 @@ struct CommandLine {
     std::string screenshot;
     bool gallery = false;  // developer: the widget gallery scene
     int autoplay = 0;      // headless: a bot plays this many levels
+    float adsFill = 1;     // house ads: share of loads that get an ad, 0..1
+    bool adsFail = false;  // house ads: every load fails
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(const std::vector<std::string>& args, std::string& error);

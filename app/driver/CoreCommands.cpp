@@ -10,7 +10,9 @@
 #include "platform/Network.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
+#include "ui/Button.h"
 #include "ui/EventSystem.h"
+#include "ui/Text.h"
 #include "render/Graphics.h"
 #include "render/RenderPipeline.h"
 #include "storage/PlayerPrefs.h"
@@ -53,6 +55,38 @@ GameObject* FindByPath(const std::string& path) {
         }
     }
     return nullptr;
+}
+
+// The text of the first label below a button (depth first, active objects only), or null.
+Json ButtonLabel(const GameObject* go) {
+    for (Transform* child : go->transform()->children())
+        if (Text* t = child->gameObject()->GetComponentInChildren<Text>()) return t->text();
+    return nullptr;
+}
+
+// Every active, enabled button in hierarchy order (the order `press` searches in).
+Json ActiveButtons() {
+    Json out = Json::array();
+    for (Scene* scene : SceneManager::loadedScenes()) {
+        std::vector<Transform*> stack;
+        for (auto it = scene->GetRootGameObjects().rbegin(); it != scene->GetRootGameObjects().rend(); ++it)
+            stack.push_back((*it)->transform());
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            GameObject* go = t->gameObject();
+            if (!go->activeInHierarchy()) continue;
+            if (auto* b = go->GetComponent<Button>(); b && b->enabled() && !b->IsDestroying()) {
+                Json j;
+                j["path"] = go->Path();
+                j["interactable"] = b->IsInteractable();
+                j["label"] = ButtonLabel(go);
+                out.push_back(std::move(j));
+            }
+            for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
+        }
+    }
+    return out;
 }
 
 // Advances whole frames; the reply says how many ran.
@@ -117,6 +151,11 @@ void RegisterCoreCommands(Driver& d) {
         // Through the event system, so a blocked or non-interactable button does nothing.
         r["clicked"] = es->Click(go);
         Advance(1, r);
+        return "";
+    });
+    d.Register("buttons", [](const Args& a, Json& r) -> std::string {
+        if (!a.empty()) return "usage: buttons";
+        r["buttons"] = ActiveButtons();
         return "";
     });
     d.Register("online", [](const Args& a, Json& r) -> std::string {

@@ -68,4 +68,6 @@ private:
     std::vector<tn::Subscription> _subscriptions;
     uint64_t _serviceGeneration = 0;
     bool _subscribed = false;
+    bool _kindsSetUp = false;
+    bool _rewardPending = false;  // a rewarded ad shows and has not paid
 };

@@ -5,6 +5,9 @@
 #include "core/World.h"
 #include "render/Sprite.h"
 #include "resources/Templates.h"
+#include "support/Util.h"
+#include "templates/popups/PopupLook.h"
+#include "templates/popups/PopupTemplates.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/HorizontalLayoutGroup.h"
@@ -17,27 +20,14 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kCream = Color::FromRGB(0xFAF1E3);
+// Above the scene's screens and offers it is opened from, below the confirmation.
+constexpr int kLayer = 5;
 constexpr Color kTray = Color::FromRGB(0xFFFDF7);
-constexpr Color kWood = Color::FromRGB(0x8A5C38);
-constexpr Color kWoodDark = Color::FromRGB(0x6F4A2C);
 constexpr Color kInk = Color::FromRGB(0x5A3A22);
-constexpr Color kGreen = Color::FromRGB(0x5DBB4A);
-constexpr Color kGreenDark = Color::FromRGB(0x3E8A32);
-constexpr Color kBlue = Color::FromRGB(0x3FA7E0);
-constexpr Color kBlueDark = Color::FromRGB(0x2A78A8);
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
     GameObject* go = GameObject::CreateUI(name, parent);
     go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, position, size);
-    return go;
-}
-
-GameObject* Stretch(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    go->rectTransform()->SetSizeDelta({0, 0});
-    go->rectTransform()->SetAnchoredPosition({0, 0});
     return go;
 }
 
@@ -60,28 +50,13 @@ Text* Label(GameObject* go, const std::string& text, float size, Color color) {
     label->SetFontSize(size);
     label->SetColor(color);
     label->SetAlignment(Alignment::MiddleCenter);
+    label->SetDisplayFace(true);
     label->SetBold(true);
     label->raycastTarget = false;
     return label;
 }
 
-// White text over a shadow in the button's dark shade, so it reads on colour.
-Text* ShadowedLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vector2 position,
-                    Vector2 box, Color shadow) {
-    Label(Box(name + "Shadow", parent, position + Vector2{0, -5}, box), text, size, shadow);
-    return Label(Box(name, parent, position, box), text, size, Color::white());
-}
 
-Button* PillButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color fill,
-                   Color dark) {
-    // The darker base the button sits on, then its face.
-    Picture(Box(name + "Base", parent, position + Vector2{0, -10}, size), "Sprites/UI/Button", dark, true, 44);
-    GameObject* go = Box(name, parent, position, size);
-    Image* face = Picture(go, "Sprites/UI/Button", fill, true, 44);
-    face->raycastTarget = true;
-    auto* button = go->AddComponent<Button>();
-    return button;
-}
 
 } // namespace
 
@@ -114,46 +89,41 @@ GameObject* RewardPopupTemplate::BuildItem(Transform* parent) {
 
 GameObject* RewardPopupTemplate::Build(Transform* parent) {
     BuildScope scope;  // fields first, then the creation steps
-    GameObject* root = Stretch(RewardPopup::NAME, parent);
-    auto* group = root->AddComponent<CanvasGroup>();
-    group->SetAlpha(0);
-    group->interactable = false;
-    group->blocksRaycasts = false;
-    // The screen behind dims; the dim takes the touches meant for what lies beneath.
-    Image* dim = Stretch("Dim", root->transform())->AddComponent<Image>();
-    dim->SetColor(Color(0, 0, 0, 0.5f));
-
-    GameObject* panel = Box("scaleContainer", root->transform(), {0, 40}, {920, 1040});
-    Picture(Box("Shadow", panel->transform(), {0, -14}, {920, 1040}), "Sprites/UI/Panel", Color(0, 0, 0, 0.35f), true, 32);
-    Picture(Box("Body", panel->transform(), {0, 0}, {920, 1040}), "Sprites/UI/Panel", kCream, true, 32);
-
-    // The title ribbon across the top edge.
-    Picture(Box("RibbonBase", panel->transform(), {0, 500}, {660, 150}), "Sprites/UI/Button", kWoodDark, true, 44);
-    Picture(Box("Ribbon", panel->transform(), {0, 510}, {660, 140}), "Sprites/UI/Button", kWood, true, 44);
-    ShadowedLabel("titleText", panel->transform(), "Rewards", 76, {0, 512}, {620, 120}, kWoodDark);
+    constexpr Vector2 kPanel{920, 1060};
+    PopupLook::Frame f = PopupLook::Build(RewardPopup::NAME, parent, kPanel);
+    // Closing without claiming would lose the rewards: the claim button is the only way out.
+    f.exitBtn->gameObject()->SetActive(false);
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(RewardPopup::NAME)));
+    Transform* panel = f.container;
 
     // The items on a lighter tray.
-    Picture(Box("Tray", panel->transform(), {0, 150}, {820, 420}), "Sprites/UI/Panel", kTray, true, 32);
-    GameObject* row = Box("rewardUIContent", panel->transform(), {0, 150}, {820, 400});
+    Picture(Box("Tray", panel, {0, 150}, {820, 420}), "Sprites/UI/Panel", kTray, true, 32);
+    GameObject* row = Box("rewardUIContent", panel, {0, 150}, {820, 400});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 16;
     layout->childAlignment = Alignment::MiddleCenter;
 
     // Watch an ad to double: the film icon and "x2".
-    Button* twice = PillButton("doubleCoinBtn", panel->transform(), {0, -200}, {520, 130}, kBlue, kBlueDark);
-    Picture(Box("film", twice->transform(), {-110, 4}, {96, 96}), "Sprites/Reward/AdFilm");
-    ShadowedLabel("doubleText", twice->transform(), "x2", 70, {50, 4}, {200, 110}, kBlueDark);
+    Text* twiceLabel = nullptr;
+    Button* twice = PopupLook::AddButton(panel, "doubleCoinBtn", PopupLook::ButtonColor::Blue, {0, -200}, {520, 140},
+                                         &twiceLabel, "doubleText");
+    twiceLabel->SetText("x2");
+    twiceLabel->rectTransform()->Stretch(150, 22, 40, 12);
+    Picture(Box("film", twice->transform(), {-130, 6}, {96, 96}), "Sprites/Reward/AdFilm");
 
     // The primary button: claim.
-    Button* claim = PillButton("rewardBtn", panel->transform(), {0, -390}, {640, 160}, kGreen, kGreenDark);
-    ShadowedLabel("rewardText", claim->transform(), "Claim", 72, {0, 4}, {560, 130}, kGreenDark);
+    Text* claimLabel = nullptr;
+    Button* claim = PopupLook::AddButton(panel, "rewardBtn", PopupLook::ButtonColor::Green,
+                                         PopupLook::BottomButtonPosition(kPanel), PopupLook::BottomButtonSize(kPanel),
+                                         &claimLabel, "rewardText");
+    claimLabel->SetText(Util::GetText_Localized("popup_reward_claim"));
 
-    auto* popup = root->AddComponent<RewardPopup>();
-    popup->layer = 10;
-    popup->SetScaleContainer(panel->transform());
+    auto* popup = f.root->AddComponent<RewardPopup>();
+    popup->layer = kLayer;
+    popup->SetScaleContainer(panel);
     popup->rewardBtn = claim;
     popup->doubleCoinBtn = twice;
     popup->rewardUIContent = row->transform();
     popup->rewardUIPrefab = ITEM_PATH;
-    return root;
+    return f.root;
 }

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "resources/Templates.h"
+#include "services/AdManager.h"
 #include "support/SoundManager.h"
 #include "support/Util.h"
 #include "tween/TweenManager.h"
@@ -76,8 +77,8 @@ void RewardPopup::OnDoublePressed() {
     auto watched = [self] {
         if (RewardPopup* p = self.Get()) p->OnDoubleWatched();
     };
-    if (showRewardedAd) showRewardedAd(DOUBLE_AD_TYPE, watched);
-    else Log::Warning("Reward popup: no advertisement service; the amounts stay as they are");
+    // Paid only when watched to the end; anything else leaves the package as it is.
+    AdManager::Instance()->ShowReward(DOUBLE_AD_TYPE, watched);
 }
 
 void RewardPopup::OnDoubleWatched() {

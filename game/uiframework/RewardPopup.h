@@ -43,10 +43,6 @@ public:
     RewardPopup* Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween);
     void Init() override;
 
-    // The rewarded advertisement: (placement type, callback run only when watched to the end).
-    // Wired to the ad manager by default.
-    static inline std::function<void(const std::string&, std::function<void()>)> showRewardedAd;
-
     // Inspection (tests, the driver).
     const std::shared_ptr<PackageData>& Package() const { return _packageData; }
     const std::vector<tn::Ref<RewardUI>>& Items() const { return _items; }

@@ -1,7 +1,11 @@
 // The reward popup: what it shows, the doubling by advertisement, and what its claim button queues.
 #include "game/uiframework/RewardFixture.h"
 
+#include "platform/Ads.h"
+#include "platform/MemoryAdService.h"
+#include "platform/Network.h"
 #include "resources/Templates.h"
+#include "services/AdManager.h"
 #include "templates/RewardPopupTemplate.h"
 #include "tween/TweenManager.h"
 #include "uiframework/RewardPopup.h"
@@ -23,15 +27,16 @@ protected:
     void SetUp() override {
         RewardTest::SetUp();
         RewardPopupTemplate::Register();
-        // The rewarded advertisement: the test says whether the player watches it to the end.
-        RewardPopup::showRewardedAd = [this](const std::string& type, std::function<void()> rewarded) {
-            adTypes.push_back(type);
-            if (watchToTheEnd && rewarded) rewarded();
-        };
+        Network::SetReachable(true);
+        // A scripted ad service: the test closes the ad, watched to the end or not.
+        auto fake = std::make_unique<MemoryAdService>();
+        ads = fake.get();
+        Ads::Set(std::move(fake));
+        AdManager::Instance();
     }
     void TearDown() override {
-        RewardPopup::showRewardedAd = nullptr;
         RewardTest::TearDown();
+        Ads::Reset();
     }
 
     RewardPopup* MakePopup() {
@@ -44,8 +49,7 @@ protected:
         return out;
     }
 
-    std::vector<std::string> adTypes;
-    bool watchToTheEnd = true;
+    MemoryAdService* ads = nullptr;
 };
 
 } // namespace
@@ -97,13 +101,14 @@ TEST_F(RewardPopupTest, AWatchedAdDoublesThePackageInPlaceAndTheClaimQueuesTheDo
         auto* m = MakeRewardManager();
         RewardPopup* popup = MakePopup();
         ASSERT_NE(popup, nullptr);
-        watchToTheEnd = c.watch;
-        adTypes.clear();
         std::shared_ptr<PackageData> package = ThreeItems();
         popup->Set(package, false, true)->ScreenOn(true, 0.25f);
         Advance(1);
         popup->doubleCoinBtn->onClick.Invoke();
-        EXPECT_EQ(adTypes, (std::vector<std::string>{"RewardDouble"}));
+        ASSERT_FALSE(ads->shows.empty());
+        EXPECT_EQ(ads->shows.back().placement, "RewardDouble");
+        EXPECT_EQ(package->amounts, (std::vector<int32_t>{100, 2, 60})) << "nothing until the ad ends";
+        ASSERT_TRUE(ads->Close(c.watch));
         EXPECT_EQ(package->amounts, (std::vector<int32_t>{c.coin, c.undo, c.lifeMinutes})) << "the caller's package";
         EXPECT_EQ(Labels(popup), c.labels);
         EXPECT_EQ(popup->doubleCoinBtn->interactable, !c.watch);

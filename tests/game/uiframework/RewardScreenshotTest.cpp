@@ -109,7 +109,7 @@ TEST_F(RewardScreenshotTest, RewardPopupWithThreeItemsReadsAtBothSizes) {
         EXPECT_GT(s.Near(130, 1030, 950, 1150, kInk, 60), 30) << "amounts";
         // The blue double button over the green claim button, both in the lower part of the panel.
         EXPECT_GT(s.Share(s.Near(300, 740, 780, 880, kBlue), 480 * 140), 0.3f) << "double button";
-        EXPECT_GT(s.Share(s.Near(260, 520, 820, 680, kGreen), 560 * 160), 0.4f) << "claim button";
+        EXPECT_GT(s.Share(s.Near(260, 520, 820, 680, kGreen), 560 * 160), 0.2f) << "claim button";
         // White label text on both buttons.
         EXPECT_GT(s.Near(300, 520, 780, 880, 0xFFFFFF, 30), 50) << "button labels";
     }

@@ -14,6 +14,8 @@
 #include "render/SpriteRenderer.h"
 #include "support/GameObjectPoolManager.h"
 #include "templates/EffectTemplates.h"
+#include "templates/RewardParticleTemplate.h"
+#include "templates/RewardPopupTemplate.h"
 #include "templates/TileTemplate.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
@@ -148,6 +150,8 @@ void BuildHeadsUp(InGameUIManager* ui) {
 void InGameScene::Register() {
     TileTemplate::Register();
     EffectTemplates::Register();
+    RewardParticleTemplate::Register();
+    RewardPopupTemplate::Register();
     PopupTemplates::Register();
     SceneManager::Register(NAME, [](Scene&) { Build(true); });
 }

@@ -13,8 +13,16 @@
 #include "services/Predefined.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
+#include "support/EffectManager.h"
+#include "support/GameObjectPoolManager.h"
 #include "support/SoundManager.h"
 #include "support/Util.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Screen.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
+#include "uiframework/RewardParticleUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +35,15 @@ using namespace tn;
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
+// Reward flights.
+constexpr float kCoinStepPause = 0.5f;
+constexpr float kIconStepPause = 0.35f;
+constexpr float kShotDuration = 0.5f;  // the straight shot at the end of every hop
+constexpr int kMaxShowerCoins = 7;
+constexpr float kShowerCoinGap = 0.11f;
+constexpr float kShowerSettle = 1.2f;
+constexpr float kArrivalPunch = 0.2f;
+constexpr float kArrivalPunchDuration = 0.2f;
 const Color kNotificationAccent{1, 0, 0, 1};
 
 } // namespace
@@ -397,6 +414,230 @@ void UIManagerBase::GainRewardSimply() {
     if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
     UpdateHeartUIData();
     ClearRewardsStacked();
+}
+
+void UIManagerBase::GainReward(std::function<void()> callback) {
+    gameData.heartInfiniteTime = heartInfiniteTime;
+    const PackageData package = CollectRewardsStacked();
+    // The package is paid now, so it leaves the queue now: what is queued during the flight waits
+    // for the next grant, and a quit during the flight cannot pay this package again.
+    RewardQueue queued = rewardDict;
+    ClearRewardsStacked();
+    // Its first step runs before the grant, so the coin counter counts up from the old total.
+    StartRoutine(CoGainRewardAnim(std::move(callback), std::move(queued)));
+    gameData.GainReward(package);
+}
+
+Routine UIManagerBase::CoGainRewardAnim(std::function<void()> callback, RewardQueue queued) {
+    if (CanvasGroup* building = LobbyBuildingCanvasGroup()) building->blocksRaycasts = false;
+    SetIsAnyActing(true);
+    float wait = 0;
+    const Vector2 start{static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)};
+
+    if (auto coin = queued.find(eRewardType::Coin); coin != queued.end() && coin->second > 0) {
+        wait = 1;
+        if (FocusCoinUI) {
+            if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
+            FocusCoinUI(true);
+        }
+        StartRoutine(CoPlayCoinAnim(coin->second, start, topBarCoinUITrm, nullptr));
+        co_await WaitForSeconds(kCoinStepPause);
+    }
+    if (IsPlayNormalLifeAddAnimation(queued) &&
+        MakeRewardParticle(start, topBarLifeUITrm.Get(), eRewardType::Life, 1, queued)) {
+        wait = 1;
+        co_await WaitForSeconds(kIconStepPause);
+    }
+    if (IsPlayInfiniteLifeAddAnimation(queued) &&
+        MakeRewardParticle(start, topBarLifeUITrm.Get(), eRewardType::FiveMinLife, 1, queued)) {
+        wait = 1;
+        co_await WaitForSeconds(kIconStepPause);
+    }
+    for (eRewardType type : GetAddItemTypeList(queued)) {
+        wait = 1;
+        Transform* target = nullptr;
+        if (IsLobbyScene()) target = startBtnTrm.Get();
+        else if (type == eRewardType::Undo) target = undoItemUITrm.Get();
+        else if (type == eRewardType::Shuffle) target = shuffleItemUITrm.Get();
+        else target = putDownItemUITrm.Get();
+        if (MakeRewardParticle(start, target, type, 1, queued)) co_await WaitForSeconds(kIconStepPause);
+    }
+    co_await WaitForSeconds(wait + 1);
+
+    if (CanvasGroup* building = LobbyBuildingCanvasGroup()) building->blocksRaycasts = true;
+    SetIsAnyActing(false);
+    if (callback) callback();
+}
+
+std::vector<eRewardType> UIManagerBase::GetAddItemTypeList(const RewardQueue& queued) {
+    std::vector<eRewardType> types;
+    for (eRewardType type : kBoosterFlightOrder)
+        if (auto it = queued.find(type); it != queued.end() && it->second > 0) types.push_back(type);
+    return types;
+}
+
+int UIManagerBase::GetRewardAmount(eRewardType type, const RewardQueue& queued) const {
+    switch (type) {
+    case eRewardType::FillLife: return gameData.maxheartCount;
+    case eRewardType::FiveMinLife:
+    case eRewardType::OneHourLife:
+    case eRewardType::OneDayLife: return 1;  // one icon stands for the unlimited time
+    case eRewardType::Coin:
+    case eRewardType::Undo:
+    case eRewardType::PutDown:
+    case eRewardType::Shuffle:
+    case eRewardType::Life: {
+        auto it = queued.find(type);
+        return it == queued.end() ? 0 : it->second;
+    }
+    }
+    return 0;
+}
+
+bool UIManagerBase::IsPlayNormalLifeAddAnimation(const RewardQueue& queued) {
+    auto life = queued.find(eRewardType::Life);
+    if (life == queued.end()) return false;
+    auto fill = queued.find(eRewardType::FillLife);
+    return life->second > 0 || (fill != queued.end() && fill->second > 0);
+}
+
+bool UIManagerBase::IsPlayInfiniteLifeAddAnimation(const RewardQueue& queued) {
+    for (eRewardType type : kInfiniteLifeTypes)
+        if (auto it = queued.find(type); it != queued.end() && it->second > 0) return true;
+    return false;
+}
+
+bool UIManagerBase::MakeRewardParticle(Vector2 startPoint, Transform* target, eRewardType type, float duration) {
+    return MakeRewardParticle(startPoint, target, type, duration, rewardDict);
+}
+
+bool UIManagerBase::MakeRewardParticle(Vector2 startPoint, Transform* target, eRewardType type, float duration,
+                                       const RewardQueue& queued) {
+    const int amount = GetRewardAmount(type, queued);
+    if (amount <= 0 || !target) return false;
+    FocusUI(type);
+    RewardParticleUI* particle = TakeRewardParticle(startPoint);
+    if (!particle) return false;
+    Ref<UIManagerBase> self = this;
+    Ref<Transform> to = target;
+    particle->SetBasicDatas(type, amount, kShotDuration, duration)
+        ->Move(
+            target,
+            [self, to, type] {
+                if (UIManagerBase* manager = self.Get()) manager->OnRewardParticleArrvied(type, to.Get());
+            },
+            Ease::OutBack, true);
+    return true;
+}
+
+RewardParticleUI* UIManagerBase::TakeRewardParticle(Vector2 startPoint) {
+    Transform* root = RootCvs();
+    GameObjectPoolManager* pool = GameObjectPoolManager::Instance();
+    if (!root || !pool) {
+        Log::Warning("reward icon: {}", root ? "no object pool" : "no root canvas to fly on");
+        return nullptr;
+    }
+    GameObject* go = pool->GetGameObject(RewardParticleUI::PATH, root);
+    RewardParticleUI* particle = go ? go->GetComponent<RewardParticleUI>() : nullptr;
+    if (!particle) {
+        Log::Warning("reward icon: template '{}' gave no RewardParticleUI", RewardParticleUI::PATH);
+        if (go) pool->UnusedGameObject(go, true);
+        return nullptr;
+    }
+    go->transform()->SetAsLastSibling();  // over the popups it flies out of
+    go->transform()->SetPosition({startPoint.x, startPoint.y, 0});
+    return particle;
+}
+
+void UIManagerBase::FocusUI(eRewardType type) {
+    switch (type) {
+    case eRewardType::FillLife:
+    case eRewardType::FiveMinLife:
+    case eRewardType::OneHourLife:
+    case eRewardType::OneDayLife:
+    case eRewardType::Life:
+        if (FocusLifeUI) FocusLifeUI(true);
+        break;
+    case eRewardType::Undo:
+    case eRewardType::PutDown:
+    case eRewardType::Shuffle:
+        if (FocusItemUI) FocusItemUI(type, true);
+        break;
+    case eRewardType::Coin:
+        if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
+        if (FocusCoinUI) FocusCoinUI(true);
+        break;
+    }
+}
+
+void UIManagerBase::OnRewardParticleArrvied(eRewardType type, Transform* target) {
+    SoundManager::PlaySound("Button");
+    if (target) {
+        const Vector3 at = target->position();
+        EffectManager::Instance()->GetParticle("PopCircle", {at.x, at.y, 0});
+    }
+    switch (type) {
+    case eRewardType::FillLife:
+    case eRewardType::FiveMinLife:
+    case eRewardType::OneHourLife:
+    case eRewardType::OneDayLife:
+    case eRewardType::Life:
+        if (FocusLifeUI) FocusLifeUI(false);
+        UpdateHeartUIData();
+        break;
+    case eRewardType::Undo:
+    case eRewardType::PutDown:
+    case eRewardType::Shuffle:
+        if (FocusItemUI) FocusItemUI(type, false);
+        break;
+    case eRewardType::Coin: break;
+    }
+    if (!target) return;
+    // Completed rather than cut, so quick arrivals do not leave the counter swollen.
+    TweenManager::KillTarget(target, true);
+    Tweens::PunchScale(target, {kArrivalPunch, kArrivalPunch, 0}, kArrivalPunchDuration, 10, 1);
+}
+
+Routine UIManagerBase::CoPlayCoinAnim(int amount, Vector2 startPoint, Ref<Transform> target,
+                                      std::function<void()> callback) {
+    const int from = gameData.coin;
+    const int n = std::min(amount, kMaxShowerCoins);
+    const double share = n > 0 ? static_cast<double>(amount) / n : 0;
+    Ref<UIManagerBase> self = this;
+    std::vector<Ref<RewardParticleUI>> coins;
+    for (int i = 0; i < n; ++i) {
+        RewardParticleUI* coin = TakeRewardParticle(
+            startPoint + Vector2{static_cast<float>(Random::Range(-70, 20)), static_cast<float>(Random::Range(-30, 30))});
+        if (coin) {
+            // Rounded to the nearest, halves to even.
+            const int shown = from + static_cast<int>(std::nearbyint(share * (i + 1)));
+            coin->SetBasicDatas(eRewardType::Coin, 0, kShotDuration, 1)
+                ->Move(
+                    target.Get(),
+                    [self, target, shown] {
+                        UIManagerBase* manager = self.Get();
+                        if (!manager) return;
+                        if (manager->UpdateCoinText) manager->UpdateCoinText(std::to_string(shown));
+                        manager->OnRewardParticleArrvied(eRewardType::Coin, target.Get());
+                    },
+                    Ease::OutBack, true);
+            coins.emplace_back(coin);
+        }
+        co_await WaitForSeconds(kShowerCoinGap);
+    }
+    co_await WaitForSeconds(kShowerSettle);
+    // A coin flies 1.5 s, longer than the settling pause after the last launch: the total shows
+    // once the last coin has landed, so the counter never steps back.
+    // (A named predicate: g++ 12 destroys a lambda temporary in a co_await expression twice.)
+    std::function<bool()> flying = [coins] {
+        return std::any_of(coins.begin(), coins.end(), [](const Ref<RewardParticleUI>& c) {
+            return c && c->gameObject()->activeInHierarchy();
+        });
+    };
+    co_await WaitWhile(std::move(flying));
+    if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
+    if (FocusCoinUI) FocusCoinUI(false);
+    if (callback) callback();
 }
 
 // ---------------------------------------------------------------- cloud restore

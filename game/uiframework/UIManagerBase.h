@@ -14,6 +14,9 @@
 #include "player/GameData.h"
 #include "support/ISceneUI.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "core/Math.h"
+#include "routine/Routine.h"
 #include "uiframework/PopupScreen.h"
 
 #include <cstdint>
@@ -23,6 +26,7 @@
 #include <vector>
 
 struct CloudSaveData;
+class RewardParticleUI;
 
 class UIManagerBase : public tn::Component, public ISceneUI {
 public:
@@ -133,6 +137,21 @@ public:
     // --- Rewards ---
     // Grants everything queued at once, without animation, and empties the queue.
     void GainRewardSimply();
+    // Grants everything queued and flies it from the screen centre to its counters; `callback`
+    // (may be empty) runs when the flights are over. The queue is emptied at once: rewards queued
+    // during the flight wait for the next grant.
+    void GainReward(std::function<void()> callback);
+    // Launches one flying icon of `type` (its amount from the queue) from `startPoint` (screen
+    // pixels) to `target`; false when the amount is not positive or there is no target.
+    bool MakeRewardParticle(tn::Vector2 startPoint, tn::Transform* target, eRewardType type, float duration);
+    // The lobby answers true; the lobby's boosters fly to its play button.
+    virtual bool IsLobbyScene() const { return false; }
+    // The lobby's building canvas group, which stops blocking touches while rewards fly; none elsewhere.
+    virtual tn::CanvasGroup* LobbyBuildingCanvasGroup() const { return nullptr; }
+    // Booster types in the order they fly.
+    static constexpr eRewardType kBoosterFlightOrder[] = {eRewardType::Undo, eRewardType::Shuffle, eRewardType::PutDown};
+    static constexpr eRewardType kInfiniteLifeTypes[] = {eRewardType::OneDayLife, eRewardType::OneHourLife,
+                                                         eRewardType::FiveMinLife};
 
     // --- Cloud restore ---
     // Puts a cloud copy into the running game and reloads the lobby.
@@ -171,4 +190,30 @@ private:
     void SendNotification();
     PackageData CollectRewardsStacked() const;
     void ClearRewardsStacked();
+
+    // The flight reads its own copy of what was queued when it began.
+    using RewardQueue = std::map<eRewardType, int32_t>;
+    tn::Routine CoGainRewardAnim(std::function<void()> callback, RewardQueue queued);
+    tn::Routine CoPlayCoinAnim(int amount, tn::Vector2 startPoint, tn::Ref<tn::Transform> target,
+                               std::function<void()> callback);
+    bool MakeRewardParticle(tn::Vector2 startPoint, tn::Transform* target, eRewardType type, float duration,
+                            const RewardQueue& queued);
+    // Booster types of `queued` with a positive value, in flight order.
+    static std::vector<eRewardType> GetAddItemTypeList(const RewardQueue& queued);
+    std::vector<eRewardType> GetAddItemTypeList() const { return GetAddItemTypeList(rewardDict); }
+    // FillLife: the life cap; the unlimited-life types: 1 (one icon); others: the queued value.
+    int GetRewardAmount(eRewardType type, const RewardQueue& queued) const;
+    int GetRewardAmount(eRewardType type) const { return GetRewardAmount(type, rewardDict); }
+    static bool IsPlayNormalLifeAddAnimation(const RewardQueue& queued);
+    bool IsPlayNormalLifeAddAnimation() const { return IsPlayNormalLifeAddAnimation(rewardDict); }
+    static bool IsPlayInfiniteLifeAddAnimation(const RewardQueue& queued);
+    bool IsPlayInfiniteLifeAddAnimation() const { return IsPlayInfiniteLifeAddAnimation(rewardDict); }
+    // Highlights the counter that `type` flies to.
+    void FocusUI(eRewardType type);
+    // A pooled flying icon under the root canvas at `startPoint`; null when there is none.
+    RewardParticleUI* TakeRewardParticle(tn::Vector2 startPoint);
+
+protected:
+    // A flying icon reached its counter: sound, pop effect, un-highlight, refresh, punch.
+    void OnRewardParticleArrvied(eRewardType type, tn::Transform* target);
 };

@@ -1,0 +1,129 @@
+#include "templates/RewardPopupTemplate.h"
+
+#include "core/GameObject.h"
+#include "core/RectTransform.h"
+#include "core/World.h"
+#include "render/Sprite.h"
+#include "resources/Templates.h"
+#include "support/Util.h"
+#include "templates/popups/PopupLook.h"
+#include "templates/popups/PopupTemplates.h"
+#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/HorizontalLayoutGroup.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "uiframework/RewardPopup.h"
+#include "uiframework/RewardUI.h"
+
+using namespace tn;
+
+namespace {
+
+// Above the scene's screens and offers it is opened from, below the confirmation.
+constexpr int kLayer = 5;
+constexpr Color kTray = Color::FromRGB(0xFFFDF7);
+constexpr Color kInk = Color::FromRGB(0x5A3A22);
+
+GameObject* Box(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, position, size);
+    return go;
+}
+
+Image* Picture(GameObject* go, const std::string& sprite, Color tint = Color::white(), bool sliced = false,
+               float border = 0) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(sprite);
+    if (sliced && img->sprite) {
+        img->sprite->border = {border, border, border, border};
+        img->type = ImageType::Sliced;
+    }
+    img->SetColor(tint);
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* Label(GameObject* go, const std::string& text, float size, Color color) {
+    auto* label = go->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(Alignment::MiddleCenter);
+    label->SetDisplayFace(true);
+    label->SetBold(true);
+    label->raycastTarget = false;
+    return label;
+}
+
+
+
+} // namespace
+
+void RewardPopupTemplate::Register() {
+    Templates::Register(RewardPopup::PATH, [](Transform* parent) { return Build(parent); });
+    Templates::Register(ITEM_PATH, [](Transform* parent) { return BuildItem(parent); });
+}
+
+GameObject* RewardPopupTemplate::BuildItem(Transform* parent) {
+    GameObject* root = Box("RewardUI", parent, {0, 0}, {250, 330});
+    auto* item = root->AddComponent<RewardUI>();
+
+    GameObject* light = Box("backLight", root->transform(), {0, 30}, {330, 330});
+    Picture(light, "Sprites/Reward/BackLight");
+    item->backLight = light;
+
+    GameObject* container = Box("scaleContainer", root->transform(), {0, 0}, {250, 330});
+    item->scaleContainer = container->transform();
+    GameObject* icon = Box("rewardImg", container->transform(), {0, 40}, {200, 200});
+    Image* img = Picture(icon, "ItemIcons/Coin");
+    img->preserveAspect = true;
+    item->rewardImg = img;
+    item->rewardAmountText = Label(Box("rewardAmountText", container->transform(), {0, -115}, {250, 80}), "", 64, kInk);
+
+    GameObject* twinkle = Box("twinkleEffect", root->transform(), {70, 110}, {56, 56});
+    Picture(twinkle, "Sprites/UI/Spark", Color::FromRGB(0xFFD34D));
+    item->twinkleEffect = twinkle;
+    return root;
+}
+
+GameObject* RewardPopupTemplate::Build(Transform* parent) {
+    BuildScope scope;  // fields first, then the creation steps
+    constexpr Vector2 kPanel{920, 1060};
+    PopupLook::Frame f = PopupLook::Build(RewardPopup::NAME, parent, kPanel);
+    // Closing without claiming would lose the rewards: the claim button is the only way out.
+    f.exitBtn->gameObject()->SetActive(false);
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(RewardPopup::NAME)));
+    Transform* panel = f.container;
+
+    // The items on a lighter tray.
+    Picture(Box("Tray", panel, {0, 150}, {820, 420}), "Sprites/UI/Panel", kTray, true, 32);
+    GameObject* row = Box("rewardUIContent", panel, {0, 150}, {820, 400});
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 16;
+    layout->childAlignment = Alignment::MiddleCenter;
+
+    // Watch an ad to double: the film icon and "x2".
+    Text* twiceLabel = nullptr;
+    Button* twice = PopupLook::AddButton(panel, "doubleCoinBtn", PopupLook::ButtonColor::Blue, {0, -200}, {520, 140},
+                                         &twiceLabel, "doubleText");
+    twiceLabel->SetText("x2");
+    twiceLabel->rectTransform()->Stretch(150, 22, 40, 12);
+    Picture(Box("film", twice->transform(), {-130, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+
+    // The primary button: claim.
+    Text* claimLabel = nullptr;
+    Button* claim = PopupLook::AddButton(panel, "rewardBtn", PopupLook::ButtonColor::Green,
+                                         PopupLook::BottomButtonPosition(kPanel), PopupLook::BottomButtonSize(kPanel),
+                                         &claimLabel, "rewardText");
+    claimLabel->SetText(Util::GetText_Localized("popup_reward_claim"));
+
+    auto* popup = f.root->AddComponent<RewardPopup>();
+    popup->layer = kLayer;
+    popup->SetScaleContainer(panel);
+    popup->rewardBtn = claim;
+    popup->doubleCoinBtn = twice;
+    popup->rewardUIContent = row->transform();
+    popup->rewardUIPrefab = ITEM_PATH;
+    return f.root;
+}

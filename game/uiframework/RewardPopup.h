@@ -1,0 +1,66 @@
+#pragma once
+// The "Reward" popup: shows a package as a row of reward items and queues it when the player
+// confirms; a rewarded advertisement doubles every amount first. What it shows is granted later,
+// by the next grant of the caller or of the scene.
+#include "common/PackageData.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "ui/Button.h"
+#include "uiframework/PopupScreen.h"
+#include "uiframework/RewardUI.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIManagerBase;
+
+class RewardPopup : public PopupScreen {
+public:
+    static constexpr const char* NAME = "Reward";
+    static constexpr const char* PATH = "Popup/Reward";
+    static constexpr const char* DOUBLE_AD_TYPE = "RewardDouble";
+
+private:
+    tn::Ref<UIManagerBase> _uiManager;
+
+public:
+    tn::Ref<tn::Button> doubleCoinBtn;
+    tn::Ref<tn::Button> rewardBtn;
+
+private:
+    // Shared with the caller: doubling changes the caller's package too.
+    std::shared_ptr<PackageData> _packageData;
+
+public:
+    std::string rewardUIPrefab = "Objects/RewardUI";  // template of one item
+    tn::Ref<tn::Transform> rewardUIContent;          // the row of items
+    bool bEffectOn = false;
+    bool bPlayScaleTween = false;
+
+    // Shows `packageData` at the next opening (ScreenOn(true, 0.25)); returns the popup.
+    RewardPopup* Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween);
+    void Init() override;
+
+    // Inspection (tests, the driver).
+    const std::shared_ptr<PackageData>& Package() const { return _packageData; }
+    const std::vector<tn::Ref<RewardUI>>& Items() const { return _items; }
+
+    static constexpr float kPopDuration = 0.1f;
+    static constexpr float kDoubleBtnGrow = 0.5f;
+    static constexpr float kDoubleBtnShrink = 0.5f;
+
+protected:
+    void OnPopup() override;
+    void DoScreeOn(bool on) override;
+
+private:
+    void OnRewardPressed();
+    void OnDoublePressed();
+    void OnDoubleWatched();
+    void ShowDoubleButton();
+    void ClearItems();
+
+    std::vector<tn::Ref<RewardUI>> _items;
+};

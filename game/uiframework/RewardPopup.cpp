@@ -88,7 +88,7 @@ void RewardPopup::OnDoubleWatched() {
         Tweens::Scale(btn->transform(), 0.0f, kDoubleBtnShrink);
     }
     if (!_packageData) return;
-    std::vector<int32_t>& amounts = _packageData->amounts;
+    std::vector<int32_t>& amounts = _packageData->amounts.Values();
     for (int32_t& amount : amounts) amount *= 2;
     const size_t shown = std::min({_items.size(), amounts.size(), _packageData->items.size()});
     for (size_t i = 0; i < shown; ++i)

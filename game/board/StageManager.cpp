@@ -18,6 +18,7 @@
 #include "routine/RoutineScheduler.h"
 #include "serialize/JsonUtility.h"
 #include "services/AnalyticsSystem.h"
+#include "services/AdManager.h"
 #include "services/AttributionLogger.h"
 #include "services/Predefined.h"
 #include "storage/PlayerPrefs.h"
@@ -351,7 +352,7 @@ void StageManager::PlayAds(bool bPlayFirstTime) {
     PlayerPrefs::SetString(PrefKeys::LastAdPlayedDateTime, now.ToString());
     PlayerPrefs::SetInt(PrefKeys::PlayCount, 0);
     if (showInterstitial) showInterstitial("GameCleared");
-    else Log::Info("interstitial 'GameCleared' requested; no advertising yet");
+    else AdManager::Instance()->ShowInterstitial("GameCleared");
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -62,7 +62,7 @@ public:
     static inline std::function<bool(int stage)> playTutorial;
     // Opens the review prompt registered as "Review" with Set(index); true when it exists.
     static inline std::function<bool(int index)> openReviewPopup;
-    // Shows an interstitial advertisement of a placement type.
+    // Replaces the interstitial shown through AdManager (tests watch it here).
     static inline std::function<void(const std::string& type)> showInterstitial;
 
     // --- Stage number ---

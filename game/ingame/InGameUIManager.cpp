@@ -86,6 +86,7 @@ void InGameUIManager::OnDestroy() {
     // A stand-in message that was showing no longer holds the popup count.
     if (_levelEnding) Util::SetPopupCount(Util::PopupCount() - 1);
     _levelEnding = false;
+    UIManagerBase::OnDestroy();
 }
 
 GameManager* InGameUIManager::GM() { return CachedInstance(_gm); }

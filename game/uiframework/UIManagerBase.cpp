@@ -10,6 +10,7 @@
 #include "player/GameDataFile.h"
 #include "common/PrefKeys.h"
 #include "resources/Templates.h"
+#include "services/AdManager.h"
 #include "services/Predefined.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
@@ -22,6 +23,7 @@
 #include "core/Screen.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
+#include "uiframework/ConfirmPopup.h"
 #include "uiframework/RewardParticleUI.h"
 
 #include <algorithm>
@@ -71,6 +73,16 @@ void UIManagerBase::Awake() {
         const size_t lines = std::min(package.items.size(), package.amounts.size());
         for (size_t i = 0; i < lines; ++i) StackReward(package.items[i].type, package.amounts[i]);
     };
+    // A rewarded ad asked for offline tells the player why nothing happens.
+    AdManager::showNetworkConfirm = [this] {
+        if (auto* confirm = GetUI<ConfirmPopup>("Confirm"))
+            confirm->Set(eConfirmRequiredType::Network, nullptr)->ScreenOn(true, 0.25f);
+    };
+    _ownsNetworkConfirm = true;
+}
+
+void UIManagerBase::OnDestroy() {
+    if (_ownsNetworkConfirm) AdManager::showNetworkConfirm = nullptr;
 }
 
 void UIManagerBase::Start() { GetLocalizePushTexts(); }

@@ -71,6 +71,11 @@ protected:
     bool isAnyActing = false;  // storage of the busy flag
 
 private:
+    bool _ownsNetworkConfirm = false;  // this manager installed AdManager's offline notice
+
+protected:
+
+private:
     // Unscaled seconds of frames since lastDateTime was last stamped: time the per-frame lives
     // clock has already run down (or held at full lives), so accounting does not count it twice.
     double livesClockRunSeconds = 0;
@@ -176,6 +181,8 @@ protected:
     void OnApplicationPause(bool pause) override;
     // Grant what is still queued, then save.
     void OnApplicationQuit() override;
+    // Lets go of the scene-wide hooks this manager installed.
+    void OnDestroy() override;
 
     void LoadData();
     // The level scene's manager says yes: the no-ads offer also follows the count of interstitials.

@@ -17,6 +17,7 @@
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
 #include "meta/ShowBuildHistoryPopup.h"
+#include "services/AdManager.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
 #include "uiframework/CrossPromotionPopup.h"
@@ -219,4 +220,27 @@ TEST_F(ScenePopupsTest, TheLevelEndMessageStillShowsOverTheBoard) {
     Engine::RunFrames(2);
     EXPECT_EQ(ui->shownMessage(), "Time's up \xe2\x80\x94 try again");
     EXPECT_EQ(Util::PopupCount(), 1);
+}
+
+// A rewarded ad asked for offline opens the scene's network notice, pays nothing, and the notice
+// hook goes with the scene.
+TEST_F(ScenePopupsTest, ARewardedAdAskedForOfflineOpensTheNetworkNotice) {
+    BuildScene();
+    auto* confirm = ui->GetUI<ConfirmPopup>("Confirm");
+    ASSERT_NE(confirm, nullptr);
+    Network::SetReachable(false);
+    bool paid = false;
+    AdManager::Instance()->ShowReward("RewardDouble", [&paid] { paid = true; });
+    Engine::RunFrames(15);
+    EXPECT_TRUE(confirm->IsShown());
+    EXPECT_EQ(confirm->shownType(), eConfirmRequiredType::Network);
+    EXPECT_EQ(Label("Confirm/titleText"), "No Connection");
+    EXPECT_TRUE(Press("Confirm/confirmBtn"));
+    Engine::RunFrames(15);
+    EXPECT_FALSE(confirm->IsShown());
+    EXPECT_FALSE(paid);
+
+    Object::Destroy(ui->gameObject());
+    Engine::Step();
+    EXPECT_FALSE(AdManager::showNetworkConfirm) << "a destroyed scene's manager must not be called";
 }

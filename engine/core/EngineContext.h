@@ -11,6 +11,14 @@
 //
 // The context that is current when the process ends is never torn down: objects that come down with
 // the other statics at exit still find their registries.
+//
+// Outside it on purpose, because they must hold for the whole process: the object id table (a Ref
+// never aliases a newer object, whatever was reset), physics layer names (masks are worked out once
+// and kept), version, serial and generation counters (a cache or a handle from before never matches),
+// the log, the data-directory lock, the audio device mirror, constants and scratch buffers.
+//
+// A new piece of engine state: put it in its subsystem's state struct (or a new struct reached
+// through Get<>), never in a bare static.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -90,12 +98,14 @@ private:
 // read as before. Each context starts from the initial value given here.
 template <typename T> class ContextField {
 public:
-    ContextField() : _slot(EngineContext::NextSlot()) {}
-    explicit ContextField(T initial) : _slot(EngineContext::NextSlot()), _initial(std::make_shared<const T>(std::move(initial))) {}
+    // Hooks start empty and need no initialisation at start-up, so they are safe to use from any
+    // static initialiser.
+    constexpr ContextField() = default;
+    explicit ContextField(T initial) : _initial(std::make_shared<const T>(std::move(initial))) {}
     ContextField(const ContextField&) = delete;
     ContextField& operator=(const ContextField&) = delete;
 
-    T& get() const { return EngineContext::Current().GetSlot<T>(_slot, _initial.get()); }
+    T& get() const { return EngineContext::Current().GetSlot<T>(Slot(), _initial.get()); }
     operator T&() const { return get(); }
     T* operator->() const { return &get(); }
     template <typename V> ContextField& operator=(V&& v) {
@@ -111,7 +121,16 @@ public:
     template <typename... A> decltype(auto) operator()(A&&... args) const { return get()(std::forward<A>(args)...); }
 
 private:
-    size_t _slot;
+    // The field's slot in every context, taken on first use (0: none yet, else slot + 1).
+    size_t Slot() const {
+        size_t s = _slot.load(std::memory_order_acquire);
+        if (s != 0) return s - 1;
+        size_t expected = 0;
+        const size_t mine = EngineContext::NextSlot() + 1;
+        return _slot.compare_exchange_strong(expected, mine, std::memory_order_acq_rel) ? mine - 1 : expected - 1;
+    }
+
+    mutable std::atomic<size_t> _slot{0};
     std::shared_ptr<const T> _initial;  // null: a default-made T
 };
 

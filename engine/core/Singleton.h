@@ -1,5 +1,5 @@
 #pragma once
-// One instance of T per process. Instance() returns the stored live instance, else finds one in the
+// One instance of T per engine context. Instance() returns the stored live instance, else finds one in the
 // loaded scenes, else creates an object named after the type with a T on it. Managers that must outlive
 // scene changes call RegisterPersistent() when created: a duplicate removes itself.
 #include "core/EngineContext.h"

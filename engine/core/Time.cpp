@@ -3,12 +3,13 @@
 namespace tn {
 
 void Time::BeginFrame(float unscaledDt) {
+    ContextState& st = Ctx();
     if (unscaledDt < 0) unscaledDt = 0;
-    Ctx()._unscaledDeltaTime = unscaledDt;
-    Ctx()._deltaTime = unscaledDt * Ctx()._timeScale;
-    Ctx()._time += Ctx()._deltaTime;
-    Ctx()._unscaledTime += unscaledDt;
-    ++Ctx()._frameCount;
+    st._unscaledDeltaTime = unscaledDt;
+    st._deltaTime = unscaledDt * st._timeScale;
+    st._time += st._deltaTime;
+    st._unscaledTime += unscaledDt;
+    ++st._frameCount;
 }
 
 void Time::Reset() {

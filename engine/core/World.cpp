@@ -82,30 +82,31 @@ BuildScope::~BuildScope() {
 }
 
 void World::UpdateAll() {
-    if (Ctx()._holes > 64 && Ctx()._holes * 2 > Ctx()._all.size()) {
+    ContextState& st = Ctx();
+    if (st._holes > 64 && st._holes * 2 > st._all.size()) {
         size_t w = 0;
-        for (Component* c : Ctx()._all)
-            if (c) { c->_updateSlot = static_cast<int>(w); Ctx()._all[w++] = c; }
-        Ctx()._all.resize(w);
-        Ctx()._holes = 0;
+        for (Component* c : st._all)
+            if (c) { c->_updateSlot = static_cast<int>(w); st._all[w++] = c; }
+        st._all.resize(w);
+        st._holes = 0;
     }
-    if (Ctx()._tickHoles > 64 && Ctx()._tickHoles * 2 > Ctx()._ticking.size()) {
+    if (st._tickHoles > 64 && st._tickHoles * 2 > st._ticking.size()) {
         size_t w = 0;
-        for (Component* c : Ctx()._ticking)
-            if (c) { c->_tickSlot = static_cast<int>(w); Ctx()._ticking[w++] = c; }
-        Ctx()._ticking.resize(w);
-        Ctx()._tickHoles = 0;
+        for (Component* c : st._ticking)
+            if (c) { c->_tickSlot = static_cast<int>(w); st._ticking[w++] = c; }
+        st._ticking.resize(w);
+        st._tickHoles = 0;
     }
     // Components added during this pass start next frame.
-    size_t n = Ctx()._ticking.size();
+    size_t n = st._ticking.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = Ctx()._ticking[i];
+        Component* c = st._ticking[i];
         // OnEnable has run and OnDisable has not: awake, enabled and active, without touching the object.
         if (!c || !c->_enableCalled || c->IsDestroying()) continue;
         if (!c->_started) {
             c->_started = true;
             c->Start();
-            if (Ctx()._ticking[i] != c || !c->_enableCalled) continue;
+            if (st._ticking[i] != c || !c->_enableCalled) continue;
         }
         c->Update();
     }

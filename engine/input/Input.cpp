@@ -25,41 +25,42 @@ void Input::QueuePointerUp(Vector2 pos) { Ctx()._queue.push_back({Kind::Up, pos,
 void Input::QueueKey(KeyCode key) { Ctx()._queue.push_back({Kind::Key, {}, key}); }
 
 void Input::BeginFrame() {
-    Ctx()._pressedThisFrame = Ctx()._releasedThisFrame = Ctx()._movedThisFrame = false;
-    Ctx()._keyCount = 0;
-    Ctx()._delta = {};
+    ContextState& st = Ctx();
+    st._pressedThisFrame = st._releasedThisFrame = st._movedThisFrame = false;
+    st._keyCount = 0;
+    st._delta = {};
     // Moves and keys are taken freely; a press or a release ends this frame's share of the queue.
-    while (!Ctx()._queue.empty()) {
-        Event e = Ctx()._queue.front();
+    while (!st._queue.empty()) {
+        Event e = st._queue.front();
         if (e.kind == Kind::Key) {
-            if (Ctx()._keyCount == kMaxKeysPerFrame) break;  // the rest wait for the next frame
-            Ctx()._keysThisFrame[Ctx()._keyCount++] = e.key;
-            Ctx()._queue.pop_front();
+            if (st._keyCount == kMaxKeysPerFrame) break;  // the rest wait for the next frame
+            st._keysThisFrame[st._keyCount++] = e.key;
+            st._queue.pop_front();
             continue;
         }
         if (e.kind == Kind::Move) {
-            Ctx()._delta += e.pos - Ctx()._position;
-            Ctx()._position = e.pos;
-            Ctx()._movedThisFrame = true;
-            Ctx()._queue.pop_front();
+            st._delta += e.pos - st._position;
+            st._position = e.pos;
+            st._movedThisFrame = true;
+            st._queue.pop_front();
             continue;
         }
         if (e.kind == Kind::Down) {
-            if (Ctx()._touching) { Ctx()._queue.pop_front(); continue; }  // already down: ignore the repeat
-            Ctx()._delta += e.pos - Ctx()._position;
-            Ctx()._position = e.pos;
-            Ctx()._touching = true;
-            Ctx()._pressedThisFrame = true;
-            Ctx()._queue.pop_front();
+            if (st._touching) { st._queue.pop_front(); continue; }  // already down: ignore the repeat
+            st._delta += e.pos - st._position;
+            st._position = e.pos;
+            st._touching = true;
+            st._pressedThisFrame = true;
+            st._queue.pop_front();
             break;
         }
         // Up
-        if (!Ctx()._touching) { Ctx()._queue.pop_front(); continue; }
-        Ctx()._delta += e.pos - Ctx()._position;
-        Ctx()._position = e.pos;
-        Ctx()._touching = false;
-        Ctx()._releasedThisFrame = true;
-        Ctx()._queue.pop_front();
+        if (!st._touching) { st._queue.pop_front(); continue; }
+        st._delta += e.pos - st._position;
+        st._position = e.pos;
+        st._touching = false;
+        st._releasedThisFrame = true;
+        st._queue.pop_front();
         break;
     }
 }

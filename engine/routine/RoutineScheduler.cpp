@@ -106,11 +106,12 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Tick() {
-    ++Ctx()._tickDepth;
+    ContextState& st = Ctx();
+    ++st._tickDepth;
     // Routines started during this pass have already run their first part.
-    size_t n = Ctx()._entries.size();
+    size_t n = st._entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Entry* e = Ctx()._entries[i].get();
+        Entry* e = st._entries[i].get();
         if (e->dead) continue;
         if (!e->stopRequested && !e->routine.done()) {
             Routine::promise_type* p = &e->routine.handle().promise();
@@ -120,7 +121,7 @@ void RoutineScheduler::Tick() {
         }
         if (!e->dead && e->resuming == 0 && (e->routine.done() || e->stopRequested)) Finish(*e);
     }
-    if (--Ctx()._tickDepth == 0) Compact();
+    if (--st._tickDepth == 0) Compact();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {

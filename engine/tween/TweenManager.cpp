@@ -55,15 +55,16 @@ Tween* TweenManager::Resolve(uint32_t slot, uint32_t generation) {
 }
 
 void TweenManager::Tick(float dt, float unscaledDt) {
-    ++Tw()._tickDepth;
+    TweenState& st = Tw();
+    ++st._tickDepth;
     // Only the tweens present now: one created by a callback waits for the next tick.
-    const size_t count = Tw()._active.size();
+    const size_t count = st._active.size();
     for (size_t i = 0; i < count; ++i) {
-        Tween* t = Tw()._active[i];
+        Tween* t = st._active[i];
         if (!t->_killed && !t->_parent) t->Step(t->_unscaled ? unscaledDt : dt);
     }
-    --Tw()._tickDepth;
-    if (Tw()._tickDepth == 0) Compact();
+    --st._tickDepth;
+    if (st._tickDepth == 0) Compact();
 }
 
 void TweenManager::Bury(Tween* tween) {

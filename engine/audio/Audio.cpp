@@ -13,33 +13,33 @@ bool Audio::Open(bool null) {
     if (null) {
         // The decoders measure clip lengths; without them WAV lengths still come from SDL.
         MixerDevice::Open(true);
-        _backend = std::make_unique<NullAudioBackend>();
+        Ctx()._backend = std::make_unique<NullAudioBackend>();
         return true;
     }
     if (!MixerDevice::Open(false)) {
         Log::Warning("audio: SDL_mixer unavailable, using the null backend");
-        _backend = std::make_unique<NullAudioBackend>();
+        Ctx()._backend = std::make_unique<NullAudioBackend>();
         return false;
     }
-    _backend = std::make_unique<MixerAudioBackend>();
+    Ctx()._backend = std::make_unique<MixerAudioBackend>();
     return true;
 }
 
 void Audio::Close() {
-    if (_backend) _backend->StopAll();
-    _backend.reset();
+    if (Ctx()._backend) Ctx()._backend->StopAll();
+    Ctx()._backend.reset();
     MixerDevice::Close();
 }
 
-bool Audio::isNull() { return !_backend || _backend->isNull(); }
+bool Audio::isNull() { return !Ctx()._backend || Ctx()._backend->isNull(); }
 
 void Audio::EnsureOpen() {
-    if (!_backend) Open(true);
+    if (!Ctx()._backend) Open(true);
 }
 
 AudioBackend& Audio::backend() {
     EnsureOpen();
-    return *_backend;
+    return *Ctx()._backend;
 }
 
 } // namespace tn

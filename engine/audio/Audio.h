@@ -2,6 +2,7 @@
 // Chooses the audio backend: SDL_mixer (falls back to SDL's silent "dummy" driver with no sound card)
 // or the null backend that follows virtual time. Anything that plays before Open gets the null one.
 #include "audio/AudioBackend.h"
+#include "core/EngineContext.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ public:
     // True when the chosen backend is running (a silent fallback still counts).
     static bool Open(bool null);
     static void Close();
-    static bool isOpen() { return _backend != nullptr; }
+    static bool isOpen() { return Ctx()._backend != nullptr; }
     static bool isNull();
 
     static AudioBackend& backend();
@@ -20,7 +21,10 @@ public:
     static void EnsureOpen();
 
 private:
-    static inline std::unique_ptr<AudioBackend> _backend;
+    struct ContextState {  // this class's part of the engine context
+        std::unique_ptr<AudioBackend> _backend;
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 
 } // namespace tn

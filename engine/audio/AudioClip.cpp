@@ -3,6 +3,7 @@
 #include "audio/Audio.h"
 #include "audio/AudioClipData.h"
 #include "audio/MixerDevice.h"
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "resources/Resources.h"
 
@@ -19,14 +20,12 @@
 namespace tn {
 
 namespace {
-std::map<std::string, AudioClipRef>& Cache() {
-    static std::map<std::string, AudioClipRef> cache;
-    return cache;
-}
-std::set<std::string>& Missing() {
-    static std::set<std::string> missing;
-    return missing;
-}
+struct ClipCacheState {  // this file's part of the engine context
+    std::map<std::string, AudioClipRef> cache;
+    std::set<std::string> missing;
+};
+std::map<std::string, AudioClipRef>& Cache() { return EngineContext::Current().Get<ClipCacheState>().cache; }
+std::set<std::string>& Missing() { return EngineContext::Current().Get<ClipCacheState>().missing; }
 
 // WAV length without a device: SDL parses WAV on its own.
 float WavLength(const std::string& bytes) {

@@ -1,5 +1,6 @@
 #include "audio/AudioMixer.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "resources/Resources.h"
 
@@ -9,10 +10,7 @@ namespace tn {
 
 AudioMixer::AudioMixer() { Reset(); }
 
-AudioMixer& AudioMixer::main() {
-    static AudioMixer mixer;
-    return mixer;
-}
+AudioMixer& AudioMixer::main() { return EngineContext::Current().Get<AudioMixer>(); }
 
 AudioMixer& AudioMixer::Load(const std::string& resourcePath) {
     AudioMixer& m = main();

@@ -6,14 +6,14 @@
 namespace tn {
 
 void Application::Quit() {
-    if (_quitRequested) return;
-    _quitRequested = true;
+    if (Ctx()._quitRequested) return;
+    Ctx()._quitRequested = true;
     World::BroadcastQuit();
 }
 
 void Application::SetPaused(bool paused) {
-    if (_paused == paused) return;
-    _paused = paused;
+    if (Ctx()._paused == paused) return;
+    Ctx()._paused = paused;
     World::BroadcastPause(paused);
 }
 
@@ -23,9 +23,9 @@ void Application::OpenURL(const std::string& url) {
 }
 
 void Application::Reset() {
-    _quitRequested = false;
-    _paused = false;
-    _targetFrameRate = 60;
+    Ctx()._quitRequested = false;
+    Ctx()._paused = false;
+    Ctx()._targetFrameRate = 60;
     urlOpener = nullptr;
 }
 

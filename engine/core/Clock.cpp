@@ -17,36 +17,36 @@ DateTime Clock::SystemNow() {
            TimeSpan::FromMicroseconds(us);
 }
 
-DateTime Clock::Now() { return _virtual ? _virtualNow : SystemNow() + _offset; }
+DateTime Clock::Now() { return Ctx()._virtual ? Ctx()._virtualNow : SystemNow() + Ctx()._offset; }
 
 void Clock::Set(DateTime now) {
-    if (_virtual) _virtualNow = now;
-    else _offset = now - SystemNow();
+    if (Ctx()._virtual) Ctx()._virtualNow = now;
+    else Ctx()._offset = now - SystemNow();
 }
 
 bool Clock::Advance(double seconds) {
     DateTime moved;
     if (!Now().TryAddSeconds(seconds, moved)) return false;
-    if (_virtual) _virtualNow = moved;
-    else _offset = _offset + TimeSpan::FromSeconds(seconds);
+    if (Ctx()._virtual) Ctx()._virtualNow = moved;
+    else Ctx()._offset = Ctx()._offset + TimeSpan::FromSeconds(seconds);
     return true;
 }
 
 void Clock::SetVirtual(bool on) {
-    if (on == _virtual) return;
+    if (on == Ctx()._virtual) return;
     DateTime now = Now();
-    _virtual = on;
+    Ctx()._virtual = on;
     Set(now);
 }
 
 void Clock::Tick(double unscaledSeconds) {
-    if (_virtual) _virtualNow = _virtualNow.AddSeconds(unscaledSeconds);
+    if (Ctx()._virtual) Ctx()._virtualNow = Ctx()._virtualNow.AddSeconds(unscaledSeconds);
 }
 
 void Clock::Reset() {
-    _virtual = false;
-    _virtualNow = DateTime::FromParts(2026, 1, 1, 12, 0, 0);
-    _offset = {};
+    Ctx()._virtual = false;
+    Ctx()._virtualNow = DateTime::FromParts(2026, 1, 1, 12, 0, 0);
+    Ctx()._offset = {};
 }
 
 } // namespace tn

@@ -2,6 +2,7 @@
 // The wall clock (local time). Game code reads dates only from here, so tests and the automation
 // driver can set it or move it. In virtual mode it advances only with the engine's frames.
 #include "core/DateTime.h"
+#include "core/EngineContext.h"
 
 namespace tn {
 
@@ -18,7 +19,7 @@ public:
     static bool Advance(double seconds);
     // Virtual: time passes only through Advance/Tick (headless runs and tests). Real: system clock.
     static void SetVirtual(bool on);
-    static bool IsVirtual() { return _virtual; }
+    static bool IsVirtual() { return Ctx()._virtual; }
     // Engine loop: a frame of unscaled time passed.
     static void Tick(double unscaledSeconds);
     static void Reset();
@@ -27,9 +28,12 @@ public:
     static DateTime SystemNow();
 
 private:
-    static inline bool _virtual = false;
-    static inline DateTime _virtualNow = DateTime::FromParts(2026, 1, 1, 12, 0, 0);
-    static inline TimeSpan _offset{};
+    struct ContextState {  // this class's part of the engine context
+        bool _virtual = false;
+        DateTime _virtualNow = DateTime::FromParts(2026, 1, 1, 12, 0, 0);
+        TimeSpan _offset{};
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 
 } // namespace tn

@@ -1,14 +1,18 @@
 #include "core/Engine.h"
 
+#include "audio/Audio.h"
 #include "core/Application.h"
 #include "core/Clock.h"
+#include "core/EngineContext.h"
 #include "core/Object.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "physics2d/Physics2D.h"
+#include "render/Display.h"
 #include "routine/RoutineScheduler.h"
+#include "storage/PlayerPrefs.h"
 #include "tween/TweenManager.h"
 
 namespace tn {
@@ -63,6 +67,16 @@ void Engine::Shutdown() {
     pollInput = nullptr;
     render = nullptr;
     lateUpdate = nullptr;
+}
+
+void Engine::ResetContext() {
+    Shutdown();
+    // What holds an outside resource is let go the ordinary way first (a clean close of the store,
+    // the window), then everything else goes with the context.
+    PlayerPrefs::Close();
+    Audio::Close();
+    Display::Close();
+    EngineContext::Reset();
 }
 
 } // namespace tn

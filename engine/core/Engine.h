@@ -3,6 +3,8 @@
 //   time -> input -> Update of every component -> scene changes -> routines -> tweens
 //   -> end-of-frame destroys -> draw.
 // Headless runs step at a fixed 1/60 s and never sleep.
+#include "core/EngineContext.h"
+
 #include <functional>
 
 namespace tn {
@@ -19,12 +21,17 @@ public:
     static int RunHeadless(int maxFrames = -1);
 
     // Backends plug in here.
-    static inline std::function<void()> pollInput;   // feeds Input's queue
-    static inline std::function<void()> render;      // draws the frame
-    static inline std::function<void()> lateUpdate;  // after routines and tweens, before destroys
+    static inline ContextField<std::function<void()>> pollInput;   // feeds Input's queue
+    static inline ContextField<std::function<void()>> render;      // draws the frame
+    static inline ContextField<std::function<void()>> lateUpdate;  // after routines and tweens, before destroys
 
-    // Tears down every scene and clears all engine state (end of a test, end of the program).
+    // Tears down every scene and clears the frame's state: objects, routines, tweens, physics, input,
+    // time, the application flags and the hooks above. Keeps the rest (resources root and overlays,
+    // caches, storage, services, clock, display).
     static void Shutdown();
+    // Shutdown, then the whole engine context anew: every subsystem back to its defaults (the
+    // resources root, caches, the key-value store and display closed, services, clock, screen...).
+    static void ResetContext();
 };
 
 } // namespace tn

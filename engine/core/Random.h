@@ -1,5 +1,7 @@
 #pragma once
 // Seedable pseudo-random numbers. Integer ranges exclude the upper bound; float ranges include it.
+#include "core/EngineContext.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,15 +32,18 @@ private:
 // The process-wide generator, as game code uses it.
 class Random {
 public:
-    static void InitState(uint64_t seed) { _rng.Seed(seed); }
-    static int Range(int min, int maxExclusive) { return _rng.Range(min, maxExclusive); }
-    static float Range(float min, float max) { return _rng.Range(min, max); }
-    static float value() { return _rng.Value(); }
-    template <typename T> static void Shuffle(std::vector<T>& v) { _rng.Shuffle(v); }
-    static Rng& generator() { return _rng; }
+    static void InitState(uint64_t seed) { Ctx()._rng.Seed(seed); }
+    static int Range(int min, int maxExclusive) { return Ctx()._rng.Range(min, maxExclusive); }
+    static float Range(float min, float max) { return Ctx()._rng.Range(min, max); }
+    static float value() { return Ctx()._rng.Value(); }
+    template <typename T> static void Shuffle(std::vector<T>& v) { Ctx()._rng.Shuffle(v); }
+    static Rng& generator() { return Ctx()._rng; }
 
 private:
-    static inline Rng _rng{12345};
+    struct ContextState {  // this class's part of the engine context
+        Rng _rng{12345};
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 
 } // namespace tn

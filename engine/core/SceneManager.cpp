@@ -1,5 +1,6 @@
 #include "core/SceneManager.h"
 
+#include "core/EngineContext.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -10,30 +11,21 @@
 namespace tn {
 namespace {
 
-std::map<std::string, SceneManager::Builder>& Registry() {
-    static std::map<std::string, SceneManager::Builder> r;
-    return r;
-}
-std::unique_ptr<Scene>& Persistent() {
-    static std::unique_ptr<Scene> s;
-    return s;
-}
-std::unique_ptr<Scene>& Active() {
-    static std::unique_ptr<Scene> s;
-    return s;
-}
-std::string& PendingSync() {
-    static std::string s;
-    return s;
-}
-std::vector<std::shared_ptr<AsyncOperation>>& PendingAsync() {
-    static std::vector<std::shared_ptr<AsyncOperation>> v;
-    return v;
-}
+struct SceneManagerState {  // this file's part of the engine context
+    std::map<std::string, SceneManager::Builder> registry;
+    std::unique_ptr<Scene> persistent;
+    std::unique_ptr<Scene> active;
+    std::string pendingSync;
+    std::vector<std::shared_ptr<AsyncOperation>> pendingAsync;
+};
+std::map<std::string, SceneManager::Builder>& Registry() { return EngineContext::Current().Get<SceneManagerState>().registry; }
+std::unique_ptr<Scene>& Persistent() { return EngineContext::Current().Get<SceneManagerState>().persistent; }
+std::unique_ptr<Scene>& Active() { return EngineContext::Current().Get<SceneManagerState>().active; }
+std::string& PendingSync() { return EngineContext::Current().Get<SceneManagerState>().pendingSync; }
+std::vector<std::shared_ptr<AsyncOperation>>& PendingAsync() { return EngineContext::Current().Get<SceneManagerState>().pendingAsync; }
 
 } // namespace
 
-Event<const std::string&> SceneManager::sceneLoaded;
 
 void SceneManager::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
 
@@ -80,7 +72,7 @@ void SceneManager::Activate(const std::string& name) {
         BuildScope scope;
         Registry()[name](*Active());
     }
-    sceneLoaded.Invoke(name);
+    sceneLoaded->Invoke(name);
 }
 
 void SceneManager::Flush() {
@@ -143,7 +135,7 @@ void SceneManager::Reset() {
     PendingAsync().clear();
     if (Active()) { std::unique_ptr<Scene> s = std::move(Active()); s->DestroyAll(); }
     if (Persistent()) { std::unique_ptr<Scene> s = std::move(Persistent()); s->DestroyAll(); }
-    sceneLoaded.Clear();
+    sceneLoaded->Clear();
 }
 
 } // namespace tn

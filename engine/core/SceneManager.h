@@ -2,6 +2,7 @@
 // Scenes are registered by name as builder functions. Loading replaces every loaded scene except the
 // persistent one (objects kept with DontDestroyOnLoad). Loads take effect at the frame's scene-change
 // point, never in the middle of an Update.
+#include "core/EngineContext.h"
 #include "core/Event.h"
 
 #include <functional>
@@ -53,7 +54,7 @@ public:
     static void DontDestroyOnLoad(GameObject* go);
 
     // Raised after a scene has been built and activated.
-    static Event<const std::string&> sceneLoaded;
+    static inline ContextField<Event<const std::string&>> sceneLoaded;
 
     // Frame step: applies pending loads.
     static void Flush();

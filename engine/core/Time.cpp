@@ -3,19 +3,20 @@
 namespace tn {
 
 void Time::BeginFrame(float unscaledDt) {
+    ContextState& st = Ctx();
     if (unscaledDt < 0) unscaledDt = 0;
-    _unscaledDeltaTime = unscaledDt;
-    _deltaTime = unscaledDt * _timeScale;
-    _time += _deltaTime;
-    _unscaledTime += unscaledDt;
-    ++_frameCount;
+    st._unscaledDeltaTime = unscaledDt;
+    st._deltaTime = unscaledDt * st._timeScale;
+    st._time += st._deltaTime;
+    st._unscaledTime += unscaledDt;
+    ++st._frameCount;
 }
 
 void Time::Reset() {
-    _deltaTime = _unscaledDeltaTime = 0;
-    _time = _unscaledTime = 0;
-    _timeScale = 1;
-    _frameCount = 0;
+    Ctx()._deltaTime = Ctx()._unscaledDeltaTime = 0;
+    Ctx()._time = Ctx()._unscaledTime = 0;
+    Ctx()._timeScale = 1;
+    Ctx()._frameCount = 0;
 }
 
 } // namespace tn

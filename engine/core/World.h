@@ -2,6 +2,8 @@
 // The engine's list of live components in creation order, and the lifecycle calls made on them.
 // Awake/OnEnable of objects created inside a BuildScope wait until the scope ends, so builders can
 // set fields first (the way a template's saved fields exist before its Awake).
+#include "core/EngineContext.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -26,19 +28,22 @@ public:
     template <typename T> static T* FindObjectOfType(bool includeInactive = false);
     template <typename T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
-    static const std::vector<Component*>& All() { return _all; }
+    static const std::vector<Component*>& All() { return Ctx()._all; }
     static size_t Count();
     static void Reset();
 
 private:
     friend class BuildScope;
     static void FlushPending();
-    static inline std::vector<Component*> _all;
-    static inline std::vector<Component*> _pending;
-    static inline int _buildDepth = 0;
-    static inline size_t _holes = 0;
-    static inline std::vector<Component*> _ticking;  // the components that Start and Update
-    static inline size_t _tickHoles = 0;
+    struct ContextState {  // this class's part of the engine context
+        std::vector<Component*> _all;
+        std::vector<Component*> _pending;
+        int _buildDepth = 0;
+        size_t _holes = 0;
+        std::vector<Component*> _ticking;  // the components that Start and Update
+        size_t _tickHoles = 0;
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 
 class BuildScope {
@@ -56,14 +61,14 @@ public:
 namespace tn {
 
 template <typename T> T* World::FindObjectOfType(bool includeInactive) {
-    for (Component* c : _all)
+    for (Component* c : Ctx()._all)
         if (c && !c->IsDestroying() && !c->gameObject()->IsDestroying())
             if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy())) return t;
     return nullptr;
 }
 template <typename T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (Component* c : _all)
+    for (Component* c : Ctx()._all)
         if (c && !c->IsDestroying() && !c->gameObject()->IsDestroying())
             if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy())) out.push_back(t);
     return out;

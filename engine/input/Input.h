@@ -2,6 +2,7 @@
 // Pointer (mouse and touch as one touch) and keys, as the game reads them each frame. Backends and the
 // automation driver queue raw events; the frame loop applies at most one press or release per frame, so
 // a queued tap is "down on this frame, up on the next".
+#include "core/EngineContext.h"
 #include "core/Math.h"
 
 #include <deque>
@@ -22,12 +23,12 @@ enum class KeyCode { None = 0, Escape, Back, Space, Return };
 class Input {
 public:
     // Readers.
-    static int touchCount() { return _touching || _releasedThisFrame ? 1 : 0; }
+    static int touchCount() { return Ctx()._touching || Ctx()._releasedThisFrame ? 1 : 0; }
     static Touch GetTouch(int index);
-    static bool GetMouseButtonDown(int button) { return button == 0 && _pressedThisFrame; }
-    static bool GetMouseButton(int button) { return button == 0 && _touching; }
-    static bool GetMouseButtonUp(int button) { return button == 0 && _releasedThisFrame; }
-    static Vector2 mousePosition() { return _position; }
+    static bool GetMouseButtonDown(int button) { return button == 0 && Ctx()._pressedThisFrame; }
+    static bool GetMouseButton(int button) { return button == 0 && Ctx()._touching; }
+    static bool GetMouseButtonUp(int button) { return button == 0 && Ctx()._releasedThisFrame; }
+    static Vector2 mousePosition() { return Ctx()._position; }
     static bool GetKeyDown(KeyCode key);
     // The back key: Escape, Backspace or a phone's back button (the window sends all three as
     // Back), or a queued Escape.
@@ -39,7 +40,7 @@ public:
     static void QueuePointerUp(Vector2 pos);
     static void QueueTap(Vector2 pos) { QueuePointerDown(pos); QueuePointerUp(pos); }
     static void QueueKey(KeyCode key);
-    static bool HasQueuedEvents() { return !_queue.empty(); }
+    static bool HasQueuedEvents() { return !Ctx()._queue.empty(); }
 
     // Frame loop.
     static void BeginFrame();
@@ -48,16 +49,19 @@ public:
 private:
     enum class Kind { Down, Move, Up, Key };
     struct Event { Kind kind; Vector2 pos; KeyCode key; };
-    static inline std::deque<Event> _queue;
-    static inline Vector2 _position{};
-    static inline Vector2 _delta{};
-    static inline bool _touching = false;
-    static inline bool _pressedThisFrame = false;
-    static inline bool _releasedThisFrame = false;
-    static inline bool _movedThisFrame = false;
     static constexpr int kMaxKeysPerFrame = 4;
-    static inline KeyCode _keysThisFrame[kMaxKeysPerFrame] = {};
-    static inline int _keyCount = 0;
+    struct ContextState {  // this class's part of the engine context
+        std::deque<Event> _queue;
+        Vector2 _position{};
+        Vector2 _delta{};
+        bool _touching = false;
+        bool _pressedThisFrame = false;
+        bool _releasedThisFrame = false;
+        bool _movedThisFrame = false;
+        KeyCode _keysThisFrame[kMaxKeysPerFrame] = {};
+        int _keyCount = 0;
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 
 } // namespace tn

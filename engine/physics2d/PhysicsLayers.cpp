@@ -7,6 +7,8 @@
 namespace tn {
 namespace {
 
+// Outside the engine context on purpose: a name keeps its layer for the whole run, so masks worked out
+// once (and kept by their users) stay true across a context reset.
 std::array<std::string, PhysicsLayers::kCount>& Names() {
     static std::array<std::string, PhysicsLayers::kCount> names{"Default"};
     return names;

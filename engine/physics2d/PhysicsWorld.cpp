@@ -1,5 +1,6 @@
 #include "physics2d/PhysicsWorld.h"
 
+#include "core/EngineContext.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
@@ -27,11 +28,8 @@ uint16_t CategoryBits(int layer) {
 
 } // namespace
 
-PhysicsWorld& PhysicsWorld::Instance() {
-    // Never freed: colliders destroyed during static teardown still find it.
-    static PhysicsWorld* instance = new PhysicsWorld();
-    return *instance;
-}
+// Colliders destroyed during static teardown still find it: the context current at exit is never torn down.
+PhysicsWorld& PhysicsWorld::Instance() { return EngineContext::Current().Get<PhysicsWorld>(); }
 
 PhysicsWorld::~PhysicsWorld() = default;
 

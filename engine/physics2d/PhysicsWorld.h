@@ -41,6 +41,7 @@ public:
     void Reset();
 
 private:
+    friend class EngineContext;  // made, and torn down, with the engine context
     PhysicsWorld() = default;
     b2World& EnsureWorld();
     void SyncOne(BoxCollider2D* c, bool reshape);

@@ -1,16 +1,15 @@
 #include "platform/Analytics.h"
 
+#include "core/EngineContext.h"
 
 namespace tn {
 namespace {
-std::unique_ptr<IAnalyticsService>& AnalyticsSlot() {
-    static std::unique_ptr<IAnalyticsService> s;
-    return s;
-}
-std::unique_ptr<IAttributionService>& AttributionSlot() {
-    static std::unique_ptr<IAttributionService> s;
-    return s;
-}
+struct AnalyticsState {  // this file's part of the engine context
+    std::unique_ptr<IAnalyticsService> analytics;
+    std::unique_ptr<IAttributionService> attribution;
+};
+std::unique_ptr<IAnalyticsService>& AnalyticsSlot() { return EngineContext::Current().Get<AnalyticsState>().analytics; }
+std::unique_ptr<IAttributionService>& AttributionSlot() { return EngineContext::Current().Get<AnalyticsState>().attribution; }
 } // namespace
 
 IAnalyticsService& Analytics::Get() {

@@ -1,5 +1,6 @@
 #include "platform/Localization.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "resources/Resources.h"
 
@@ -23,10 +24,7 @@ struct State {
     std::set<std::string> reportedMissing;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return EngineContext::Current().Get<State>(); }
 
 std::optional<Table> LoadTable(const std::string& code) {
     const std::string path = std::string("Localization/") + code;

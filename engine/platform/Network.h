@@ -1,12 +1,17 @@
 #pragma once
 // Network reachability as the game sees it: online unless switched off (--offline, a setting, the driver).
+#include "core/EngineContext.h"
+
 namespace tn {
 class Network {
 public:
-    static bool IsReachable() { return _reachable; }
-    static void SetReachable(bool on) { _reachable = on; }
+    static bool IsReachable() { return Ctx()._reachable; }
+    static void SetReachable(bool on) { Ctx()._reachable = on; }
 
 private:
-    static inline bool _reachable = true;
+    struct ContextState {  // this class's part of the engine context
+        bool _reachable = true;
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 } // namespace tn

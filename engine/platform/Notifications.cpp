@@ -1,13 +1,14 @@
 #include "platform/Notifications.h"
 
 #include "core/Application.h"
+#include "core/EngineContext.h"
 
 namespace tn {
 namespace {
-std::unique_ptr<INotificationService>& Slot() {
-    static std::unique_ptr<INotificationService> s;
-    return s;
-}
+struct SlotState {
+    std::unique_ptr<INotificationService> s;
+};
+std::unique_ptr<INotificationService>& Slot() { return EngineContext::Current().Get<SlotState>().s; }
 } // namespace
 
 INotificationService& Notifications::Get() {

@@ -1,5 +1,6 @@
 #include "render/Camera.h"
 
+#include "core/EngineContext.h"
 #include "core/GameObject.h"
 #include "core/Screen.h"
 #include "core/Transform.h"
@@ -9,11 +10,12 @@
 namespace tn {
 
 namespace {
-std::vector<Camera*>& Registry() {
-    // Never destroyed: cameras may leave it during static destruction (exit without Engine::Shutdown).
-    static auto* cameras = new std::vector<Camera*>();
-    return *cameras;
-}
+// Cameras may leave it during static destruction (exit without Engine::Shutdown): the context current
+// at exit is never torn down.
+struct CameraRegistry {
+    std::vector<tn::Camera*> cameras;
+};
+std::vector<tn::Camera*>& Registry() { return tn::EngineContext::Current().Get<CameraRegistry>().cameras; }
 } // namespace
 
 Camera::~Camera() { Unregister(); }

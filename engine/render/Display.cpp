@@ -2,6 +2,7 @@
 
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "core/Screen.h"
 #include "input/Input.h"
@@ -132,7 +133,7 @@ struct WindowState {
     uint64_t lastSignature = 0;
     double sinceDraw = 0;           // seconds since the last drawn frame
 };
-WindowState g_window;
+WindowState& TheWindow() { return EngineContext::Current().Get<WindowState>(); }
 
 Vector2 MouseToScreen(int x, int y) {
     SDL_Window* w = RenderDevice::window();
@@ -141,7 +142,7 @@ Vector2 MouseToScreen(int x, int y) {
     SDL_GetRendererOutputSize(RenderDevice::renderer(), &dw, &dh);
     return WindowLayout::WindowToScreen({static_cast<float>(x), static_cast<float>(y)},
                                         {static_cast<float>(ww), static_cast<float>(wh)},
-                                        {static_cast<float>(dw), static_cast<float>(dh)}, g_window.viewport);
+                                        {static_cast<float>(dw), static_cast<float>(dh)}, TheWindow().viewport);
 }
 
 Vector2 FingerToScreen(float nx, float ny) {
@@ -149,7 +150,7 @@ Vector2 FingerToScreen(float nx, float ny) {
     SDL_GetRendererOutputSize(RenderDevice::renderer(), &dw, &dh);
     // Finger positions are normalised to the window; scale straight to drawable pixels.
     return WindowLayout::WindowToScreen({nx * dw, ny * dh}, {static_cast<float>(dw), static_cast<float>(dh)},
-                                        {static_cast<float>(dw), static_cast<float>(dh)}, g_window.viewport);
+                                        {static_cast<float>(dw), static_cast<float>(dh)}, TheWindow().viewport);
 }
 
 void HandleEvent(const SDL_Event& e) {
@@ -168,7 +169,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
         // Touches also arrive as synthetic mouse events; the finger events below handle them.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        g_window.pointerDown = true;
+        TheWindow().pointerDown = true;
         Input::QueuePointerDown(MouseToScreen(e.button.x, e.button.y));
         break;
     case SDL_MOUSEMOTION:
@@ -176,23 +177,23 @@ void HandleEvent(const SDL_Event& e) {
         Input::QueuePointerMove(MouseToScreen(e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !g_window.pointerDown) break;
-        g_window.pointerDown = false;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !TheWindow().pointerDown) break;
+        TheWindow().pointerDown = false;
         Input::QueuePointerUp(MouseToScreen(e.button.x, e.button.y));
         break;
     case SDL_FINGERDOWN:
-        if (g_window.fingerActive) break;  // one pointer: later fingers are ignored
-        g_window.fingerActive = true;
-        g_window.finger = e.tfinger.fingerId;
+        if (TheWindow().fingerActive) break;  // one pointer: later fingers are ignored
+        TheWindow().fingerActive = true;
+        TheWindow().finger = e.tfinger.fingerId;
         Input::QueuePointerDown(FingerToScreen(e.tfinger.x, e.tfinger.y));
         break;
     case SDL_FINGERMOTION:
-        if (g_window.fingerActive && e.tfinger.fingerId == g_window.finger)
+        if (TheWindow().fingerActive && e.tfinger.fingerId == TheWindow().finger)
             Input::QueuePointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
         break;
     case SDL_FINGERUP:
-        if (!g_window.fingerActive || e.tfinger.fingerId != g_window.finger) break;
-        g_window.fingerActive = false;
+        if (!TheWindow().fingerActive || e.tfinger.fingerId != TheWindow().finger) break;
+        TheWindow().fingerActive = false;
         Input::QueuePointerUp(FingerToScreen(e.tfinger.x, e.tfinger.y));
         break;
     case SDL_KEYDOWN:
@@ -233,15 +234,15 @@ bool Display::OpenWindow(int w, int h, const std::string& title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    g_window = WindowState{};
-    g_window.videoInitialised = true;
-    g_window.aspect = static_cast<float>(w) / static_cast<float>(h);
+    TheWindow() = WindowState{};
+    TheWindow().videoInitialised = true;
+    TheWindow().aspect = static_cast<float>(w) / static_cast<float>(h);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        g_window.videoInitialised = false;
+        TheWindow().videoInitialised = false;
         return false;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -250,7 +251,7 @@ bool Display::OpenWindow(int w, int h, const std::string& title) {
         Log::Error("cannot create a renderer: {}", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        g_window.videoInitialised = false;
+        TheWindow().videoInitialised = false;
         return false;
     }
     SDL_RendererInfo info{};
@@ -304,9 +305,9 @@ void Display::Close() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
-    if (g_window.videoInitialised) {
+    if (TheWindow().videoInitialised) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        g_window.videoInitialised = false;
+        TheWindow().videoInitialised = false;
     }
     if (Engine::pollInput && kind == RenderBackendKind::Window) Engine::pollInput = nullptr;
 }
@@ -319,9 +320,9 @@ bool Display::isWindow() { return RenderDevice::kind() == RenderBackendKind::Win
 void Display::UpdateLayout() {
     int dw = 0, dh = 0;
     if (SDL_GetRendererOutputSize(RenderDevice::renderer(), &dw, &dh) != 0 || dw <= 0 || dh <= 0) return;
-    g_window.viewport = WindowLayout::Fit(dw, dh, g_window.aspect);
-    SDL_Rect vp{static_cast<int>(g_window.viewport.x), static_cast<int>(g_window.viewport.y),
-                static_cast<int>(g_window.viewport.width), static_cast<int>(g_window.viewport.height)};
+    TheWindow().viewport = WindowLayout::Fit(dw, dh, TheWindow().aspect);
+    SDL_Rect vp{static_cast<int>(TheWindow().viewport.x), static_cast<int>(TheWindow().viewport.y),
+                static_cast<int>(TheWindow().viewport.width), static_cast<int>(TheWindow().viewport.height)};
     SDL_RenderSetViewport(RenderDevice::renderer(), &vp);
     RenderDevice::SetSize(vp.w, vp.h);
     RenderDevice::SetCoversTarget(vp.x == 0 && vp.y == 0 && vp.w == dw && vp.h == dh);
@@ -331,7 +332,7 @@ void Display::PollEvents() {
     if (!isWindow()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        g_window.eventsThisFrame = true;
+        TheWindow().eventsThisFrame = true;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateLayout();
@@ -347,19 +348,19 @@ bool Display::RunWindowLoop() {
     Engine::pollInput = PollEvents;
     // An idle window does not repaint the same picture: draw when something changed, animates or
     // an event arrived, and at least once a second for whatever the signature does not see.
-    std::function<void()> draw = Engine::render;
+    std::function<void()> draw = Engine::render.get();
     Engine::render = [draw] {
         bool animating = false;
         const uint64_t signature = PictureSignature(animating);
-        const bool due = animating || g_window.eventsThisFrame || !g_window.haveSignature ||
-                         signature != g_window.lastSignature || g_window.sinceDraw >= kForcedRedrawSeconds;
-        g_window.eventsThisFrame = false;
-        g_window.drewLastFrame = due && draw;
-        if (!g_window.drewLastFrame) return;
+        const bool due = animating || TheWindow().eventsThisFrame || !TheWindow().haveSignature ||
+                         signature != TheWindow().lastSignature || TheWindow().sinceDraw >= kForcedRedrawSeconds;
+        TheWindow().eventsThisFrame = false;
+        TheWindow().drewLastFrame = due && draw;
+        if (!TheWindow().drewLastFrame) return;
         draw();
-        g_window.haveSignature = true;
-        g_window.lastSignature = signature;
-        g_window.sinceDraw = 0;
+        TheWindow().haveSignature = true;
+        TheWindow().lastSignature = signature;
+        TheWindow().sinceDraw = 0;
     };
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -367,7 +368,7 @@ bool Display::RunWindowLoop() {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>((now - last) / freq);
         last = now;
-        g_window.sinceDraw += dt;
+        TheWindow().sinceDraw += dt;
         Engine::Step(std::clamp(dt, 0.0f, 0.1f));
         // Pace the loop to the target frame rate: a frame that was not drawn had no present to
         // wait on, and some drivers report vsync without waiting. With a real vsync the present

@@ -1,5 +1,6 @@
 #include "render/Sprite.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "render/PixelOps.h"
@@ -22,14 +23,12 @@ constexpr size_t kMaxTexturesPerSprite = 12;
 constexpr size_t kMaxPixelSetsPerSprite = 4;
 uint64_t g_serial = 0;
 
-std::map<std::string, SpriteRef>& Cache() {
-    static std::map<std::string, SpriteRef> cache;
-    return cache;
-}
-std::set<std::string>& Missing() {
-    static std::set<std::string> missing;
-    return missing;
-}
+struct SpriteCacheState {  // this file's part of the engine context
+    std::map<std::string, SpriteRef> cache;
+    std::set<std::string> missing;
+};
+std::map<std::string, SpriteRef>& Cache() { return EngineContext::Current().Get<SpriteCacheState>().cache; }
+std::set<std::string>& Missing() { return EngineContext::Current().Get<SpriteCacheState>().missing; }
 
 template <typename Map> void EvictOldest(Map& map, size_t keep) {
     while (map.size() > keep) {

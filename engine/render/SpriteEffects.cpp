@@ -1,5 +1,6 @@
 #include "render/SpriteEffects.h"
 
+#include "core/EngineContext.h"
 #include "render/PixelOps.h"
 #include "render/RenderDevice.h"
 #include "render/detail/Texture.h"
@@ -76,10 +77,10 @@ struct Entry {
 // (sprite, width, height, kind: -1 shadow, else the dissolve step)
 using Key = std::tuple<uint64_t, int, int, int>;
 
-std::map<Key, Entry>& Entries() {
-    static std::map<Key, Entry> entries;
-    return entries;
-}
+struct EntriesState {
+    std::map<Key, Entry> entries;
+};
+std::map<Key, Entry>& Entries() { return EngineContext::Current().Get<EntriesState>().entries; }
 uint64_t g_use = 0;
 
 Entry* Find(const Key& key) {

@@ -16,38 +16,38 @@ namespace tn {
 void WorldRenderer::Register(SpriteRenderer* r) {
     if (!r || r->_registered) return;
     r->_registered = true;
-    r->_slot = _registry.size();
+    r->_slot = Ctx()._registry.size();
     r->_sequence = ++_sequence;
-    _registry.push_back(r);
-    _dirty = true;
+    Ctx()._registry.push_back(r);
+    Ctx()._dirty = true;
 }
 
 void WorldRenderer::Unregister(SpriteRenderer* r) {
     if (!r || !r->_registered) return;
     r->_registered = false;
-    if (r->_slot < _registry.size() && _registry[r->_slot] == r) _registry[r->_slot] = nullptr;
+    if (r->_slot < Ctx()._registry.size() && Ctx()._registry[r->_slot] == r) Ctx()._registry[r->_slot] = nullptr;
     // The sorted list must not keep a pointer to a renderer that is going away.
-    std::replace(_sorted.begin(), _sorted.end(), r, static_cast<SpriteRenderer*>(nullptr));
-    _dirty = true;
+    std::replace(Ctx()._sorted.begin(), Ctx()._sorted.end(), r, static_cast<SpriteRenderer*>(nullptr));
+    Ctx()._dirty = true;
 }
 
 bool WorldRenderer::IsStale() {
-    if (_dirty || _seenHierarchy != Scene::s_hierarchyVersion) return true;
-    for (size_t i = 0; i < _sorted.size(); ++i)
-        if (_sorted[i] && _sorted[i]->sortingOrder != _sortedOrders[i]) return true;
+    if (Ctx()._dirty || Ctx()._seenHierarchy != Scene::s_hierarchyVersion) return true;
+    for (size_t i = 0; i < Ctx()._sorted.size(); ++i)
+        if (Ctx()._sorted[i] && Ctx()._sorted[i]->sortingOrder != Ctx()._sortedOrders[i]) return true;
     return false;
 }
 
 void WorldRenderer::Rebuild() {
-    ++_rebuilds;
+    ++Ctx()._rebuilds;
     size_t w = 0;
-    for (SpriteRenderer* r : _registry)
-        if (r) { r->_slot = w; _registry[w++] = r; }
-    _registry.resize(w);
+    for (SpriteRenderer* r : Ctx()._registry)
+        if (r) { r->_slot = w; Ctx()._registry[w++] = r; }
+    Ctx()._registry.resize(w);
 
     // Depth-first position of every object: parents before children, earlier siblings first.
     std::unordered_map<const GameObject*, uint32_t> order;
-    order.reserve(_registry.size() * 2);
+    order.reserve(Ctx()._registry.size() * 2);
     uint32_t next = 0;
     std::vector<const Transform*> stack;
     for (Scene* scene : SceneManager::loadedScenes()) {
@@ -63,8 +63,8 @@ void WorldRenderer::Rebuild() {
     }
     struct Item { int sortingOrder; uint32_t hierarchy; uint64_t sequence; SpriteRenderer* r; };
     std::vector<Item> items;
-    items.reserve(_registry.size());
-    for (SpriteRenderer* r : _registry) {
+    items.reserve(Ctx()._registry.size());
+    for (SpriteRenderer* r : Ctx()._registry) {
         auto it = order.find(r->gameObject());
         items.push_back({r->sortingOrder, it == order.end() ? UINT32_MAX : it->second, r->_sequence, r});
     }
@@ -73,19 +73,19 @@ void WorldRenderer::Rebuild() {
         if (a.hierarchy != b.hierarchy) return a.hierarchy < b.hierarchy;
         return a.sequence < b.sequence;
     });
-    _sorted.clear();
-    _sortedOrders.clear();
+    Ctx()._sorted.clear();
+    Ctx()._sortedOrders.clear();
     for (const Item& i : items) {
-        _sorted.push_back(i.r);
-        _sortedOrders.push_back(i.sortingOrder);
+        Ctx()._sorted.push_back(i.r);
+        Ctx()._sortedOrders.push_back(i.sortingOrder);
     }
-    _seenHierarchy = Scene::s_hierarchyVersion;
-    _dirty = false;
+    Ctx()._seenHierarchy = Scene::s_hierarchyVersion;
+    Ctx()._dirty = false;
 }
 
 const std::vector<SpriteRenderer*>& WorldRenderer::SortedRenderers() {
     if (IsStale()) Rebuild();
-    return _sorted;
+    return Ctx()._sorted;
 }
 
 const std::vector<Camera*>& WorldRenderer::ActiveCameras() {

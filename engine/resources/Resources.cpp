@@ -1,5 +1,6 @@
 #include "resources/Resources.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "serialize/JsonUtility.h"
 #include "storage/Files.h"
@@ -26,10 +27,7 @@ struct Folders {
     std::vector<std::string> overlays; // in the order added
 };
 
-Folders& Shared() {
-    static Folders folders;
-    return folders;
-}
+Folders& Shared() { return EngineContext::Current().Get<Folders>(); }
 
 // Latest overlay first, root last.
 std::vector<std::string> SearchOrder() {

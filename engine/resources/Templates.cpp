@@ -1,5 +1,6 @@
 #include "resources/Templates.h"
 
+#include "core/EngineContext.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -8,10 +9,10 @@
 
 namespace tn {
 namespace {
-std::map<std::string, Templates::Builder>& Registry() {
-    static std::map<std::string, Templates::Builder> r;
-    return r;
-}
+struct RegistryState {
+    std::map<std::string, Templates::Builder> r;
+};
+std::map<std::string, Templates::Builder>& Registry() { return EngineContext::Current().Get<RegistryState>().r; }
 } // namespace
 
 void Templates::Register(const std::string& path, Builder builder) { Registry()[path] = std::move(builder); }

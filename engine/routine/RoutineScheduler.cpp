@@ -20,13 +20,13 @@ constexpr double kEpsilon = 1e-6;
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
     auto e = std::make_unique<Entry>();
-    e->id = ++_nextId;
+    e->id = ++Ctx()._nextId;
     e->owner = owner;
     e->ownerId = owner->id();
     e->routine = std::move(routine);
     Entry* raw = e.get();
-    _entries.push_back(std::move(e));
-    _byId[raw->id] = raw;
+    Ctx()._entries.push_back(std::move(e));
+    Ctx()._byId[raw->id] = raw;
     raw->ownerNext = owner->_routines;
     if (raw->ownerNext) raw->ownerNext->ownerPrev = raw;
     owner->_routines = raw;
@@ -91,26 +91,27 @@ void RoutineScheduler::StopEntry(Entry& e) {
 void RoutineScheduler::Finish(Entry& e) {
     if (e.dead) return;
     e.dead = true;
-    ++_dead;
-    _byId.erase(e.id);
+    ++Ctx()._dead;
+    Ctx()._byId.erase(e.id);
     Unlink(e);
     e.routine.Reset();  // destroys the frame and whatever it awaited
     // Outside a tick, free the dead in batches so that stopping n routines stays linear.
-    if (_tickDepth == 0 && _dead > 64 && _dead * 2 > _entries.size()) Compact();
+    if (Ctx()._tickDepth == 0 && Ctx()._dead > 64 && Ctx()._dead * 2 > Ctx()._entries.size()) Compact();
 }
 
 void RoutineScheduler::Compact() {
-    if (_dead == 0) return;
-    std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->dead; });
-    _dead = 0;
+    if (Ctx()._dead == 0) return;
+    std::erase_if(Ctx()._entries, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+    Ctx()._dead = 0;
 }
 
 void RoutineScheduler::Tick() {
-    ++_tickDepth;
+    ContextState& st = Ctx();
+    ++st._tickDepth;
     // Routines started during this pass have already run their first part.
-    size_t n = _entries.size();
+    size_t n = st._entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Entry* e = _entries[i].get();
+        Entry* e = st._entries[i].get();
         if (e->dead) continue;
         if (!e->stopRequested && !e->routine.done()) {
             Routine::promise_type* p = &e->routine.handle().promise();
@@ -120,42 +121,42 @@ void RoutineScheduler::Tick() {
         }
         if (!e->dead && e->resuming == 0 && (e->routine.done() || e->stopRequested)) Finish(*e);
     }
-    if (--_tickDepth == 0) Compact();
+    if (--st._tickDepth == 0) Compact();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    auto it = _byId.find(handle.id);
-    if (it == _byId.end()) return;
+    auto it = Ctx()._byId.find(handle.id);
+    if (it == Ctx()._byId.end()) return;
     StopEntry(*it->second);
 }
 
 void RoutineScheduler::StopAllOf(Component* owner) {
     if (!owner) return;
-    ++_tickDepth;  // keep entries alive while frames are destroyed (their locals may stop others)
+    ++Ctx()._tickDepth;  // keep entries alive while frames are destroyed (their locals may stop others)
     while (Entry* e = owner->_routines) {
         StopEntry(*e);  // unlinks it from the list either way
         if (owner->_routines == e) break;
     }
-    if (--_tickDepth == 0 && _dead > 64 && _dead * 2 > _entries.size()) Compact();
+    if (--Ctx()._tickDepth == 0 && Ctx()._dead > 64 && Ctx()._dead * 2 > Ctx()._entries.size()) Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {
-    auto it = _byId.find(handle.id);
-    return it != _byId.end() && !it->second->stopRequested && !it->second->routine.done();
+    auto it = Ctx()._byId.find(handle.id);
+    return it != Ctx()._byId.end() && !it->second->stopRequested && !it->second->routine.done();
 }
 
-size_t RoutineScheduler::Count() { return _byId.size(); }
+size_t RoutineScheduler::Count() { return Ctx()._byId.size(); }
 
 void RoutineScheduler::Reset() {
-    ++_tickDepth;
-    for (auto& e : _entries) {
+    ++Ctx()._tickDepth;
+    for (auto& e : Ctx()._entries) {
         Unlink(*e);
         e->routine.Reset();
     }
-    --_tickDepth;
-    _entries.clear();
-    _byId.clear();
-    _dead = 0;
+    --Ctx()._tickDepth;
+    Ctx()._entries.clear();
+    Ctx()._byId.clear();
+    Ctx()._dead = 0;
 }
 
 } // namespace tn

@@ -5,6 +5,7 @@
 // not what runs. A routine may stop itself, another routine that is on the stack, or end its
 // own owner (destroy it, load a scene): its frame is then freed once it suspends, and the owner, which
 // may be gone by then, is let go at once and never touched again.
+#include "core/EngineContext.h"
 #include "core/Object.h"
 #include "routine/Routine.h"
 
@@ -49,11 +50,14 @@ private:
     static void Finish(Entry& e);
     static void Unlink(Entry& e);
     static void Compact();
-    static inline std::vector<std::unique_ptr<Entry>> _entries;
-    static inline std::unordered_map<uint64_t, Entry*> _byId;
-    static inline size_t _dead = 0;
-    static inline int _tickDepth = 0;
-    static inline uint64_t _nextId = 0;
+    struct ContextState {  // this class's part of the engine context
+        std::vector<std::unique_ptr<Entry>> _entries;
+        std::unordered_map<uint64_t, Entry*> _byId;
+        size_t _dead = 0;
+        int _tickDepth = 0;
+        uint64_t _nextId = 0;
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 
 // Awaits an independently started routine (by handle) until it ends.

@@ -1,5 +1,6 @@
 #include "storage/DataDirectory.h"
 
+#include "core/EngineContext.h"
 #include "storage/Files.h"
 
 #include <cstdlib>
@@ -17,10 +18,7 @@ struct State {
     std::string resolved; // empty until the next Get
 };
 
-State& Shared() {
-    static State state;
-    return state;
-}
+State& Shared() { return EngineContext::Current().Get<State>(); }
 
 std::string DefaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -1,5 +1,6 @@
 #include "storage/Files.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 
 #include <algorithm>
@@ -75,10 +76,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
 
 std::mutex faultMutex;
-Files::ReadFault& ReadFaultHook() {
-    static Files::ReadFault hook;
-    return hook;
-}
+struct ReadFaultState {
+    Files::ReadFault hook;
+};
+Files::ReadFault& ReadFaultHook() { return EngineContext::Current().Get<ReadFaultState>().hook; }
 
 int InjectedReadError(const std::string& path) {
     std::lock_guard lock(faultMutex);

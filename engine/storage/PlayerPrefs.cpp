@@ -1,5 +1,6 @@
 #include "storage/PlayerPrefs.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "storage/DataDirectory.h"
 #include "storage/Files.h"
@@ -241,10 +242,7 @@ struct Connection {
     }
 };
 
-Connection& Shared() {
-    static Connection connection;
-    return connection;
-}
+Connection& Shared() { return EngineContext::Current().Get<Connection>(); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tween/TweenManager.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "tween/Tween.h"
 
@@ -14,13 +15,16 @@ struct Slot {
     uint32_t generation = 1;
 };
 
-std::vector<Slot> _slots(1);     // slot 0 is the null handle
-std::vector<uint32_t> _freeSlots;
-std::vector<Tween*> _active;     // top-level, in creation order
-std::vector<Tween*> _graveyard;  // killed top-level tweens waiting to be freed
-std::unordered_map<uint64_t, std::vector<Tween*>> _byTarget;
-int _tickDepth = 0;
-bool _activeDirty = false;  // _active holds killed or nested tweens
+struct TweenState {  // this file's part of the engine context
+    std::vector<Slot> _slots = std::vector<Slot>(1);     // slot 0 is the null handle
+    std::vector<uint32_t> _freeSlots;
+    std::vector<Tween*> _active;     // top-level, in creation order
+    std::vector<Tween*> _graveyard;  // killed top-level tweens waiting to be freed
+    std::unordered_map<uint64_t, std::vector<Tween*>> _byTarget;
+    int _tickDepth = 0;
+    bool _activeDirty = false;  // _active holds killed or nested tweens
+};
+TweenState& Tw() { return EngineContext::Current().Get<TweenState>(); }
 
 uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
@@ -28,55 +32,56 @@ uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.
 
 Tween& TweenManager::Add(std::unique_ptr<Tween> tween) {
     uint32_t slot;
-    if (!_freeSlots.empty()) {
-        slot = _freeSlots.back();
-        _freeSlots.pop_back();
+    if (!Tw()._freeSlots.empty()) {
+        slot = Tw()._freeSlots.back();
+        Tw()._freeSlots.pop_back();
     } else {
-        slot = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
+        slot = static_cast<uint32_t>(Tw()._slots.size());
+        Tw()._slots.emplace_back();
     }
     Tween* raw = tween.get();
     raw->_slot = slot;
-    raw->_generation = _slots[slot].generation;
-    _slots[slot].tween = std::move(tween);
-    _active.push_back(raw);
+    raw->_generation = Tw()._slots[slot].generation;
+    Tw()._slots[slot].tween = std::move(tween);
+    Tw()._active.push_back(raw);
     return *raw;
 }
 
 Tween* TweenManager::Resolve(uint32_t slot, uint32_t generation) {
-    if (generation == 0 || slot >= _slots.size()) return nullptr;
-    const Slot& s = _slots[slot];
+    if (generation == 0 || slot >= Tw()._slots.size()) return nullptr;
+    const Slot& s = Tw()._slots[slot];
     if (s.generation != generation || !s.tween || s.tween->_killed) return nullptr;
     return s.tween.get();
 }
 
 void TweenManager::Tick(float dt, float unscaledDt) {
-    ++_tickDepth;
+    TweenState& st = Tw();
+    ++st._tickDepth;
     // Only the tweens present now: one created by a callback waits for the next tick.
-    const size_t count = _active.size();
+    const size_t count = st._active.size();
     for (size_t i = 0; i < count; ++i) {
-        Tween* t = _active[i];
+        Tween* t = st._active[i];
         if (!t->_killed && !t->_parent) t->Step(t->_unscaled ? unscaledDt : dt);
     }
-    --_tickDepth;
-    if (_tickDepth == 0) Compact();
+    --st._tickDepth;
+    if (st._tickDepth == 0) Compact();
 }
 
 void TweenManager::Bury(Tween* tween) {
-    _graveyard.push_back(tween);
-    _activeDirty = true;
+    Tw()._graveyard.push_back(tween);
+    Tw()._activeDirty = true;
 }
 
-void TweenManager::Nested(Tween*) { _activeDirty = true; }
+void TweenManager::Nested(Tween*) { Tw()._activeDirty = true; }
 
 void TweenManager::Compact() {
-    if (_activeDirty) {
-        std::erase_if(_active, [](const Tween* t) { return t->_killed || t->_parent; });
-        _activeDirty = false;
+    if (Tw()._activeDirty) {
+        std::erase_if(Tw()._active, [](const Tween* t) { return t->_killed || t->_parent; });
+        Tw()._activeDirty = false;
     }
     // Freeing runs destructors of callbacks, which may not touch the manager: take the list first.
     std::vector<Tween*> dead;
-    dead.swap(_graveyard);
+    dead.swap(Tw()._graveyard);
     for (Tween* t : dead) Free(t);
 }
 
@@ -85,45 +90,45 @@ void TweenManager::Free(Tween* tween) {
     tween->CollectChildren(children);
     for (Tween* c : children) Free(c);
     if (tween->_hasTarget) Unregister(tween);
-    Slot& s = _slots[tween->_slot];
+    Slot& s = Tw()._slots[tween->_slot];
     if (s.tween.get() != tween) return;
     std::unique_ptr<Tween> owned = std::move(s.tween);
     if (++s.generation == 0) s.generation = 1;
-    _freeSlots.push_back(tween->_slot);
+    Tw()._freeSlots.push_back(tween->_slot);
     owned.reset();
 }
 
 void TweenManager::Reset() {
-    if (_tickDepth > 0) {
+    if (Tw()._tickDepth > 0) {
         // From inside a callback: stop everything now, free at the end of the tick.
         Log::Warning("TweenManager: Reset during a tick; tweens are killed and freed after it");
-        for (Slot& s : _slots)
+        for (Slot& s : Tw()._slots)
             if (s.tween && !s.tween->_parent) s.tween->MarkKilled(false);
         return;
     }
     std::vector<std::unique_ptr<Tween>> owned;
-    _freeSlots.clear();
-    for (uint32_t i = 1; i < _slots.size(); ++i) {
-        Slot& s = _slots[i];
+    Tw()._freeSlots.clear();
+    for (uint32_t i = 1; i < Tw()._slots.size(); ++i) {
+        Slot& s = Tw()._slots[i];
         if (s.tween) owned.push_back(std::move(s.tween));
         if (++s.generation == 0) s.generation = 1;  // old handles stay null
-        _freeSlots.push_back(i);
+        Tw()._freeSlots.push_back(i);
     }
-    std::reverse(_freeSlots.begin(), _freeSlots.end());
-    _active.clear();
-    _graveyard.clear();
-    _byTarget.clear();
-    _activeDirty = false;
+    std::reverse(Tw()._freeSlots.begin(), Tw()._freeSlots.end());
+    Tw()._active.clear();
+    Tw()._graveyard.clear();
+    Tw()._byTarget.clear();
+    Tw()._activeDirty = false;
     owned.clear();
 }
 
-void TweenManager::Register(Tween* tween) { _byTarget[Key(tween->_target.id())].push_back(tween); }
+void TweenManager::Register(Tween* tween) { Tw()._byTarget[Key(tween->_target.id())].push_back(tween); }
 
 void TweenManager::Unregister(Tween* tween) {
-    auto it = _byTarget.find(Key(tween->_target.id()));
-    if (it == _byTarget.end()) return;
+    auto it = Tw()._byTarget.find(Key(tween->_target.id()));
+    if (it == Tw()._byTarget.end()) return;
     std::erase(it->second, tween);
-    if (it->second.empty()) _byTarget.erase(it);
+    if (it->second.empty()) Tw()._byTarget.erase(it);
 }
 
 std::vector<TweenHandle> TweenManager::Snapshot(const std::vector<Tween*>& tweens) {
@@ -148,43 +153,43 @@ int TweenManager::KillList(const std::vector<TweenHandle>& list, bool complete) 
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
     if (!target) return 0;
-    auto it = _byTarget.find(Key(target->id()));
-    if (it == _byTarget.end()) return 0;
+    auto it = Tw()._byTarget.find(Key(target->id()));
+    if (it == Tw()._byTarget.end()) return 0;
     return KillList(Snapshot(it->second), complete);
 }
 
 int TweenManager::KillId(std::string_view id, bool complete) {
     std::vector<Tween*> matching;
-    for (Slot& s : _slots)
+    for (Slot& s : Tw()._slots)
         if (s.tween && !s.tween->_killed && s.tween->_id == id) matching.push_back(s.tween.get());
     return KillList(Snapshot(matching), complete);
 }
 
 int TweenManager::KillAll(bool complete) {
     std::vector<Tween*> top;
-    for (Tween* t : _active)
+    for (Tween* t : Tw()._active)
         if (!t->_killed && !t->_parent) top.push_back(t);
     return KillList(Snapshot(top), complete);
 }
 
 bool TweenManager::IsTweening(const Object* target, bool playingOnly) {
     if (!target) return false;
-    auto it = _byTarget.find(Key(target->id()));
-    if (it == _byTarget.end()) return false;
+    auto it = Tw()._byTarget.find(Key(target->id()));
+    if (it == Tw()._byTarget.end()) return false;
     return std::any_of(it->second.begin(), it->second.end(),
                        [&](const Tween* t) { return t->IsAnimating(playingOnly); });
 }
 
 std::vector<TweenHandle> TweenManager::TweensOf(const Object* target) {
     if (!target) return {};
-    auto it = _byTarget.find(Key(target->id()));
-    if (it == _byTarget.end()) return {};
+    auto it = Tw()._byTarget.find(Key(target->id()));
+    if (it == Tw()._byTarget.end()) return {};
     return Snapshot(it->second);
 }
 
 int TweenManager::Count() {
     int n = 0;
-    for (const Tween* t : _active)
+    for (const Tween* t : Tw()._active)
         if (!t->_killed && !t->_parent) ++n;
     return n;
 }

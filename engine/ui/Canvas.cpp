@@ -1,5 +1,6 @@
 #include "ui/Canvas.h"
 
+#include "core/EngineContext.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/Screen.h"
@@ -15,12 +16,12 @@
 namespace tn {
 namespace {
 
-std::vector<Canvas*>& AllCanvases() {
-    // Never destroyed: canvases of a scene that outlives main (exit without Engine::Shutdown) still
-    // leave it during static destruction.
-    static auto* all = new std::vector<Canvas*>();
-    return *all;
-}
+// Canvases of a scene that outlives main (exit without Engine::Shutdown) still leave it during static
+// destruction: the context current at exit is never torn down.
+struct CanvasRegistry {
+    std::vector<Canvas*> all;
+};
+std::vector<Canvas*>& AllCanvases() { return EngineContext::Current().Get<CanvasRegistry>().all; }
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());

@@ -1,5 +1,6 @@
 #include "ui/EventSystem.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "input/Input.h"
 #include "ui/Canvas.h"
@@ -18,12 +19,14 @@
 namespace tn {
 namespace {
 
-std::vector<EventSystem*>& AllSystems() {
-    // Never destroyed: systems may leave it during static destruction (exit without Engine::Shutdown).
-    static auto* all = new std::vector<EventSystem*>();
-    return *all;
-}
-EventSystem* g_current = nullptr;
+// Systems may leave it during static destruction (exit without Engine::Shutdown): the context current
+// at exit is never torn down.
+struct EventSystemRegistry {
+    std::vector<EventSystem*> all;
+    EventSystem* current = nullptr;
+};
+EventSystemRegistry& Systems() { return EngineContext::Current().Get<EventSystemRegistry>(); }
+std::vector<EventSystem*>& AllSystems() { return Systems().all; }
 
 class RaycastVisitor final : public Canvas::Visitor {
 public:
@@ -54,23 +57,23 @@ EventSystem::EventSystem() { AllSystems().push_back(this); }
 EventSystem::~EventSystem() {
     auto& all = AllSystems();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    if (g_current == this) g_current = nullptr;
+    if (Systems().current == this) Systems().current = nullptr;
 }
 
 EventSystem* EventSystem::current() {
-    if (g_current && g_current->isActiveAndEnabled() && !g_current->IsDestroying()) return g_current;
-    g_current = nullptr;
+    if (Systems().current && Systems().current->isActiveAndEnabled() && !Systems().current->IsDestroying()) return Systems().current;
+    Systems().current = nullptr;
     for (EventSystem* es : AllSystems())
-        if (es->isActiveAndEnabled() && !es->IsDestroying()) { g_current = es; break; }
-    return g_current;
+        if (es->isActiveAndEnabled() && !es->IsDestroying()) { Systems().current = es; break; }
+    return Systems().current;
 }
 
 void EventSystem::OnEnable() {
-    if (!g_current || !g_current->isActiveAndEnabled()) g_current = this;
+    if (!Systems().current || !Systems().current->isActiveAndEnabled()) Systems().current = this;
 }
 
 void EventSystem::OnDisable() {
-    if (g_current == this) g_current = nullptr;
+    if (Systems().current == this) Systems().current = nullptr;
     _pressing = false;
     _data = {};
 }

@@ -1,5 +1,6 @@
 #include "ui/Font.h"
 
+#include "core/EngineContext.h"
 #include "core/Log.h"
 #include "render/Sprite.h"
 
@@ -40,15 +41,15 @@ Paths& FontPaths() {
     return p;
 }
 
-std::map<std::string, std::weak_ptr<Font>>& Cache() {
-    static std::map<std::string, std::weak_ptr<Font>> cache;
-    return cache;
-}
-// Keeps recently used fonts alive between labels so a size is not reopened every layout.
-std::vector<std::shared_ptr<Font>>& Keep() {
-    static std::vector<std::shared_ptr<Font>> keep;
-    return keep;
-}
+// The opened fonts. The live atlases' budget below follows the fonts themselves, which may outlive it.
+struct FontCacheState {
+    std::map<std::string, std::weak_ptr<Font>> cache;
+    std::vector<std::shared_ptr<Font>> keep;  // recently used fonts, so a size is not reopened every layout
+    std::map<std::string, bool> reported;     // font files found missing, reported once
+};
+FontCacheState& FontCache() { return EngineContext::Current().Get<FontCacheState>(); }
+std::map<std::string, std::weak_ptr<Font>>& Cache() { return FontCache().cache; }
+std::vector<std::shared_ptr<Font>>& Keep() { return FontCache().keep; }
 
 bool EnsureTtf() {
     static bool ok = false;
@@ -203,7 +204,7 @@ std::shared_ptr<Font> Font::Get(const std::string& path, int pixelSize) {
     auto impl = std::make_unique<Impl>();
     impl->face = TTF_OpenFont(path.c_str(), pixelSize);
     if (!impl->face) {
-        static std::map<std::string, bool> reported;
+        auto& reported = FontCache().reported;
         if (!reported[path]) {
             Log::Error("text: cannot open font '{}': {}", path, TTF_GetError());
             reported[path] = true;

@@ -1,5 +1,6 @@
 #include "ui/LayoutGroup.h"
 
+#include "core/EngineContext.h"
 #include "core/GameObject.h"
 
 #include <algorithm>
@@ -9,11 +10,12 @@
 namespace tn {
 namespace {
 
-std::vector<LayoutGroup*>& AllGroups() {
-    // Never destroyed: groups may leave it during static destruction (exit without Engine::Shutdown).
-    static auto* all = new std::vector<LayoutGroup*>();
-    return *all;
-}
+// Groups may leave it during static destruction (exit without Engine::Shutdown): the context current
+// at exit is never torn down.
+struct LayoutGroupRegistry {
+    std::vector<LayoutGroup*> all;
+};
+std::vector<LayoutGroup*>& AllGroups() { return EngineContext::Current().Get<LayoutGroupRegistry>().all; }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/Text.h"
 
+#include "core/EngineContext.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Screen.h"
@@ -18,10 +19,7 @@ struct DefaultSheet {
     std::vector<SpriteRef> sprites;
     bool loaded = false;
 };
-DefaultSheet& SharedSheet() {
-    static DefaultSheet sheet;
-    return sheet;
-}
+DefaultSheet& SharedSheet() { return EngineContext::Current().Get<DefaultSheet>(); }
 
 } // namespace
 

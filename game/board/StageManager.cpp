@@ -4,6 +4,7 @@
 #include "board/StageRecordValidator.h"
 #include "board/TileBase.h"
 #include "board/TileKey.h"
+#include "common/GameStatics.h"
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/GameObject.h"
@@ -361,4 +362,12 @@ void StageManager::OnApplicationPause(bool paused) {
     if (!paused) return;
     if (stageIndex >= PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefault))
         PlayerPrefs::SetInt(PrefKeys::StageIndex, stageIndex);
+}
+
+void RegisterStageManagerStatics() {
+    GameStatics::Register("StageManager hooks", [] {
+        StageManager::playTutorial = nullptr;
+        StageManager::openReviewPopup = nullptr;
+        StageManager::showInterstitial = nullptr;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "board/GameManager.h"
 #include "common/CachedLookup.h"
+#include "common/GameStatics.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/SceneManager.h"
@@ -855,4 +856,12 @@ void TileBase::ResetDatas() {
     timer = 1;
     hasCharacteristic = true;
     TweenManager::KillTarget(transform());
+}
+
+void RegisterTileBaseStatics() {
+    // The board's per-tile state and the collider lookup; both empty once every tile is gone.
+    GameStatics::Register("TileBase board", [] {
+        TileBoard::Get() = TileBoard{};
+        Registry().clear();
+    });
 }

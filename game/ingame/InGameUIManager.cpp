@@ -5,6 +5,7 @@
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
 #include "common/CachedLookup.h"
+#include "common/GameStatics.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -353,4 +354,8 @@ std::string InGameUIManager::shownMessage() const {
     const Text* label = messageText.Get();
     if (!label || !label->gameObject()->activeInHierarchy()) return "";
     return label->text();
+}
+
+void RegisterInGameUIManagerStatics() {
+    GameStatics::Register("InGameUIManager::_Instance", [] { InGameUIManager::_Instance = {}; });
 }

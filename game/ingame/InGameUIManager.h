@@ -123,4 +123,5 @@ private:
     float _authoredOrthoSize = 0;
     tn::Subscription _onLoadStage;  // ends with this manager
     static inline tn::Ref<InGameUIManager> _Instance;
+    friend void RegisterInGameUIManagerStatics();
 };

@@ -1,5 +1,6 @@
 #include "player/GameDataFile.h"
 
+#include "common/GameStatics.h"
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -290,4 +291,12 @@ bool GameDataFile::Save(const std::string& path, const GameData& data) {
         Log::Warning("could not write the backup {}", backup);
     }
     return saved;
+}
+
+void RegisterGameDataFileStatics() {
+    GameStatics::Register("GameDataFile unreadable files", [] {
+        Unreadable& u = UnreadableFiles();
+        std::lock_guard lock(u.mutex);
+        u.paths.clear();
+    });
 }

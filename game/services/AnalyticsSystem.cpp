@@ -1,5 +1,6 @@
 #include "services/AnalyticsSystem.h"
 
+#include "common/GameStatics.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "common/PrefKeys.h"
@@ -62,3 +63,5 @@ void AnalyticsSystem::Reset() {
     parameters.clear();
     UUID.clear();
 }
+
+void RegisterAnalyticsSystemStatics() { GameStatics::Register("AnalyticsSystem", [] { AnalyticsSystem::Reset(); }); }

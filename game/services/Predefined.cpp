@@ -1,5 +1,7 @@
 #include "services/Predefined.h"
 
+#include "common/GameStatics.h"
+
 void Predefined::Reset() {
     Interstitial_Clear_Enabled = false;
     Interstitial_Clear_PlayableLevel = 0;
@@ -24,3 +26,5 @@ void Predefined::Reset() {
     CrossPromotion_IconURL.clear();
     Android_Store_URL.clear();
 }
+
+void RegisterPredefinedStatics() { GameStatics::Register("Predefined", [] { Predefined::Reset(); }); }

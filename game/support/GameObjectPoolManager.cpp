@@ -1,5 +1,6 @@
 #include "support/GameObjectPoolManager.h"
 
+#include "common/GameStatics.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Transform.h"
@@ -78,4 +79,8 @@ void GameObjectPoolManager::OnDestroy() {
     // Pooled objects are children of this object and go with it; sprites nothing uses any more are
     // released by their shared handles.
     if (_instance.Get() == this) _instance.Reset();
+}
+
+void RegisterGameObjectPoolManagerStatics() {
+    GameStatics::Register("GameObjectPoolManager::_instance", [] { GameObjectPoolManager::_instance = {}; });
 }

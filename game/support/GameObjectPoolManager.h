@@ -38,4 +38,5 @@ private:
 
     bool _isAlive = true;
     static inline tn::Ref<GameObjectPoolManager> _instance;
+    friend void RegisterGameObjectPoolManagerStatics();
 };

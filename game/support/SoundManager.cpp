@@ -1,5 +1,6 @@
 #include "support/SoundManager.h"
 
+#include "common/GameStatics.h"
 #include "common/SoundRequest.h"
 
 #include "audio/AudioMixer.h"
@@ -143,4 +144,8 @@ Routine SoundManager::DelayEvent(std::string key, float audioDuration) {
     co_await WaitForSeconds(audioDuration);
     auto it = _audioCountDic.find(key);
     if (it != _audioCountDic.end() && it->second > 0) --it->second;
+}
+
+void RegisterSoundManagerStatics() {
+    GameStatics::Register("SoundManager::soundRequested", [] { SoundManager::soundRequested = nullptr; });
 }

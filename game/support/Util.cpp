@@ -1,5 +1,6 @@
 #include "support/Util.h"
 
+#include "common/GameStatics.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -159,4 +160,12 @@ bool Util::IsTouchedDown() {
 
 bool Util::IsTouchedUp() {
     return (Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Ended) || Input::GetMouseButtonUp(0);
+}
+
+void RegisterUtilStatics() {
+    GameStatics::Register("Util", [] {
+        Util::ForgetStageCounts();
+        Util::mainCam = {};
+        Util::SetPopupCount(0);
+    });
 }

@@ -76,6 +76,7 @@ public:
     static bool IsTouchedUp();
 
 private:
+    friend void RegisterUtilStatics();
     static tn::Camera* MainCamera();
 
     static inline int roomCount = -1;  // -1: not counted yet

@@ -1,5 +1,6 @@
 #include "uiframework/UIManagerBase.h"
 
+#include "common/GameStatics.h"
 #include "core/Clock.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -678,4 +679,11 @@ void UIManagerBase::SetDatasWithLoadedData(const CloudSaveData& loadedCloudData)
     // The scene change saves the rolled-back record.
     if (loadScene) loadScene(true, "loading_script_load", "Lobby", nullptr);
     else Log::Warning("cloud restore: no scene loader hooked; the lobby is not reloaded");
+}
+
+void RegisterUIManagerBaseStatics() {
+    GameStatics::Register("UIManagerBase hooks", [] {
+        UIManagerBase::resetMetaAfterCloudLoad = nullptr;
+        UIManagerBase::loadScene = nullptr;
+    });
 }

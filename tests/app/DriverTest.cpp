@@ -3,6 +3,7 @@
 #include "core/Time.h"
 #include "driver/CoreCommands.h"
 #include "driver/Driver.h"
+#include "game/ResetWorld.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,8 +22,7 @@ protected:
         RegisterCoreCommands(driver);
     }
     void TearDown() override {
-        Engine::Shutdown();
-        Clock::Reset();
+        tn::test::ResetWorld();
     }
     // Runs one line and returns the single JSON reply.
     nlohmann::json Run(const std::string& line) {

@@ -104,15 +104,15 @@ SDL_Rect DrawList::CurrentClip() {
 }
 
 void DrawList::Forget() {
-    _previous = Frame{};
-    _current = Frame{};
-    _recording = false;
-    _valid = false;
+    Ctx()._previous = Frame{};
+    Ctx()._current = Frame{};
+    Ctx()._recording = false;
+    Ctx()._valid = false;
 }
 
 void DrawList::Begin() {
-    _current.Clear();
-    _recording = true;
+    Ctx()._current.Clear();
+    Ctx()._recording = true;
 }
 
 void DrawList::Add(DrawStep step, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
@@ -147,7 +147,7 @@ void DrawList::Add(DrawStep step, const SDL_Vertex* vertices, int vertexCount, c
         step.indexCount = indices && indexCount > 0 ? static_cast<uint32_t>(indexCount) : 0;
     }
 
-    if (!_recording) {
+    if (!Ctx()._recording) {
         // Drawn outside a recorded frame: the offscreen pixels no longer match the last list.
         if (RenderDevice::kind() == RenderBackendKind::Offscreen) Invalidate();
         Execute(step, target, vertices, indices && indexCount > 0 ? indices : nullptr);
@@ -157,24 +157,24 @@ void DrawList::Add(DrawStep step, const SDL_Vertex* vertices, int vertexCount, c
     h.Add(step.type); h.Add(step.clip); h.Add(step.dst); h.Add(step.src); h.Add(step.color); h.Add(step.blend);
     h.Add(step.flip); h.Add(step.textureSerial); h.Add(step.hasClip);
     if (step.type == DrawStep::Type::Geometry) {
-        step.firstVertex = static_cast<uint32_t>(_current.vertices.size());
-        _current.vertices.insert(_current.vertices.end(), vertices, vertices + vertexCount);
+        step.firstVertex = static_cast<uint32_t>(Ctx()._current.vertices.size());
+        Ctx()._current.vertices.insert(Ctx()._current.vertices.end(), vertices, vertices + vertexCount);
         h.Bytes(vertices, sizeof(SDL_Vertex) * static_cast<size_t>(vertexCount));
-        step.firstIndex = static_cast<uint32_t>(_current.indices.size());
+        step.firstIndex = static_cast<uint32_t>(Ctx()._current.indices.size());
         if (step.indexCount) {
-            _current.indices.insert(_current.indices.end(), indices, indices + indexCount);
+            Ctx()._current.indices.insert(Ctx()._current.indices.end(), indices, indices + indexCount);
             h.Bytes(indices, sizeof(int) * static_cast<size_t>(indexCount));
         }
     }
     step.hash = h.h;
-    _current.steps.push_back(std::move(step));
+    Ctx()._current.steps.push_back(std::move(step));
 }
 
 void DrawList::Execute(const DrawStep& s, const SDL_Rect& area, const SDL_Vertex* vertices, const int* indices) {
     SDL_Renderer* ren = RenderDevice::renderer();
     if (!ren) return;
     // Outside a recorded frame the clip in force is already the step's own.
-    const bool setClip = _recording || _replaying;
+    const bool setClip = Ctx()._recording || Ctx()._replaying;
     const SDL_Rect clip = Intersect(s.clip, area);
     if (IsEmpty(clip)) return;
     if (setClip && s.type != DrawStep::Type::Blit) {
@@ -252,18 +252,18 @@ bool DrawList::Same(const DrawStep& a, const Frame& fa, const DrawStep& b, const
 }
 
 int64_t DrawList::End() {
-    _recording = false;
+    Ctx()._recording = false;
     const SDL_Rect target = Target();
-    const bool whole = !RenderPipeline::partialRedraw || !_valid || _generation != RenderDevice::generation() ||
-                       _surface != RenderDevice::surface() || _width != target.w || _height != target.h;
+    const bool whole = !RenderPipeline::partialRedraw || !Ctx()._valid || _generation != RenderDevice::generation() ||
+                       Ctx()._surface != RenderDevice::surface() || Ctx()._width != target.w || Ctx()._height != target.h;
     std::vector<SDL_Rect> areas;
     if (whole) {
         areas.push_back(target);
     } else {
         // Steps common to both frames, in the same order, draw the same pixels; every other step,
         // gone or new, marks its pixels for drawing again.
-        const auto& prev = _previous.steps;
-        const auto& cur = _current.steps;
+        const auto& prev = Ctx()._previous.steps;
+        const auto& cur = Ctx()._current.steps;
         std::unordered_map<uint64_t, std::pair<std::vector<uint32_t>, size_t>> byHash;
         byHash.reserve(prev.size());
         for (uint32_t i = 0; i < prev.size(); ++i) byHash[prev[i].hash].first.push_back(i);
@@ -276,7 +276,7 @@ int64_t DrawList::End() {
                 auto& [list, cursor] = it->second;
                 while (cursor < list.size() && static_cast<int64_t>(list[cursor]) <= last) ++cursor;
                 for (size_t k = cursor; k < list.size(); ++k)
-                    if (Same(prev[list[k]], _previous, s, _current)) {
+                    if (Same(prev[list[k]], Ctx()._previous, s, Ctx()._current)) {
                         last = list[k];
                         prevMatched[list[k]] = true;
                         cursor = k + 1;
@@ -291,8 +291,8 @@ int64_t DrawList::End() {
         Settle(areas, cur);
     }
     int64_t drawn = 0;
-    _replaying = true;
-    const auto& steps = _current.steps;
+    Ctx()._replaying = true;
+    const auto& steps = Ctx()._current.steps;
     for (const SDL_Rect& area : areas) {
         drawn += static_cast<int64_t>(area.w) * area.h;
         // What lies under the last step that paints every pixel of the area opaquely is never seen.
@@ -302,22 +302,22 @@ int64_t DrawList::End() {
         for (size_t i = from; i < steps.size(); ++i) {
             const DrawStep& s = steps[i];
             if (Overlaps(s.bounds, area))
-                Execute(s, area, s.vertexCount ? _current.vertices.data() + s.firstVertex : nullptr,
-                        s.indexCount ? _current.indices.data() + s.firstIndex : nullptr);
+                Execute(s, area, s.vertexCount ? Ctx()._current.vertices.data() + s.firstVertex : nullptr,
+                        s.indexCount ? Ctx()._current.indices.data() + s.firstIndex : nullptr);
         }
     }
-    _replaying = false;
+    Ctx()._replaying = false;
     if (SDL_Renderer* ren = RenderDevice::renderer()) {
         SDL_RenderSetClipRect(ren, nullptr);
         SDL_RenderFlush(ren);
     }
-    std::swap(_previous, _current);
-    _current.Clear();
-    _valid = true;
+    std::swap(Ctx()._previous, Ctx()._current);
+    Ctx()._current.Clear();
+    Ctx()._valid = true;
     _generation = RenderDevice::generation();
-    _surface = RenderDevice::surface();
-    _width = target.w;
-    _height = target.h;
+    Ctx()._surface = RenderDevice::surface();
+    Ctx()._width = target.w;
+    Ctx()._height = target.h;
     return drawn;
 }
 

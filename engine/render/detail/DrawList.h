@@ -3,6 +3,8 @@
 // pixels whose steps changed are drawn again (a board where one tile moves redraws that tile's
 // neighbourhood, not 1080 x 1920 pixels). Every step is drawn the same way whether the frame is drawn
 // whole or in part, so both give the same bytes. Internal to render/.
+#include "core/EngineContext.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -36,13 +38,13 @@ struct DrawStep {
 class DrawList {
 public:
     // True between Begin and End of an offscreen frame: drawing calls record instead of drawing.
-    static bool recording() { return _recording; }
+    static bool recording() { return Ctx()._recording; }
     // Starts recording a frame for the surface; steps go into the new list.
     static void Begin();
     // Works out what changed since the last frame and draws only that. Returns the pixels drawn.
     static int64_t End();
     // The surface holds something the lists do not know (another backend, a drawing call outside a frame).
-    static void Invalidate() { _valid = false; }
+    static void Invalidate() { Ctx()._valid = false; }
     // A backend opens or closes: the kept steps (and the textures they hold) go.
     static void Forget();
 
@@ -61,14 +63,16 @@ private:
         void Clear() { steps.clear(); vertices.clear(); indices.clear(); }
     };
     static bool Same(const DrawStep& a, const Frame& fa, const DrawStep& b, const Frame& fb);
-
-    static inline bool _recording = false;
-    static inline bool _replaying = false;
-    static inline bool _valid = false;
     static inline uint32_t _generation = 0;
-    static inline SDL_Surface* _surface = nullptr;
-    static inline int _width = 0, _height = 0;
-    static inline Frame _previous, _current;
+    struct ContextState {  // this class's part of the engine context
+        bool _recording = false;
+        bool _replaying = false;
+        bool _valid = false;
+        SDL_Surface* _surface = nullptr;
+        int _width = 0, _height = 0;
+        Frame _previous, _current;
+    };
+    static ContextState& Ctx() { return EngineContext::Current().Get<ContextState>(); }
 };
 
 } // namespace tn

@@ -100,13 +100,7 @@ TEST(AudioMixerGain, LoadsItsLayoutFromAnAsset) {
 class AudioPlayback : public ::testing::Test {
 protected:
     void SetUp() override { Resources::AddOverlay(dir.Path()); }
-    void TearDown() override {
-        Engine::Shutdown();
-        Audio::Close();
-        AudioClip::ClearCache();
-        AudioMixer::main().Reset();
-        Resources::ClearOverlays();
-    }
+    void TearDown() override { Engine::ResetContext(); }
     AudioSource* MakeSource(const std::string& clipPath) {
         auto* src = GameObject::Create("Audio")->AddComponent<AudioSource>();
         src->clip = AudioClip::Load(clipPath);

@@ -56,7 +56,6 @@ protected:
         Engine::render = [] { Log("render"); };
     }
     void TearDown() override {
-        SceneManager::ClearRegistry();
         EngineTest::TearDown();
         g_log = nullptr;
     }

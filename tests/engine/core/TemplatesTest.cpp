@@ -15,7 +15,6 @@ struct Panel : Component {
 class TemplatesTest : public EngineTest {
 protected:
     void TearDown() override {
-        Templates::Clear();
         EngineTest::TearDown();
     }
 };

@@ -1,4 +1,5 @@
 // Keys as the game reads them: one frame each, none lost when many arrive at once.
+#include "core/Engine.h"
 #include "input/Input.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void TearDown() override { Input::Reset(); }
+    void TearDown() override { Engine::ResetContext(); }
 };
 
 } // namespace

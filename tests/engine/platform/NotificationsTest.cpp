@@ -1,5 +1,6 @@
 #include "core/Application.h"
 #include "core/Clock.h"
+#include "core/Engine.h"
 #include "platform/Analytics.h"
 #include "platform/EventLogFile.h"
 #include "platform/Notifications.h"
@@ -23,10 +24,7 @@ protected:
         Clock::Set(DateTime::FromParts(2026, 12, 23, 20, 0, 0));
     }
     void TearDown() override {
-        Notifications::Reset();
-        Analytics::Reset();
-        Clock::Reset();
-        Application::SetPersistentDataPath("");
+        Engine::ResetContext();
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;

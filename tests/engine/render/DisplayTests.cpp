@@ -19,8 +19,7 @@ class WindowBackend : public ::testing::Test {
 protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
     void TearDown() override {
-        Engine::Shutdown();
-        Display::Close();
+        Engine::ResetContext();
         unsetenv("SDL_VIDEODRIVER");
     }
 };

@@ -16,10 +16,6 @@ namespace {
 
 class PartialRedrawTest : public UiTest {
 protected:
-    void TearDown() override {
-        RenderPipeline::partialRedraw = true;
-        UiTest::TearDown();
-    }
 
     SpriteRenderer* Sprite(const std::string& resource, Vector3 at, int order = 0) {
         GameObject* go = GameObject::Create("Sprite");

@@ -40,13 +40,7 @@ protected:
         Resources::AddOverlay(dir.Path());
         RenderPipeline::clearColor = Color(0, 0, 0, 1);
     }
-    void TearDown() override {
-        Engine::Shutdown();
-        Display::Close();
-        Sprite::ClearCache();
-        SpriteEffects::ClearCache();
-        Resources::ClearOverlays();
-    }
+    void TearDown() override { Engine::ResetContext(); }
 
     // A square SVG of one colour, `px` pixels on a side (100 px = one world unit at 100 pixels per unit).
     std::string WriteSquareSvg(const std::string& name, const std::string& fill, int px = 100) {

@@ -1,3 +1,4 @@
+#include "core/Engine.h"
 #include "resources/Resources.h"
 
 #include "engine/storage/LogCapture.h"
@@ -13,14 +14,10 @@ using tn::Resources;
 class ResourcesTest : public testing::Test {
 protected:
     void SetUp() override {
-        _savedRoot = Resources::Root();
         Resources::SetRoot(root);
         Resources::ClearOverlays();
     }
-    void TearDown() override {
-        Resources::SetRoot(_savedRoot);
-        Resources::ClearOverlays();
-    }
+    void TearDown() override { tn::Engine::ResetContext(); }
 
     std::vector<std::string> Paths(const std::vector<tn::TextAsset>& assets) {
         std::vector<std::string> paths;
@@ -35,7 +32,6 @@ protected:
     const std::string modB = dir / "modB";
 
 private:
-    std::string _savedRoot;
 };
 
 TEST(ResourcesDefaults, RootIsTheConfiguredAssetFolder) { EXPECT_EQ(Resources::Root(), TN_DEFAULT_ASSETS_DIR); }

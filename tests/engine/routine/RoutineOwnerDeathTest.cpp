@@ -40,7 +40,6 @@ protected:
         SceneManager::Register("Next", [](Scene&) { GameObject::Create("fresh"); });
     }
     void TearDown() override {
-        SceneManager::ClearRegistry();
         EngineTest::TearDown();
     }
 };

@@ -1,3 +1,4 @@
+#include "core/Engine.h"
 #include "storage/PlayerPrefs.h"
 #include "storage/PrefsReader.h"
 
@@ -21,7 +22,7 @@ using tn::PlayerPrefs;
 class PrefsTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PlayerPrefs::Open(dbPath)); }
-    void TearDown() override { PlayerPrefs::Close(); }
+    void TearDown() override { tn::Engine::ResetContext(); }
     void Reopen() {
         PlayerPrefs::Close();
         ASSERT_FALSE(PlayerPrefs::IsOpen());
@@ -232,10 +233,9 @@ protected:
             if (const char* value = std::getenv(name)) _saved.emplace_back(name, value);
     }
     void TearDown() override {
-        PlayerPrefs::Close();
+        tn::Engine::ResetContext();
         unsetenv("XDG_DATA_HOME");
         for (const auto& [name, value] : _saved) setenv(name.c_str(), value.c_str(), 1);
-        tn::DataDirectory::Set("");
     }
 
     tn::test::TestDirectory dir;

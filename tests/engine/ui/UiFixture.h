@@ -49,13 +49,7 @@ protected:
         Resources::AddOverlay(dir.Path());
         RenderPipeline::clearColor = Color(0, 0, 0, 1);
     }
-    void TearDown() override {
-        Engine::Shutdown();
-        Display::Close();
-        Sprite::ClearCache();
-        Resources::ClearOverlays();
-        Text::ReloadDefaultSpriteSheet();
-    }
+    void TearDown() override { Engine::ResetContext(); }
 
     Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         GameObject* go = GameObject::CreateUI(name);

@@ -19,6 +19,7 @@
 #include "core/Transform.h"
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
+#include "game/ResetWorld.h"
 #include "ingame/InGameUIManager.h"
 #include "input/Input.h"
 #include "platform/Analytics.h"
@@ -148,25 +149,7 @@ protected:
     }
 
     void TearDown() override {
-        tn::Engine::Shutdown();
-        tn::PlayerPrefs::Close();
-        tn::Resources::ClearOverlays();
-        tn::Resources::SetRoot(savedRoot);
-        Util::ForgetStageCounts();
-        tn::Sprite::ClearCache();
-        tn::Screen::SetSize(540, 960);
-        Util::SetPopupCount(0);
-        tn::Analytics::Reset();
-        AnalyticsSystem::Reset();
-        tn::Clock::Reset();
-        tn::Network::SetReachable(true);
-        tn::Application::SetPersistentDataPath("");
-        tn::Display::Close();
-        Predefined::Reset();
-        SoundManager::soundRequested = nullptr;
-        StageManager::playTutorial = nullptr;
-        StageManager::openReviewPopup = nullptr;
-        StageManager::showInterstitial = nullptr;
+        tn::test::ResetWorld();
     }
 
     // --- Stage files ---

@@ -3,6 +3,7 @@
 #include "common/eStageType.h"
 #include "core/Clock.h"
 #include "engine/storage/TestDirectory.h"
+#include "game/ResetWorld.h"
 #include "resources/Resources.h"
 #include "support/Util.h"
 
@@ -20,17 +21,11 @@ protected:
     void SetUp() override {
         Clock::SetVirtual(true);
         Clock::Set(DateTime::FromParts(2026, 1, 7, 9, 0, 0));  // a Wednesday
-        savedRoot = Resources::Root();
         Resources::SetRoot(root.Path());
         Util::ForgetStageCounts();
     }
-    void TearDown() override {
-        Resources::SetRoot(savedRoot);
-        Util::ForgetStageCounts();
-        Clock::Reset();
-    }
+    void TearDown() override { tn::test::ResetWorld(); }
     test::TestDirectory root;
-    std::string savedRoot;
 };
 
 } // namespace

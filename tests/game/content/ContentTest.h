@@ -2,6 +2,7 @@
 // Content tests read the committed assets; they start from and leave an empty engine.
 #include "core/Engine.h"
 #include "TestPaths.h"
+#include "game/ResetWorld.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 class ContentTest : public ::testing::Test {
 protected:
-    void TearDown() override { tn::Engine::Shutdown(); }
+    void TearDown() override { tn::test::ResetWorld(); }
 
     static std::filesystem::path Assets() { return std::filesystem::path(TN_DEFAULT_ASSETS_DIR); }
 };

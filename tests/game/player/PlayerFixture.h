@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
+#include "game/ResetWorld.h"
 #include "platform/Localization.h"
 #include "platform/Notifications.h"
 #include "player/GameData.h"
@@ -52,17 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        tn::Engine::Shutdown();
-        tn::PlayerPrefs::Close();
-        tn::Clock::Reset();
-        tn::Notifications::Reset();
-        tn::Localization::Reset();
-        tn::Application::SetPersistentDataPath("");
-        Predefined::Reset();
-        Util::SetPopupCount(0);
-        SoundManager::soundRequested = nullptr;
-        UIManagerBase::resetMetaAfterCloudLoad = nullptr;
-        UIManagerBase::loadScene = nullptr;
+        tn::test::ResetWorld();
     }
 
     std::string SavePath() const { return dir / "GameData.txt"; }

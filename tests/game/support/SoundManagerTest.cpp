@@ -56,12 +56,6 @@ protected:
         WriteText("AudioSO/Broken.json", "{not json");
         tn::Resources::AddOverlay(assets.Path());
     }
-    void TearDown() override {
-        PlayerTest::TearDown();
-        tn::Resources::ClearOverlays();
-        tn::AudioClip::ClearCache();
-        tn::Audio::Close();
-    }
     void WriteText(const std::string& rel, const std::string& text) {
         tn::Files::CreateDirectories(std::filesystem::path(assets / rel).parent_path().string());
         ASSERT_TRUE(tn::Files::WriteAtomic(assets / rel, text));

@@ -17,10 +17,6 @@ namespace {
 
 class UtilTest : public PlayerTest {
 protected:
-    void TearDown() override {
-        Resources::ClearOverlays();
-        PlayerTest::TearDown();
-    }
     // Words of our own, so the tests read the formatting, not the shipped wording.
     void UseWords() {
         overlay.Write("Localization/en.json", R"({"public_word_hour": "H", "public_word_minute": "M"})");

@@ -1,0 +1,85 @@
+#include "common/GameStatics.h"
+
+#include <mutex>
+#include <utility>
+
+// Each defined next to the statics it resets. A new file with statics adds its function here.
+void RegisterUtilStatics();
+void RegisterPredefinedStatics();
+void RegisterAnalyticsSystemStatics();
+void RegisterSoundManagerStatics();
+void RegisterStageManagerStatics();
+void RegisterTileBaseStatics();
+void RegisterInGameUIManagerStatics();
+void RegisterUIManagerBaseStatics();
+void RegisterGameObjectPoolManagerStatics();
+void RegisterGameDataFileStatics();
+
+namespace {
+
+struct Entry {
+    std::string name;
+    std::function<void()> reset;
+};
+
+struct Registry {
+    std::recursive_mutex mutex;
+    std::vector<Entry> entries;
+    bool listed = false;
+};
+
+Registry& Shared() {
+    static Registry r;  // made on first use, whatever order the statics start in
+    return r;
+}
+
+void RegisterListed() {
+    Registry& r = Shared();
+    std::lock_guard lock(r.mutex);
+    if (r.listed) return;
+    r.listed = true;
+    RegisterUtilStatics();
+    RegisterPredefinedStatics();
+    RegisterAnalyticsSystemStatics();
+    RegisterSoundManagerStatics();
+    RegisterStageManagerStatics();
+    RegisterTileBaseStatics();
+    RegisterInGameUIManagerStatics();
+    RegisterUIManagerBaseStatics();
+    RegisterGameObjectPoolManagerStatics();
+    RegisterGameDataFileStatics();
+}
+
+} // namespace
+
+void GameStatics::Register(const std::string& name, std::function<void()> reset) {
+    Registry& r = Shared();
+    std::lock_guard lock(r.mutex);
+    for (Entry& e : r.entries)
+        if (e.name == name) {
+            e.reset = std::move(reset);
+            return;
+        }
+    r.entries.push_back({name, std::move(reset)});
+}
+
+void GameStatics::ResetAll() {
+    RegisterListed();
+    std::vector<std::function<void()>> resets;
+    {
+        Registry& r = Shared();
+        std::lock_guard lock(r.mutex);
+        for (const Entry& e : r.entries) resets.push_back(e.reset);
+    }
+    for (const auto& reset : resets)
+        if (reset) reset();
+}
+
+std::vector<std::string> GameStatics::Names() {
+    RegisterListed();
+    Registry& r = Shared();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::string> names;
+    for (const Entry& e : r.entries) names.push_back(e.name);
+    return names;
+}

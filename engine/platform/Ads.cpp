@@ -1,25 +1,25 @@
 #include "platform/Ads.h"
 
+#include "core/EngineContext.h"
 #include "platform/HouseAdService.h"
 
 namespace tn {
 namespace {
-// The ad service's only process-wide state.
-struct AdsState {
+// The service lives in the engine context; the generation outlives resets, so a holder of an old
+// service always sees that it changed.
+uint64_t g_generation = 0;
+struct AdsState {  // this file's part of the engine context
+    AdsState() { ++g_generation; }  // a fresh context holds no service a caller may remember
     std::unique_ptr<IAdService> service;
-    uint64_t generation = 0;
 };
-AdsState& State() {
-    static AdsState s;
-    return s;
-}
+AdsState& State() { return EngineContext::Current().Get<AdsState>(); }
 } // namespace
 
 IAdService& Ads::Get() {
     AdsState& s = State();
     if (!s.service) {
         s.service = std::make_unique<HouseAdService>();
-        ++s.generation;
+        ++g_generation;
     }
     return *s.service;
 }
@@ -27,15 +27,15 @@ IAdService& Ads::Get() {
 void Ads::Set(std::unique_ptr<IAdService> service) {
     AdsState& s = State();
     s.service = std::move(service);
-    ++s.generation;
+    ++g_generation;
 }
 
 void Ads::Reset() {
     AdsState& s = State();
     s.service.reset();
-    ++s.generation;
+    ++g_generation;
 }
 
-uint64_t Ads::generation() { return State().generation; }
+uint64_t Ads::generation() { return g_generation; }
 
 } // namespace tn

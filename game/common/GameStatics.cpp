@@ -14,6 +14,7 @@ void RegisterInGameUIManagerStatics();
 void RegisterUIManagerBaseStatics();
 void RegisterGameObjectPoolManagerStatics();
 void RegisterGameDataFileStatics();
+void RegisterAdManagerStatics();
 
 namespace {
 
@@ -48,6 +49,7 @@ void RegisterListed() {
     RegisterUIManagerBaseStatics();
     RegisterGameObjectPoolManagerStatics();
     RegisterGameDataFileStatics();
+    RegisterAdManagerStatics();
 }
 
 } // namespace

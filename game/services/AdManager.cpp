@@ -1,5 +1,6 @@
 #include "services/AdManager.h"
 
+#include "common/GameStatics.h"
 #include "common/PrefKeys.h"
 #include "core/Log.h"
 #include "platform/Ads.h"
@@ -181,4 +182,11 @@ void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&) {
     adPlay = false;
     AnalyticsSystem::EventLog("RewardADCompleted", {"RewardADCompleted_Level", StageIndex(), "Type", type});
     RewardAdsCustomEvent("RewardADCompleted", type);
+}
+
+void RegisterAdManagerStatics() {
+    GameStatics::Register("AdManager hooks", [] {
+        AdManager::SDK_KEY.clear();
+        AdManager::showNetworkConfirm = nullptr;
+    });
 }

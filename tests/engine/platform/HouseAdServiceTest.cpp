@@ -49,7 +49,7 @@ protected:
     void TearDown() override {
         subs.clear();
         house.reset();
-        Engine::Shutdown();
+        Engine::ResetContext();
     }
 
     // Loads one ad of the kind and lets the frame answer it.

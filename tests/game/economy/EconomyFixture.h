@@ -2,6 +2,7 @@
 // The catalogue's world: a temporary data directory and key-value store, recorded analytics, the
 // shipped assets as the resources root with an overlay folder each test may write tables into, and
 // the log collected. Everything is put back at the end of each test.
+#include "game/ResetWorld.h"
 #include "TestPaths.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -55,14 +56,7 @@ protected:
     }
 
     void TearDown() override {
-        tn::Engine::Shutdown();
-        tn::PlayerPrefs::Close();
-        tn::Resources::ClearOverlays();
-        tn::Resources::SetRoot(savedRoot);
-        tn::Analytics::Reset();
-        AnalyticsSystem::Reset();
-        tn::Network::SetReachable(true);
-        tn::Application::SetPersistentDataPath("");
+        tn::test::ResetWorld();
     }
 
     // A table in the overlay, replacing the shipped one of that resource path ("CSV/Package/Store").

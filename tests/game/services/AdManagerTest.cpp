@@ -23,11 +23,6 @@ protected:
         PlayerPrefs::SetInt(PrefKeys::StageIndex, 14);
         manager = AdManager::Instance();
     }
-    void TearDown() override {
-        AdManager::showNetworkConfirm = nullptr;
-        BoardTest::TearDown();
-        Ads::Reset();
-    }
 
 public:  // the tables of cases reach these
     // Asks for a reward that counts itself in `rewards`.

@@ -47,12 +47,6 @@ public:
         manager = GameObject::Create("UIManager")->AddComponent<PopupHostManager>();
         manager->SetRoot(canvas->transform());
     }
-    void TearDown() override {
-        Templates::Clear();
-        Network::SetReachable(true);
-        Time::SetTimeScale(1);
-        PlayerTest::TearDown();
-    }
 
     static void Register(const TemplateSpec& spec) {
         Templates::Register(spec.path, [spec](Transform* parent) {

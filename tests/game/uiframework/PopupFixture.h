@@ -1,6 +1,7 @@
 #pragma once
 // Popups built the way their templates build them (closed: alpha 0, not interactable, not
 // blocking), in virtual time; the popup count and sound observers are put back after each test.
+#include "game/ResetWorld.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Time.h"
@@ -61,9 +62,7 @@ inline float Alpha(const PopupScreen* p) { return p->CanvasGroupOf()->alpha(); }
 class PopupTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        tn::Engine::Shutdown();
-        Util::SetPopupCount(0);
-        SoundManager::soundRequested = nullptr;
+        tn::test::ResetWorld();
     }
 
     // Frames of 1/60 s that cover `seconds`.

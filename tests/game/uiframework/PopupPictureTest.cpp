@@ -61,10 +61,6 @@ bool DarkText(const Picture& p, int x, int y) { return p.Luma(x, y) < 120; }
 
 class PopupPictureTest : public ScenePopupTest {
 protected:
-    void TearDown() override {
-        Screen::SetSize(540, 960);
-        ScenePopupTest::TearDown();
-    }
 };
 
 TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {

@@ -52,10 +52,6 @@ protected:
         root = canvas->transform();
         counters.clear();
     }
-    void TearDown() override {
-        PlayerTest::TearDown();
-        tn::Display::Close();
-    }
 
     // A manager of the level scene (or of the lobby) whose counters sit at known screen points.
     RewardTestManager* MakeRewardManager(bool lobby = false) {

@@ -34,10 +34,6 @@ protected:
         Ads::Set(std::move(fake));
         AdManager::Instance();
     }
-    void TearDown() override {
-        RewardTest::TearDown();
-        Ads::Reset();
-    }
 
     RewardPopup* MakePopup() {
         GameObject* go = Templates::Instantiate(RewardPopup::PATH, root);

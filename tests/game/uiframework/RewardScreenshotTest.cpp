@@ -51,10 +51,6 @@ protected:
         RenderPipeline::clearColor = Color::FromRGB(0xF6E6CF);
         RewardPopupTemplate::Register();
     }
-    void TearDown() override {
-        RewardTest::TearDown();
-        Sprite::ClearCache();
-    }
     Shot Take(const std::string& name) {
         RenderPipeline::RenderFrame();
         Shot s;

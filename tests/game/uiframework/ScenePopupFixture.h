@@ -1,6 +1,7 @@
 #pragma once
 // The level scene as it ships (real assets, English texts) with its popups built, a temporary
 // data directory and virtual time; the drawing backend is null unless a test opens an offscreen one.
+#include "game/ResetWorld.h"
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
@@ -42,17 +43,7 @@ protected:
     }
 
     void TearDown() override {
-        tn::Engine::Shutdown();
-        tn::Display::Close();
-        tn::Sprite::ClearCache();
-        tn::PlayerPrefs::Close();
-        tn::Clock::Reset();
-        tn::Localization::Reset();
-        tn::Network::SetReachable(true);
-        tn::Application::SetPersistentDataPath("");
-        Predefined::Reset();
-        Util::SetPopupCount(0);
-        SoundManager::soundRequested = nullptr;
+        tn::test::ResetWorld();
     }
 
     // The scene set up as a scene change leaves it, without starting a level.

@@ -56,38 +56,40 @@ void PopupScreen::DoScreeOn(bool on) {
     // claimed by this animation.
     TweenManager::KillTarget(group, true);
 
-    isFading = true;
-    isOpeningPopup = true;
-    if (on) {
-        Util::SetPopupCount(Util::PopupCount() + 1);
-        group->blocksRaycasts = true;
-    }
-
     const float target = on ? 1.0f : 0.0f;
     if (Transform* container = scaleContainer.Get()) {
         TweenManager::KillTarget(container, false);
         Tween& scale = Tweens::Scale(container, target, fadeDuration).SetEase(Ease::OutCirc).SetUpdate(true);
         if (fadeDuration <= 0) scale.Complete();
     }
-
-    Ref<PopupScreen> self = this;
-    Tween& fade = Tweens::FloatValue(
-                      group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, target,
-                      fadeDuration)
-                      .SetEase(Ease::OutCirc)
-                      .SetUpdate(true)
-                      .OnComplete([self, on] {
-                          PopupScreen* p = self.Get();
-                          if (!p) return;
-                          p->isFading = false;
-                          p->isOpeningPopup = false;
-                          if (on) return;
-                          if (CanvasGroup* g = p->cvsGroup.Get()) g->blocksRaycasts = false;
-                          Util::SetPopupCount(Util::PopupCount() - 1);
-                          p->OnClose();
-                      });
+    Tween& fade = FadeForScreenOn(on).SetEase(Ease::OutCirc);
     // No time at all: the popup is open or closed when this returns.
     if (fadeDuration <= 0) fade.Complete();
+}
+
+Tween& PopupScreen::FadeForScreenOn(bool on) {
+    CanvasGroup* group = cvsGroup.Get();
+    isFading = true;
+    isOpeningPopup = true;
+    if (on) {
+        Util::SetPopupCount(Util::PopupCount() + 1);
+        group->blocksRaycasts = true;
+    }
+    Ref<PopupScreen> self = this;
+    return Tweens::FloatValue(
+               group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, on ? 1.0f : 0.0f,
+               fadeDuration)
+        .SetUpdate(true)
+        .OnComplete([self, on] {
+            PopupScreen* p = self.Get();
+            if (!p) return;
+            p->isFading = false;
+            p->isOpeningPopup = false;
+            if (on) return;
+            if (CanvasGroup* g = p->cvsGroup.Get()) g->blocksRaycasts = false;
+            Util::SetPopupCount(Util::PopupCount() - 1);
+            p->OnClose();
+        });
 }
 
 void PopupScreen::OnClose() {

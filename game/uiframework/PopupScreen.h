@@ -10,6 +10,10 @@
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 
+namespace tn {
+class Tween;
+}
+
 #include <cstdint>
 #include <functional>
 
@@ -72,6 +76,10 @@ protected:
     // The open/close animation and the count bookkeeping. Subclasses that replace it keep the
     // bookkeeping: +1 at the start of an opening; -1, touch release and OnClose() at the end of a closing.
     virtual void DoScreeOn(bool on);
+    // The bookkeeping of an opening or closing around an alpha animation to 1 (`on`) or 0 over
+    // `fadeDuration`, on unscaled time: for DoScreeOn and for the subclasses that replace it.
+    // Claims the flags, counts an opening, and at the end counts a closing and runs OnClose().
+    tn::Tween& FadeForScreenOn(bool on);
 
 private:
     uint64_t _openedOrder = 0;

@@ -147,30 +147,9 @@ void RewardPopup::DoScreeOn(bool on) {
     CanvasGroup* group = cvsGroup.Get();
     if (!group) return;
     TweenManager::KillTarget(group, true);
-    isFading = true;
-    isOpeningPopup = true;
-    if (on) {
-        Util::SetPopupCount(Util::PopupCount() + 1);
-        group->blocksRaycasts = true;
-    }
     // The claim button takes touches exactly while the popup is open.
     if (Button* btn = rewardBtn.Get())
         if (Image* img = btn->GetComponent<Image>()) img->raycastTarget = on;
-
-    Ref<RewardPopup> self = this;
-    Tween& fade = Tweens::FloatValue(
-                      group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); },
-                      on ? 1.0f : 0.0f, fadeDuration)
-                      .SetUpdate(true)
-                      .OnComplete([self, on] {
-                          RewardPopup* p = self.Get();
-                          if (!p) return;
-                          p->isFading = false;
-                          p->isOpeningPopup = false;
-                          if (on) return;
-                          if (CanvasGroup* g = p->cvsGroup.Get()) g->blocksRaycasts = false;
-                          Util::SetPopupCount(Util::PopupCount() - 1);
-                          p->OnClose();
-                      });
+    Tween& fade = FadeForScreenOn(on);
     if (fadeDuration <= 0) fade.Complete();
 }

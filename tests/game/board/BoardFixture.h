@@ -19,6 +19,7 @@
 #include "core/Transform.h"
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
+#include "game/FixedDate.h"
 #include "ingame/InGameUIManager.h"
 #include "input/Input.h"
 #include "platform/Analytics.h"
@@ -49,7 +50,8 @@
 
 namespace boardtest {
 
-inline const tn::DateTime kWednesday = tn::DateTime::FromParts(2026, 1, 7, 9, 30, 15);
+// One date for both fixtures, so tests that see both find one kWednesday.
+using gametest::kWednesday;
 
 struct LoggedEvent {
     std::string name;

@@ -10,16 +10,16 @@ using namespace tn;
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_lifecycleLog;
 
 struct Logger : Component {
     std::string tagName = "?";
-    void Awake() override { g_log.push_back(tagName + ".Awake"); }
-    void OnEnable() override { g_log.push_back(tagName + ".OnEnable"); }
-    void Start() override { g_log.push_back(tagName + ".Start"); }
-    void Update() override { g_log.push_back(tagName + ".Update"); }
-    void OnDisable() override { g_log.push_back(tagName + ".OnDisable"); }
-    void OnDestroy() override { g_log.push_back(tagName + ".OnDestroy"); }
+    void Awake() override { g_lifecycleLog.push_back(tagName + ".Awake"); }
+    void OnEnable() override { g_lifecycleLog.push_back(tagName + ".OnEnable"); }
+    void Start() override { g_lifecycleLog.push_back(tagName + ".Start"); }
+    void Update() override { g_lifecycleLog.push_back(tagName + ".Update"); }
+    void OnDisable() override { g_lifecycleLog.push_back(tagName + ".OnDisable"); }
+    void OnDestroy() override { g_lifecycleLog.push_back(tagName + ".OnDestroy"); }
 };
 
 struct Spawner : Component {
@@ -35,7 +35,7 @@ struct Spawner : Component {
 
 class Lifecycle : public EngineTest {
 protected:
-    void SetUp() override { g_log.clear(); }
+    void SetUp() override { g_lifecycleLog.clear(); }
 };
 
 } // namespace
@@ -44,10 +44,10 @@ TEST_F(Lifecycle, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
     auto* go = GameObject::Create("a");
     auto* l = go->AddComponent<Logger>();
     (void)l;
-    EXPECT_EQ(g_log, (std::vector<std::string>{"?.Awake", "?.OnEnable"}));
+    EXPECT_EQ(g_lifecycleLog, (std::vector<std::string>{"?.Awake", "?.OnEnable"}));
     Engine::Step();
     Engine::Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"?.Awake", "?.OnEnable", "?.Start", "?.Update", "?.Update"}));
+    EXPECT_EQ(g_lifecycleLog, (std::vector<std::string>{"?.Awake", "?.OnEnable", "?.Start", "?.Update", "?.Update"}));
 }
 
 TEST_F(Lifecycle, BuildScopeDelaysAwakeUntilFieldsAreSet) {
@@ -55,17 +55,17 @@ TEST_F(Lifecycle, BuildScopeDelaysAwakeUntilFieldsAreSet) {
         BuildScope scope;
         auto* l = GameObject::Create("a")->AddComponent<Logger>();
         l->tagName = "built";  // a builder sets fields after AddComponent
-        EXPECT_TRUE(g_log.empty());
+        EXPECT_TRUE(g_lifecycleLog.empty());
     }
-    EXPECT_EQ(g_log, (std::vector<std::string>{"built.Awake", "built.OnEnable"}));
+    EXPECT_EQ(g_lifecycleLog, (std::vector<std::string>{"built.Awake", "built.OnEnable"}));
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     GameObject::Create("s")->AddComponent<Spawner>();
     Engine::Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    EXPECT_EQ(g_lifecycleLog, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     Engine::Step();
-    EXPECT_EQ(g_log.back(), "late.Update");
+    EXPECT_EQ(g_lifecycleLog.back(), "late.Update");
 }
 
 TEST_F(Lifecycle, InactiveObjectsWakeOnFirstActivationAndHearEnableDisable) {
@@ -73,18 +73,18 @@ TEST_F(Lifecycle, InactiveObjectsWakeOnFirstActivationAndHearEnableDisable) {
     parent->SetActive(false);
     auto* l = GameObject::Create("c", parent->transform())->AddComponent<Logger>();
     l->tagName = "c";
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_lifecycleLog.empty());
     EXPECT_FALSE(l->gameObject()->activeInHierarchy());
     EXPECT_TRUE(l->gameObject()->activeSelf());
     Engine::Step();
-    EXPECT_TRUE(g_log.empty());  // no Update while inactive
+    EXPECT_TRUE(g_lifecycleLog.empty());  // no Update while inactive
     parent->SetActive(true);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    EXPECT_EQ(g_lifecycleLog, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
     parent->SetActive(false);
-    EXPECT_EQ(g_log.back(), "c.OnDisable");
+    EXPECT_EQ(g_lifecycleLog.back(), "c.OnDisable");
     l->SetEnabled(false);
     parent->SetActive(true);
-    EXPECT_EQ(g_log.back(), "c.OnDisable");  // a disabled component is not enabled by its object
+    EXPECT_EQ(g_lifecycleLog.back(), "c.OnDisable");  // a disabled component is not enabled by its object
 }
 
 TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
@@ -94,7 +94,7 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
     l->tagName = "c";
     l->transform()->SetParent(off->transform());
     EXPECT_FALSE(l->gameObject()->activeInHierarchy());
-    EXPECT_EQ(g_log.back(), "c.OnDisable");
+    EXPECT_EQ(g_lifecycleLog.back(), "c.OnDisable");
 }
 
 using Destruction = Lifecycle;
@@ -111,7 +111,7 @@ TEST_F(Destruction, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(cref);
     EXPECT_EQ(ref.Get(), nullptr);
-    EXPECT_EQ(g_log.back(), "?.OnDestroy");
+    EXPECT_EQ(g_lifecycleLog.back(), "?.OnDestroy");
 }
 
 TEST_F(Destruction, ChildrenGoWithTheirParentAndRefsDoNotAliasNewObjects) {
@@ -134,7 +134,7 @@ TEST_F(Destruction, DestroyingAComponentLeavesItsObject) {
     Engine::Step();
     EXPECT_EQ(go->GetComponent<Logger>(), nullptr);
     EXPECT_NE(go->transform(), nullptr);
-    EXPECT_EQ(g_log.back(), "?.OnDestroy");
+    EXPECT_EQ(g_lifecycleLog.back(), "?.OnDestroy");
 }
 
 TEST_F(Destruction, DelayedDestroyWaitsGameTime) {

@@ -9,7 +9,7 @@
 namespace tn::test {
 namespace {
 
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+constexpr Rgb kSpriteRed{255, 0, 0}, kSpriteGreen{0, 255, 0}, kSpriteBlue{0, 0, 255}, kSpriteBlack{0, 0, 0};
 
 using SpriteRendering = RenderTest;
 
@@ -18,9 +18,9 @@ TEST_F(SpriteRendering, ColoursLandWhereTheWorldPutsThem) {
     MakeCamera();
     struct Case { const char* fill; Rgb expect; Vector3 at; };
     const Case cases[] = {
-        {"#ff0000", kRed, {0, 4, 0}},        // near the top of the view
-        {"#00ff00", kGreen, {-1.5f, -4, 0}}, // bottom left
-        {"#0000ff", kBlue, {1.5f, 0, 0}},    // right, middle
+        {"#ff0000", kSpriteRed, {0, 4, 0}},        // near the top of the view
+        {"#00ff00", kSpriteGreen, {-1.5f, -4, 0}}, // bottom left
+        {"#0000ff", kSpriteBlue, {1.5f, 0, 0}},    // right, middle
         {"#ffa040", {255, 160, 64}, {-1.5f, 1.5f, 0}},
     };
     int i = 0;
@@ -34,9 +34,9 @@ TEST_F(SpriteRendering, ColoursLandWhereTheWorldPutsThem) {
         EXPECT_EQ(AtWorld(c.at.x, c.at.y), c.expect);
     }
     // y up: the sprite at world y = 4 covers screen rows 340..380, near the top of the image.
-    EXPECT_EQ(At(100, 360), kRed);
-    EXPECT_EQ(At(100, 40), kBlack);
-    EXPECT_EQ(AtWorld(0, -2), kBlack);
+    EXPECT_EQ(At(100, 360), kSpriteRed);
+    EXPECT_EQ(At(100, 40), kSpriteBlack);
+    EXPECT_EQ(AtWorld(0, -2), kSpriteBlack);
 }
 
 TEST_F(SpriteRendering, ScreenshotIsAPngOfTheFrameSize) {
@@ -57,7 +57,7 @@ TEST_F(SpriteRendering, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
     uint32_t top = png[40 * kWidth + 100];
-    EXPECT_EQ((Rgb{ImageFile::R(top), ImageFile::G(top), ImageFile::B(top)}), kBlue);
+    EXPECT_EQ((Rgb{ImageFile::R(top), ImageFile::G(top), ImageFile::B(top)}), kSpriteBlue);
 }
 
 TEST_F(SpriteRendering, PngSpritesKeepTheirChannels) {
@@ -71,8 +71,8 @@ TEST_F(SpriteRendering, PngSpritesKeepTheirChannels) {
     ASSERT_TRUE(sr->sprite);
     sr->size = {2, 2};
     Frame();
-    EXPECT_EQ(AtWorld(0, 0.5f), kRed);
-    EXPECT_EQ(AtWorld(0, -0.5f), kBlue);
+    EXPECT_EQ(AtWorld(0, 0.5f), kSpriteRed);
+    EXPECT_EQ(AtWorld(0, -0.5f), kSpriteBlue);
 }
 
 // Two overlapping squares: which colour is on top.
@@ -85,11 +85,11 @@ TEST_F(SpriteRendering, SortingOrderThenHierarchyDecidesWhatIsOnTop) {
         Rgb top;
     };
     const Case cases[] = {
-        {"higher sortingOrder wins over creation", 5, 1, false, false, kRed},
-        {"higher sortingOrder wins over hierarchy", 0, -1, true, false, kRed},
-        {"tie: the later sibling is on top", 0, 0, false, false, kBlue},
-        {"tie: the later sibling is on top (other way)", 0, 0, false, true, kRed},
-        {"tie: a child draws over its parent", 0, 0, true, false, kBlue},
+        {"higher sortingOrder wins over creation", 5, 1, false, false, kSpriteRed},
+        {"higher sortingOrder wins over hierarchy", 0, -1, true, false, kSpriteRed},
+        {"tie: the later sibling is on top", 0, 0, false, false, kSpriteBlue},
+        {"tie: the later sibling is on top (other way)", 0, 0, false, true, kSpriteRed},
+        {"tie: a child draws over its parent", 0, 0, true, false, kSpriteBlue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,28 +115,28 @@ TEST_F(SpriteRendering, DrawOrderFollowsChangesAfterTheFirstFrame) {
     SpriteRenderer* r = MakeSprite("red", WriteSquareSvg("red", "#ff0000"), {0, 0, 0});
     SpriteRenderer* b = MakeSprite("blue", WriteSquareSvg("blue", "#0000ff"), {0, 0, 0});
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kBlue);
+    EXPECT_EQ(AtWorld(0, 0), kSpriteBlue);
 
     r->sortingOrder = 3;
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kRed) << "sortingOrder raised";
+    EXPECT_EQ(AtWorld(0, 0), kSpriteRed) << "sortingOrder raised";
 
     r->sortingOrder = 0;
     b->transform()->SetAsFirstSibling();
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kRed) << "blue moved before red in the hierarchy";
+    EXPECT_EQ(AtWorld(0, 0), kSpriteRed) << "blue moved before red in the hierarchy";
 
     SpriteRenderer* g = MakeSprite("green", WriteSquareSvg("green", "#00ff00"), {0, 0, 0});
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kGreen) << "a new renderer";
+    EXPECT_EQ(AtWorld(0, 0), kSpriteGreen) << "a new renderer";
 
     g->gameObject()->SetActive(false);
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kRed) << "an inactive object";
+    EXPECT_EQ(AtWorld(0, 0), kSpriteRed) << "an inactive object";
 
     Object::Destroy(r->gameObject());
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kBlue) << "a destroyed object";
+    EXPECT_EQ(AtWorld(0, 0), kSpriteBlue) << "a destroyed object";
 }
 
 // At any sub-pixel position a sprite covers exactly its drawn size (no stretched edge column).
@@ -149,8 +149,8 @@ TEST_F(SpriteRendering, FractionalPositionsKeepTheDrawnSize) {
         sr->transform()->SetPosition({offsetPx / 40, offsetPx / 40, 0});
         Frame();
         int columns = 0, rows = 0;
-        for (int x = 0; x < kWidth; ++x) columns += At(x, 200) == kRed;
-        for (int y = 0; y < kHeight; ++y) rows += At(100, y) == kRed;
+        for (int x = 0; x < kWidth; ++x) columns += At(x, 200) == kSpriteRed;
+        for (int y = 0; y < kHeight; ++y) rows += At(100, y) == kSpriteRed;
         EXPECT_EQ(columns, 40);
         EXPECT_EQ(rows, 40);
     }
@@ -162,10 +162,10 @@ TEST_F(SpriteRendering, RotatedSpriteCoversTheRotatedShape) {
     sr->size = {4, 0.5f};  // a long thin bar
     sr->transform()->SetLocalEulerAngles({0, 0, 45});
     Frame();
-    EXPECT_EQ(AtWorld(1, 1), kGreen) << "on the rotated bar's axis";
-    EXPECT_EQ(AtWorld(-1, -1), kGreen);
-    EXPECT_EQ(AtWorld(1.5f, 0), kBlack) << "where the unrotated bar would be";
-    EXPECT_EQ(AtWorld(-1, 1), kBlack) << "the other diagonal";
+    EXPECT_EQ(AtWorld(1, 1), kSpriteGreen) << "on the rotated bar's axis";
+    EXPECT_EQ(AtWorld(-1, -1), kSpriteGreen);
+    EXPECT_EQ(AtWorld(1.5f, 0), kSpriteBlack) << "where the unrotated bar would be";
+    EXPECT_EQ(AtWorld(-1, 1), kSpriteBlack) << "the other diagonal";
 }
 
 TEST_F(SpriteRendering, FlipMirrorsTheImage) {
@@ -178,12 +178,12 @@ TEST_F(SpriteRendering, FlipMirrorsTheImage) {
     sr->sprite = Sprite::FromPixels("halves", px.data(), 8, 8);
     sr->size = {2, 2};
     Frame();
-    EXPECT_EQ(AtWorld(-0.5f, 0), kRed);
-    EXPECT_EQ(AtWorld(0.5f, 0), kBlue);
+    EXPECT_EQ(AtWorld(-0.5f, 0), kSpriteRed);
+    EXPECT_EQ(AtWorld(0.5f, 0), kSpriteBlue);
     sr->flipX = true;
     Frame();
-    EXPECT_EQ(AtWorld(-0.5f, 0), kBlue);
-    EXPECT_EQ(AtWorld(0.5f, 0), kRed);
+    EXPECT_EQ(AtWorld(-0.5f, 0), kSpriteBlue);
+    EXPECT_EQ(AtWorld(0.5f, 0), kSpriteRed);
 }
 
 TEST_F(SpriteRendering, ColourTintsAndCullingMaskFilters) {
@@ -194,8 +194,8 @@ TEST_F(SpriteRendering, ColourTintsAndCullingMaskFilters) {
     hidden->gameObject()->layer = 5;
     cam->cullingMask = ~(1u << 5);
     Frame();
-    EXPECT_EQ(AtWorld(0, 2), kRed);
-    EXPECT_EQ(AtWorld(0, -2), kBlack);
+    EXPECT_EQ(AtWorld(0, 2), kSpriteRed);
+    EXPECT_EQ(AtWorld(0, -2), kSpriteBlack);
 }
 
 TEST_F(SpriteRendering, MissingSpriteIsNullAndDrawsNothing) {
@@ -204,7 +204,7 @@ TEST_F(SpriteRendering, MissingSpriteIsNullAndDrawsNothing) {
     EXPECT_EQ(sr->sprite, nullptr);
     EXPECT_EQ(Sprite::Load("Sprites/DoesNotExist"), nullptr);
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kBlack);
+    EXPECT_EQ(AtWorld(0, 0), kSpriteBlack);
 }
 
 TEST_F(SpriteRendering, CastShadowsDarkenBelowRightOnly) {

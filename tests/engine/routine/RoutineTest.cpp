@@ -10,7 +10,7 @@ using namespace tn;
 
 namespace {
 
-struct Host : Component {};
+struct RoutineHost : Component {};
 
 // Records the frame on which each step of a routine ran.
 struct Trace {
@@ -40,7 +40,7 @@ Routine Parent(Trace& t) {
     t.Mark();
 }
 
-Host* MakeHost() { return GameObject::Create("host")->AddComponent<Host>(); }
+RoutineHost* MakeRoutineHost() { return GameObject::Create("host")->AddComponent<RoutineHost>(); }
 
 } // namespace
 
@@ -48,7 +48,7 @@ using RoutineTiming = EngineTest;
 
 TEST_F(RoutineTiming, ChainOfShortWaitsResumesEveryFrame) {
     Trace t;
-    MakeHost()->StartRoutine(Chain(t, 5, 0.015f));
+    MakeRoutineHost()->StartRoutine(Chain(t, 5, 0.015f));
     Engine::RunFrames(10);
     // 0.015 s is shorter than a 1/60 s frame: each wait takes exactly one frame.
     EXPECT_EQ(t.frames, (std::vector<int64_t>{0, 1, 2, 3, 4, 5}));
@@ -60,7 +60,7 @@ TEST_F(RoutineTiming, WaitDurationsInFrames) {
     const Case cases[] = {{0.0f, 1}, {-1.0f, 1}, {0.016f, 1}, {1.0f / 60.0f, 1}, {0.02f, 2}, {0.5f, 30}, {1.0f, 60}};
     for (const Case& c : cases) {
         Trace t;
-        MakeHost()->StartRoutine(Chain(t, 1, c.wait));
+        MakeRoutineHost()->StartRoutine(Chain(t, 1, c.wait));
         Engine::RunFrames(70);
         ASSERT_EQ(t.frames.size(), 2u) << c.wait;
         EXPECT_EQ(t.frames[1] - t.frames[0], c.frame) << "wait " << c.wait;
@@ -70,7 +70,7 @@ TEST_F(RoutineTiming, WaitDurationsInFrames) {
 
 TEST_F(RoutineTiming, AwaitedRoutineResumesParentWhenItEnds) {
     Trace t;
-    MakeHost()->StartRoutine(Parent(t));
+    MakeRoutineHost()->StartRoutine(Parent(t));
     Engine::RunFrames(20);
     // parent at 0, child at 0, child ends at 6 (0.1 s), parent the same frame, then one frame later
     EXPECT_EQ(t.frames, (std::vector<int64_t>{0, 0, 6, 6, 7}));
@@ -78,7 +78,7 @@ TEST_F(RoutineTiming, AwaitedRoutineResumesParentWhenItEnds) {
 
 TEST_F(RoutineTiming, ScaledWaitsStopAtTimeScaleZeroButRealtimeWaitsGoOn) {
     Trace scaled, real;
-    Host* h = MakeHost();
+    RoutineHost* h = MakeRoutineHost();
     h->StartRoutine(Chain(scaled, 1, 0.1f));
     h->StartRoutine([](Trace& t) -> Routine {
         t.Mark();
@@ -97,7 +97,7 @@ TEST_F(RoutineTiming, ScaledWaitsStopAtTimeScaleZeroButRealtimeWaitsGoOn) {
 TEST_F(RoutineTiming, WaitUntilChecksFromTheNextFrame) {
     bool flag = true;
     Trace t;
-    MakeHost()->StartRoutine([](Trace& t, bool& flag) -> Routine {
+    MakeRoutineHost()->StartRoutine([](Trace& t, bool& flag) -> Routine {
         t.Mark();
         co_await WaitUntil([&] { return flag; });
         t.Mark();
@@ -117,7 +117,7 @@ using RoutineLifetime = EngineTest;
 
 TEST_F(RoutineLifetime, StopsWhenObjectIsDeactivatedAndDoesNotResumeOnReactivation) {
     Trace t;
-    Host* h = MakeHost();
+    RoutineHost* h = MakeRoutineHost();
     h->StartRoutine(Chain(t, 100, 0.0f));
     Engine::RunFrames(3);
     h->gameObject()->SetActive(false);
@@ -130,7 +130,7 @@ TEST_F(RoutineLifetime, StopsWhenObjectIsDeactivatedAndDoesNotResumeOnReactivati
 
 TEST_F(RoutineLifetime, StopsWhenAParentIsDeactivatedButNotWhenTheComponentIsDisabled) {
     GameObject* parent = GameObject::Create("parent");
-    Host* h = GameObject::Create("child", parent->transform())->AddComponent<Host>();
+    RoutineHost* h = GameObject::Create("child", parent->transform())->AddComponent<RoutineHost>();
     Trace t;
     h->StartRoutine(Chain(t, 100, 0.0f));
     h->SetEnabled(false);
@@ -147,7 +147,7 @@ TEST_F(RoutineLifetime, DestroyingTheOwnerDestroysTheFrameAndItsLocals) {
         ~Probe() { ++*count; }
     };
     int destroyed = 0;
-    Host* h = MakeHost();
+    RoutineHost* h = MakeRoutineHost();
     h->StartRoutine([](int* c) -> Routine {
         Probe outer{c};
         co_await [](int* c2) -> Routine {
@@ -164,7 +164,7 @@ TEST_F(RoutineLifetime, DestroyingTheOwnerDestroysTheFrameAndItsLocals) {
 }
 
 TEST_F(RoutineLifetime, StopOneStopAllAndSelfStop) {
-    Host* h = MakeHost();
+    RoutineHost* h = MakeRoutineHost();
     Trace a, b;
     RoutineHandle ha = h->StartRoutine(Chain(a, 100, 0.0f));
     h->StartRoutine(Chain(b, 100, 0.0f));
@@ -180,7 +180,7 @@ TEST_F(RoutineLifetime, StopOneStopAllAndSelfStop) {
 
     // A routine that stops its own owner's routines ends at its next suspension, safely.
     int after = 0;
-    h->StartRoutine([](Host* self, int* after) -> Routine {
+    h->StartRoutine([](RoutineHost* self, int* after) -> Routine {
         co_await NextFrame{};
         self->StopAllRoutines();
         co_await NextFrame{};
@@ -233,7 +233,7 @@ TEST_F(RoutineLifetime, MoveAssignmentDestroysTheFrameItReplaces) {
 }
 
 TEST_F(RoutineLifetime, RoutineThatFinishesAtOnceLeavesNothingBehind) {
-    Host* h = MakeHost();
+    RoutineHost* h = MakeRoutineHost();
     int ran = 0;
     RoutineHandle r = h->StartRoutine([](int* r) -> Routine { ++*r; co_return; }(&ran));
     EXPECT_EQ(ran, 1);
@@ -242,7 +242,7 @@ TEST_F(RoutineLifetime, RoutineThatFinishesAtOnceLeavesNothingBehind) {
 }
 
 TEST_F(RoutineLifetime, WaitForAnotherIndependentRoutine) {
-    Host* h = MakeHost();
+    RoutineHost* h = MakeRoutineHost();
     Trace t, waiter;
     RoutineHandle first = h->StartRoutine(Chain(t, 3, 0.0f));
     h->StartRoutine([](Trace& w, RoutineHandle f) -> Routine {

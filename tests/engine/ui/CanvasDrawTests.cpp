@@ -7,9 +7,6 @@
 namespace tn::test {
 namespace {
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
 
 class CanvasDrawTest : public UiTest {};
 

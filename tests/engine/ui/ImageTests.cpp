@@ -4,7 +4,6 @@
 namespace tn::test {
 namespace {
 
-constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
 
 struct RadialCase {

@@ -34,6 +34,10 @@ struct Rgba {
         return std::abs(r - o.r) <= tol && std::abs(g - o.g) <= tol && std::abs(b - o.b) <= tol;
     }
 };
+// Pure colours the pixel tests paint and look for.
+inline constexpr Rgba kRed{255, 0, 0, 255};
+inline constexpr Rgba kGreen{0, 255, 0, 255};
+inline constexpr Rgba kBlue{0, 0, 255, 255};
 inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
     return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
 }

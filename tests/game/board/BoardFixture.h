@@ -20,6 +20,7 @@
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
 #include "game/ResetWorld.h"
+#include "game/FixedDate.h"
 #include "ingame/InGameUIManager.h"
 #include "input/Input.h"
 #include "platform/Analytics.h"
@@ -50,7 +51,8 @@
 
 namespace boardtest {
 
-inline const tn::DateTime kWednesday = tn::DateTime::FromParts(2026, 1, 7, 9, 30, 15);
+// One date for both fixtures, so tests that see both find one kWednesday.
+using gametest::kWednesday;
 
 struct LoggedEvent {
     std::string name;

@@ -11,14 +11,14 @@ using namespace boardtest;
 
 namespace {
 
-constexpr eTile A = eTile::Tile_01, B = eTile::Tile_02;
+constexpr eTile kA = eTile::Tile_01, kB = eTile::Tile_02;
 
 class BoardInputTest : public BoardTest {};
 
 } // namespace
 
 TEST_F(BoardInputTest, ATapTakesTheHighestTileInFrontUnderIt) {
-    WriteStage(1, {{Tile(0, 0, 0, A), Tile(0.5f, 0.5f, 1, B), Tile(-3, -3, 0, A)}});
+    WriteStage(1, {{Tile(0, 0, 0, kA), Tile(0.5f, 0.5f, 1, kB), Tile(-3, -3, 0, kA)}});
     BuildScene();
     StartLevel();
     const Vector2 both{0.3f, 0.3f};  // inside both tiles
@@ -41,13 +41,13 @@ TEST_F(BoardInputTest, ATapTakesTheHighestTileInFrontUnderIt) {
 }
 
 TEST_F(BoardInputTest, ALockedOrChainedTileInFrontShieldsTheTileBelow) {
-    TileData chained = Tile(3, 0.5f, 1, B, eCharacteristic::Chained);
+    TileData chained = Tile(3, 0.5f, 1, kB, eCharacteristic::Chained);
     chained.pairKey = TileKey(1, {3, 3.5f});
-    TileData partner = Tile(3, 3.5f, 1, B, eCharacteristic::Chained);
+    TileData partner = Tile(3, 3.5f, 1, kB, eCharacteristic::Chained);
     partner.pairKey = TileKey(1, {3, 0.5f});
-    TileData top = Tile(3, 4, 2, A);  // covers the partner, and would open the lock
+    TileData top = Tile(3, 4, 2, kA);  // covers the partner, and would open the lock
     top.relatedTileKeyList = {TileKey(1, {0.5f, 0.5f})};
-    WriteStage(1, {{Tile(0, 0, 0, A), Tile(0.5f, 0.5f, 1, B, eCharacteristic::Locked), Tile(3, 0, 0, A), chained,
+    WriteStage(1, {{Tile(0, 0, 0, kA), Tile(0.5f, 0.5f, 1, kB, eCharacteristic::Locked), Tile(3, 0, 0, kA), chained,
                     partner, top}});
     BuildScene();
     StartLevel();
@@ -59,7 +59,7 @@ TEST_F(BoardInputTest, ALockedOrChainedTileInFrontShieldsTheTileBelow) {
 }
 
 TEST_F(BoardInputTest, TouchesAreIgnoredWhileAnyGateIsClosed) {
-    WriteStage(1, {{Tile(-3, -3, 0, A), Tile(-3, 0, 0, A), Tile(-3, 3, 0, A)}});
+    WriteStage(1, {{Tile(-3, -3, 0, kA), Tile(-3, 0, 0, kA), Tile(-3, 3, 0, kA)}});
     BuildScene();
     StartLevel();
     // A full-screen interface element that catches the pointer.
@@ -128,7 +128,7 @@ TEST_F(BoardInputTest, ATimedLevelHas65SecondsForAllItsSubStages) {
 TEST_F(BoardInputTest, TheTileUnderTheLastTileToLandIsCoveredFromTheFirstPlayableFrame) {
     // The upper tile is last in the file, so it lands last, right before the board is handed over;
     // the lower one's corner that it leaves open is where the player taps at once.
-    WriteStage(1, {{Tile(0, 0, 0, A), Tile(3, 3, 0, B), Tile(0.5f, 0.5f, 1, B)}});
+    WriteStage(1, {{Tile(0, 0, 0, kA), Tile(3, 3, 0, kB), Tile(0.5f, 0.5f, 1, kB)}});
     BuildScene();
     sm->LoadStage(false, nullptr);
     ASSERT_TRUE(RunUntilPlayable());

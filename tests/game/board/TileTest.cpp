@@ -11,7 +11,7 @@ using namespace boardtest;
 
 namespace {
 
-const Color kCovered{0.6f, 0.6f, 0.6f, 1};
+const Color kCoveredTint{0.6f, 0.6f, 0.6f, 1};
 
 class TileTest : public BoardTest {
 protected:
@@ -59,7 +59,7 @@ TEST_F(TileTest, InFrontUnlessAHigherLayerOrALowerTileOfTheSameLayerOverlapsIt) 
         const TileBase* t = TileAt(c.tile.layer, c.tile.pos.x, c.tile.pos.y);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->IsFront(), c.front);
-        EXPECT_EQ(t->faceRenderer()->color(), c.front ? Color::white() : kCovered);
+        EXPECT_EQ(t->faceRenderer()->color(), c.front ? Color::white() : kCoveredTint);
     }
 
     // Taking the cover frees the tile below within a couple of frames (on a board at rest).

@@ -8,6 +8,7 @@
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
 #include "game/ResetWorld.h"
+#include "game/FixedDate.h"
 #include "platform/Localization.h"
 #include "platform/Notifications.h"
 #include "player/GameData.h"
@@ -26,8 +27,8 @@
 
 namespace playertest {
 
-// Wednesday.
-inline const tn::DateTime kWednesday = tn::DateTime::FromParts(2026, 1, 7, 9, 30, 15);
+// One date for both fixtures, so tests that see both find one kWednesday.
+using gametest::kWednesday;
 
 // The smallest complete scene manager: the busy flag and an immediate set-up.
 class TestUIManager : public UIManagerBase {

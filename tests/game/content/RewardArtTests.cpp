@@ -16,13 +16,13 @@ using tn::ImageFile;
 
 namespace {
 
-struct Picture {
+struct IconPicture {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
 };
 
 // The picture shrunk to 64 x 64 by averaging, over cream: what a player sees in a popup.
-std::vector<float> At64OnCream(const Picture& p) {
+std::vector<float> At64OnCream(const IconPicture& p) {
     std::vector<float> rgb(64 * 64 * 3, 0);
     const float cream[3] = {0xFA, 0xF1, 0xE3};
     for (int y = 0; y < 64; ++y)
@@ -43,7 +43,7 @@ std::vector<float> At64OnCream(const Picture& p) {
     return rgb;
 }
 
-double Opaque(const Picture& p) {
+double Opaque(const IconPicture& p) {
     size_t n = 0;
     for (uint32_t c : p.px) n += ImageFile::A(c) > 128 ? 1 : 0;
     return p.px.empty() ? 0 : static_cast<double>(n) / p.px.size();
@@ -60,7 +60,7 @@ class RewardArtTest : public ContentTest {};
 TEST_F(RewardArtTest, EveryRewardTypeHasASquareIconThatFillsItsSquare) {
     for (eRewardType type : kAllTypes) {
         const std::string name(EnumName(type));
-        Picture p;
+        IconPicture p;
         ASSERT_TRUE(ImageFile::Load((Assets() / "ItemIcons" / (name + ".svg")).string(), p.w, p.h, p.px)) << name;
         EXPECT_EQ(p.w, 128) << name;
         EXPECT_EQ(p.h, 128) << name;
@@ -71,7 +71,7 @@ TEST_F(RewardArtTest, EveryRewardTypeHasASquareIconThatFillsItsSquare) {
 TEST_F(RewardArtTest, IconsTellTheirTypesApartAt64Pixels) {
     std::vector<std::vector<float>> small;
     for (eRewardType type : kAllTypes) {
-        Picture p;
+        IconPicture p;
         ASSERT_TRUE(ImageFile::Load((Assets() / "ItemIcons" / (std::string(EnumName(type)) + ".svg")).string(), p.w,
                                     p.h, p.px));
         small.push_back(At64OnCream(p));
@@ -98,7 +98,7 @@ TEST_F(RewardArtTest, RewardArtDecodesAndKeepsToWhatTheRasteriserDraws) {
     for (eRewardType type : kAllTypes) all.push_back(Assets() / "ItemIcons" / (std::string(EnumName(type)) + ".svg"));
     for (const fs::path& file : all) {
         SCOPED_TRACE(file.filename().string());
-        Picture p;
+        IconPicture p;
         ASSERT_TRUE(ImageFile::Load(file.string(), p.w, p.h, p.px));
         EXPECT_GE(Opaque(p), 0.02);
         std::ifstream in(file);

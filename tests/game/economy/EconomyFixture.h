@@ -25,22 +25,22 @@
 
 namespace economytest {
 
-struct LoggedEvent {
+struct CatalogueEvent {
     std::string name;
     std::map<std::string, std::string> params;
 };
 
 class RecordingAnalytics : public tn::IAnalyticsService {
 public:
-    explicit RecordingAnalytics(std::vector<LoggedEvent>* out) : _out(out) {}
+    explicit RecordingAnalytics(std::vector<CatalogueEvent>* out) : _out(out) {}
     void LogEvent(const std::string& name, const tn::EventParams& params) override {
-        LoggedEvent e{name, {}};
+        CatalogueEvent e{name, {}};
         for (const auto& [k, v] : params) e.params[k] = v;
         _out->push_back(std::move(e));
     }
 
 private:
-    std::vector<LoggedEvent>* _out;
+    std::vector<CatalogueEvent>* _out;
 };
 
 class EconomyTest : public ::testing::Test {
@@ -65,7 +65,7 @@ protected:
     // A catalogue as the app creates it at start-up.
     BMManager* LoadCatalogue() { return tn::GameObject::Create("BMManager")->AddComponent<BMManager>(); }
 
-    std::vector<LoggedEvent> events;
+    std::vector<CatalogueEvent> events;
     tn::test::TestDirectory data;
     tn::test::TestDirectory overlay;
     tn::test::LogCapture log;

@@ -20,7 +20,7 @@ using popuptest::ScenePopupTest;
 
 namespace {
 
-struct Picture {
+struct PopupPicture {
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     // Rows from the top; RGBA with red in the low byte.
@@ -30,15 +30,15 @@ struct Picture {
     int Luma(int x, int y) const { return (R(x, y) * 3 + G(x, y) * 6 + B(x, y)) / 10; }
 };
 
-Picture Grab() {
+PopupPicture Grab() {
     RenderPipeline::RenderFrame();
-    Picture p;
+    PopupPicture p;
     EXPECT_TRUE(RenderPipeline::ReadPixels(p.px, p.w, p.h));
     return p;
 }
 
 // Share of pixels in a canvas-unit box (centre and size, y up from the screen's centre) that pass.
-template <typename Pred> double Share(const Picture& p, Vector2 centre, Vector2 size, Pred pass) {
+template <typename Pred> double Share(const PopupPicture& p, Vector2 centre, Vector2 size, Pred pass) {
     const float s = static_cast<float>(p.h) / 1920.0f;
     const int x0 = static_cast<int>(p.w / 2.0f + (centre.x - size.x / 2) * s);
     const int x1 = static_cast<int>(p.w / 2.0f + (centre.x + size.x / 2) * s);
@@ -50,12 +50,12 @@ template <typename Pred> double Share(const Picture& p, Vector2 centre, Vector2 
     return n ? static_cast<double>(ok) / n : 0;
 }
 
-bool White(const Picture& p, int x, int y) { return p.R(x, y) > 235 && p.G(x, y) > 235 && p.B(x, y) > 235; }
-bool Cream(const Picture& p, int x, int y) {
+bool White(const PopupPicture& p, int x, int y) { return p.R(x, y) > 235 && p.G(x, y) > 235 && p.B(x, y) > 235; }
+bool Cream(const PopupPicture& p, int x, int y) {
     return std::abs(p.R(x, y) - 0xFA) < 14 && std::abs(p.G(x, y) - 0xF1) < 14 && std::abs(p.B(x, y) - 0xE3) < 18;
 }
-bool Reddish(const Picture& p, int x, int y) { return p.R(x, y) > 170 && p.G(x, y) < 140 && p.B(x, y) < 140; }
-bool DarkText(const Picture& p, int x, int y) { return p.Luma(x, y) < 120; }
+bool Reddish(const PopupPicture& p, int x, int y) { return p.R(x, y) > 170 && p.G(x, y) < 140 && p.B(x, y) < 140; }
+bool DarkText(const PopupPicture& p, int x, int y) { return p.Luma(x, y) < 120; }
 
 } // namespace
 
@@ -74,7 +74,7 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
         ASSERT_TRUE(Display::OpenOffscreen(size.w, size.h));
         BuildScene();
         Engine::RunFrames(2);
-        const Picture before = Grab();
+        const PopupPicture before = Grab();
         const std::string dir = shots ? fmt::format("{}/{}x{}", shots, size.w, size.h) : "";
         if (!dir.empty()) std::filesystem::create_directories(dir);
 
@@ -89,7 +89,7 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
             if (entry == "Confirm:save") ui->GetUI<ConfirmPopup>("Confirm")->Set(eConfirmRequiredType::Save, [] {});
             popup->ScreenOn(true, 0.25f);
             Engine::RunFrames(15);
-            const Picture p = Grab();
+            const PopupPicture p = Grab();
             if (!dir.empty()) {
                 std::string file = entry;
                 std::replace(file.begin(), file.end(), ':', '-');
@@ -129,12 +129,12 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
         Engine::RunFrames(120);
         ui->ShowStageLoadFailed("test");
         Engine::RunFrames(2);
-        const Picture failed = Grab();
+        const PopupPicture failed = Grab();
         if (!dir.empty()) {
             EXPECT_TRUE(RenderPipeline::SaveScreenshot(dir + "/StageLoadFailed.png"));
         }
-        auto green = [](const Picture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
-        auto blue = [](const Picture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
+        auto green = [](const PopupPicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
+        auto blue = [](const PopupPicture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
         EXPECT_GT(Share(failed, {-200, 180 - 85}, {300, 60}, green), 0.5);
         EXPECT_GT(Share(failed, {200, 180 - 85}, {300, 60}, blue), 0.5);
         Engine::Shutdown();
@@ -153,7 +153,7 @@ TEST_F(PopupPictureTest, OpeningGrowsThePanelFromTheCentreWithoutStrayPixels) {
     for (int frame = 1; frame <= 15; ++frame) {
         SCOPED_TRACE(frame);
         Engine::Step();
-        const Picture p = Grab();
+        const PopupPicture p = Grab();
         if (shots && frame <= 4) {
             std::filesystem::create_directories(std::string(shots) + "/opening");
             EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/opening/Confirm-{:02d}.png", shots, frame)));

@@ -43,7 +43,7 @@ template <typename T> std::function<bool(PopupScreen*)> Is() {
 }
 
 // Every name of the popup table but the reward popup's.
-const std::vector<PopupName>& Names() {
+const std::vector<PopupName>& PopupTable() {
     static const std::vector<PopupName> names = {
         {"BuildMeta", Is<BuildMetaPopup>()},
         {"Confirm", Is<ConfirmPopup>()},
@@ -75,7 +75,7 @@ using ScenePopupsTest = ScenePopupTest;
 
 TEST_F(ScenePopupsTest, EveryNameResolvesToAClosedPopupOfItsClassUnderTheSceneCanvas) {
     BuildScene();
-    for (const PopupName& n : Names()) {
+    for (const PopupName& n : PopupTable()) {
         SCOPED_TRACE(n.name);
         PopupScreen* popup = ui->GetUI(n.name);
         ASSERT_NE(popup, nullptr);
@@ -95,7 +95,7 @@ TEST_F(ScenePopupsTest, EveryNameResolvesToAClosedPopupOfItsClassUnderTheSceneCa
 TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithItsCloseButton) {
     BuildScene();
     const Vector2 boardPoint{270, 400};  // on the board, under the popup's backdrop
-    for (const PopupName& n : Names()) {
+    for (const PopupName& n : PopupTable()) {
         SCOPED_TRACE(n.name);
         const std::string name = n.name;
         PopupScreen* popup = ui->GetUI(name);

@@ -242,19 +242,19 @@ struct Connection {
     }
 };
 
-Connection& Shared() { return EngineContext::Current().Get<Connection>(); }
+Connection& Prefs() { return EngineContext::Current().Get<Connection>(); }
 
 } // namespace
 
 bool PlayerPrefs::Open(const std::string& dbPath) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     s.lazyOpenFailed = !s.OpenLocked(dbPath);
     return !s.lazyOpenFailed;
 }
 
 void PlayerPrefs::Close() {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     s.lazyOpenFailed = false;
     // A clean close refreshes the second copy, unless the store went bad during the run.
@@ -264,38 +264,38 @@ void PlayerPrefs::Close() {
 }
 
 bool PlayerPrefs::IsOpen() {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     return s.db != nullptr;
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     return s.Lookup(key, Kind::Int, [](sqlite3_stmt* q) { return sqlite3_column_int(q, 1); }).value_or(defaultValue);
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     s.Write(key, Kind::Int, [value](sqlite3_stmt* q) { sqlite3_bind_int(q, 3, value); });
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     return s.Lookup(key, Kind::Float, [](sqlite3_stmt* q) { return static_cast<float>(sqlite3_column_double(q, 1)); })
         .value_or(defaultValue);
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     s.Write(key, Kind::Float, [value](sqlite3_stmt* q) { sqlite3_bind_double(q, 3, value); });
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     return s.Lookup(key, Kind::String, [](sqlite3_stmt* q) {
                 const auto* text = static_cast<const char*>(sqlite3_column_blob(q, 1));
@@ -304,7 +304,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     s.Write(key, Kind::String, [&value](sqlite3_stmt* q) {
         sqlite3_bind_text(q, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -312,13 +312,13 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     return s.Lookup(key, std::nullopt, [](sqlite3_stmt*) { return true; }).has_value();
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     s.Run(&Connection::erase, [&key](sqlite3_stmt* q) {
         sqlite3_bind_text(q, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -326,7 +326,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 }
 
 void PlayerPrefs::DeleteAll() {
-    Connection& s = Shared();
+    Connection& s = Prefs();
     std::lock_guard lock(s.mutex);
     s.Run(&Connection::eraseAll, [](sqlite3_stmt*) {}, "deleting all keys");
 }

@@ -1,14 +1,15 @@
 #include "ui/Scrollbar.h"
 
 #include "core/GameObject.h"
+#include "ui/detail/Axis.h"
 
 #include <cmath>
 
 namespace tn {
 namespace {
 
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void Put(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+using detail::AxisGet;
+using detail::AxisPut;
 
 } // namespace
 
@@ -42,8 +43,8 @@ void Scrollbar::UpdateVisuals() {
     float start = _value * (1 - _size);
     if (Reversed()) start = 1 - start - _size;
     Vector2 mn{0, 0}, mx{1, 1};
-    Put(mn, axis, start);
-    Put(mx, axis, start + _size);
+    AxisPut(mn, axis, start);
+    AxisPut(mx, axis, start + _size);
     if (handle->anchorMin() != mn || handle->anchorMax() != mx) handle->SetAnchors(mn, mx);
 }
 
@@ -62,7 +63,7 @@ void Scrollbar::FollowPointer(Vector2 screen) {
     float travel = length * (1 - _size);
     if (travel <= 0) return;
     Vector3 local = area->InverseTransformPoint({screen.x, screen.y, 0});
-    float centre = Get(local, axis) - _grabOffset;
+    float centre = AxisGet(local, axis) - _grabOffset;
     float start = (centre - length * _size * 0.5f - lo) / travel;
     SetValue(Reversed() ? 1 - start : start);
 }

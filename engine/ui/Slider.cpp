@@ -1,14 +1,15 @@
 #include "ui/Slider.h"
 
 #include "core/GameObject.h"
+#include "ui/detail/Axis.h"
 
 #include <cmath>
 
 namespace tn {
 namespace {
 
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void Put(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+using detail::AxisGet;
+using detail::AxisPut;
 
 // Writes only on change so an idle slider does not move its children's world version.
 void SetAnchorsIfChanged(RectTransform* rt, Vector2 min, Vector2 max) {
@@ -51,15 +52,15 @@ void Slider::UpdateVisuals() {
     const float n = normalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
         Vector2 mn{0, 0}, mx{1, 1};
-        if (Reversed()) Put(mn, axis, 1 - n);
-        else Put(mx, axis, n);
+        if (Reversed()) AxisPut(mn, axis, 1 - n);
+        else AxisPut(mx, axis, n);
         SetAnchorsIfChanged(fill, mn, mx);
     }
     if (RectTransform* handle = handleRect.Get()) {
         Vector2 mn{0, 0}, mx{1, 1};
         float at = Reversed() ? 1 - n : n;
-        Put(mn, axis, at);
-        Put(mx, axis, at);
+        AxisPut(mn, axis, at);
+        AxisPut(mx, axis, at);
         SetAnchorsIfChanged(handle, mn, mx);
     }
 }
@@ -77,7 +78,7 @@ void Slider::FollowPointer(Vector2 screen) {
     Vector3 local = area->InverseTransformPoint({screen.x, screen.y, 0});
     Rect r = area->rect();
     float lo = axis == 0 ? r.xMin() : r.yMin(), hi = axis == 0 ? r.xMax() : r.yMax();
-    float n = Mathf::InverseLerp(lo, hi, Get(local, axis) - _grabOffset);
+    float n = Mathf::InverseLerp(lo, hi, AxisGet(local, axis) - _grabOffset);
     SetNormalizedValue(Reversed() ? 1 - n : n);
 }
 

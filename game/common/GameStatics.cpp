@@ -23,19 +23,19 @@ struct Entry {
     std::function<void()> reset;
 };
 
-struct Registry {
+struct StaticsRegistry {
     std::recursive_mutex mutex;
     std::vector<Entry> entries;
     bool listed = false;
 };
 
-Registry& Shared() {
-    static Registry r;  // made on first use, whatever order the statics start in
+StaticsRegistry& TheRegistry() {
+    static StaticsRegistry r;  // made on first use, whatever order the statics start in
     return r;
 }
 
 void RegisterListed() {
-    Registry& r = Shared();
+    StaticsRegistry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     if (r.listed) return;
     r.listed = true;
@@ -55,7 +55,7 @@ void RegisterListed() {
 } // namespace
 
 void GameStatics::Register(const std::string& name, std::function<void()> reset) {
-    Registry& r = Shared();
+    StaticsRegistry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     for (Entry& e : r.entries)
         if (e.name == name) {
@@ -69,7 +69,7 @@ void GameStatics::ResetAll() {
     RegisterListed();
     std::vector<std::function<void()>> resets;
     {
-        Registry& r = Shared();
+        StaticsRegistry& r = TheRegistry();
         std::lock_guard lock(r.mutex);
         for (const Entry& e : r.entries) resets.push_back(e.reset);
     }
@@ -79,7 +79,7 @@ void GameStatics::ResetAll() {
 
 std::vector<std::string> GameStatics::Names() {
     RegisterListed();
-    Registry& r = Shared();
+    StaticsRegistry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     std::vector<std::string> names;
     for (const Entry& e : r.entries) names.push_back(e.name);

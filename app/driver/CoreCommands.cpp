@@ -18,6 +18,7 @@
 #include "storage/PlayerPrefs.h"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 
 using namespace tn;
@@ -35,11 +36,9 @@ bool ToInt(const std::string& s, long long& out) {
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
 }
 
-// An active object by its path from a root ("Canvas/LevelClear/continueBtn") or by the end of it
-// ("LevelClear/continueBtn"); the first in hierarchy order.
-GameObject* FindByPath(const std::string& path) {
-    if (GameObject* exact = GameObject::Find(path)) return exact;
-    const std::string tail = "/" + path;
+// Visits every active object of the loaded scenes in hierarchy order (the order `press` searches
+// in) until `visit` returns true; returns that object, or null.
+GameObject* FindActive(const std::function<bool(GameObject*)>& visit) {
     for (Scene* scene : SceneManager::loadedScenes()) {
         std::vector<Transform*> stack;
         for (auto it = scene->GetRootGameObjects().rbegin(); it != scene->GetRootGameObjects().rend(); ++it)
@@ -49,12 +48,22 @@ GameObject* FindByPath(const std::string& path) {
             stack.pop_back();
             GameObject* go = t->gameObject();
             if (!go->activeInHierarchy()) continue;
-            std::string p = go->Path();
-            if (p.size() >= tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0) return go;
+            if (visit(go)) return go;
             for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
         }
     }
     return nullptr;
+}
+
+// An active object by its path from a root ("Canvas/LevelClear/continueBtn") or by the end of it
+// ("LevelClear/continueBtn"); the first in hierarchy order.
+GameObject* FindByPath(const std::string& path) {
+    if (GameObject* exact = GameObject::Find(path)) return exact;
+    const std::string tail = "/" + path;
+    return FindActive([&tail](GameObject* go) {
+        const std::string p = go->Path();
+        return p.size() >= tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0;
+    });
 }
 
 // The text of the first label below a button (depth first, active objects only), or null.
@@ -64,28 +73,19 @@ Json ButtonLabel(const GameObject* go) {
     return nullptr;
 }
 
-// Every active, enabled button in hierarchy order (the order `press` searches in).
+// Every active, enabled button in hierarchy order.
 Json ActiveButtons() {
     Json out = Json::array();
-    for (Scene* scene : SceneManager::loadedScenes()) {
-        std::vector<Transform*> stack;
-        for (auto it = scene->GetRootGameObjects().rbegin(); it != scene->GetRootGameObjects().rend(); ++it)
-            stack.push_back((*it)->transform());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            GameObject* go = t->gameObject();
-            if (!go->activeInHierarchy()) continue;
-            if (auto* b = go->GetComponent<Button>(); b && b->enabled() && !b->IsDestroying()) {
-                Json j;
-                j["path"] = go->Path();
-                j["interactable"] = b->IsInteractable();
-                j["label"] = ButtonLabel(go);
-                out.push_back(std::move(j));
-            }
-            for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
+    FindActive([&out](GameObject* go) {
+        if (auto* b = go->GetComponent<Button>(); b && b->enabled() && !b->IsDestroying()) {
+            Json j;
+            j["path"] = go->Path();
+            j["interactable"] = b->IsInteractable();
+            j["label"] = ButtonLabel(go);
+            out.push_back(std::move(j));
         }
-    }
+        return false;
+    });
     return out;
 }
 

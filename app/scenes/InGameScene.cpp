@@ -9,6 +9,9 @@
 #include "core/Transform.h"
 #include "core/World.h"
 #include "ingame/InGameUIManager.h"
+#include "ingame/ItemUI.h"
+#include "services/AnalyticsSystem.h"
+#include "ui/Button.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
@@ -41,6 +44,9 @@ constexpr Color kSky = Color::FromRGB(0xF6E6CF);
 constexpr Color kInk = Color::FromRGB(0x5A4030);
 constexpr Color kCream = Color::FromRGB(0xFFF8EE, 0.92f);
 constexpr Color kToast = Color::FromRGB(0x6B4A35, 0.9f);
+constexpr Color kWood = Color::FromRGB(0x9E6D44);
+constexpr Color kGoGreen = Color::FromRGB(0x5DBB4A);
+constexpr Color kGoGreenDark = Color::FromRGB(0x3E8A32);
 
 SpriteRenderer* AddSprite(GameObject* go, const std::string& path, Vector2 size, int order) {
     auto* sr = go->AddComponent<SpriteRenderer>();
@@ -145,6 +151,67 @@ void BuildHeadsUp(InGameUIManager* ui) {
     panel->SetActive(false);
 }
 
+// The three booster buttons below the tray, in the order PutDown, Shuffle, Undo; each shows how
+// many the player owns and refreshes at every stage load.
+void BuildBoosters(InGameUIManager* ui, Transform* root) {
+    struct Booster {
+        eRewardType type;
+        const char* name;
+        std::function<bool(TileChecker&)> act;
+    };
+    const Booster boosters[] = {
+        {eRewardType::PutDown, "PutDown", [](TileChecker& c) { return c.PutDown(false, false); }},
+        {eRewardType::Shuffle, "Shuffle", [](TileChecker& c) { return c.Shuffle(); }},
+        {eRewardType::Undo, "Undo", [](TileChecker& c) { return c.Undo(); }},
+    };
+    StageManager* sm = StageManager::Instance();
+    Ref<InGameUIManager> host = ui;
+    float x = -280;
+    for (const Booster& b : boosters) {
+        GameObject* go = UiBox(std::string(b.name) + "Item", root, {0.5f, 0}, {x, 130}, {190, 190});
+        x += 280;
+        auto* frame = go->AddComponent<Image>();
+        frame->sprite = Sprite::Load("Sprites/UI/Button");
+        frame->SetColor(kWood);
+        auto* button = go->AddComponent<Button>();
+        GameObject* iconGo = UiBox("Icon", go->transform(), {0.5f, 0.5f}, {0, 6}, {140, 140});
+        auto* icon = iconGo->AddComponent<Image>();
+        icon->sprite = Sprite::Load("ItemIcons/" + std::string(b.name));
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        GameObject* badge = UiBox("Count", go->transform(), {1, 1}, {-14, -14}, {76, 76});
+        auto* disc = badge->AddComponent<Image>();
+        disc->sprite = Sprite::Load("Sprites/UI/Disc");
+        disc->SetColor(kGoGreen);
+        disc->raycastTarget = false;
+        GameObject* countGo = UiBox("CountText", badge->transform(), {0.5f, 0.5f}, {0, 2}, {76, 70});
+        Text* count = AddLabel(countGo, "0", 44, Color::white(), Alignment::MiddleCenter);
+        count->SetOutline(kGoGreenDark, 3);
+
+        auto* item = go->AddComponent<ItemUI>();
+        item->btn = button;
+        item->countText = count;
+        item->countUI = badge->transform();
+        item->SetManager(ui);
+        const eRewardType type = b.type;
+        const std::string typeName = b.name;
+        const auto act = b.act;
+        item->SetBtn([host, act, typeName] {
+            InGameUIManager* m = host.Get();
+            TileChecker* checker = m ? m->BoardTileChecker() : nullptr;
+            if (!checker || !act(*checker)) return false;
+            StageManager* stage = StageManager::Instance();
+            AnalyticsSystem::EventLog("ItemUsed", {"ItemUsed_Level", stage ? stage->StageIndex() : 0, "ItemUsed_Type", typeName});
+            return true;
+        });
+        Ref<ItemUI> self = item;
+        if (sm) item->FollowStageLoads(sm->OnLoadStage.Subscribe([self, type] {
+            if (ItemUI* i = self.Get()) i->Set(type);
+        }));
+        item->Set(type);
+    }
+}
+
 } // namespace
 
 void InGameScene::Register() {
@@ -164,6 +231,7 @@ InGameUIManager* InGameScene::Build(bool startLevel) {
     Transform* putDownStart = nullptr;
     InGameUIManager* ui = BuildManagers(tileSortStart, putDownStart);
     BuildHeadsUp(ui);
+    BuildBoosters(ui, ui->RootCvs());
     ui->startLevelOnStart = startLevel;
     return ui;
 }

@@ -320,3 +320,140 @@ float TileChecker::GetSortTimePutdownedTiles(float delay) {
     SortPutdownedTiles();
     return sortDuration + static_cast<float>(putDownedTileList.size()) * delay;
 }
+
+// ---------------------------------------------------------------- boosters
+
+namespace {
+constexpr int kPutDownMax = 3;
+constexpr int kPutDownMaxAfterAd = 2;
+constexpr float kPutDownStep = 0.1f;
+} // namespace
+
+bool TileChecker::IsLevelOver() {
+    GameManager* gm = GM();
+    return gm && gm->isGameOvered;
+}
+
+bool TileChecker::IsBusy() {
+    IBoardHost* ui = UI();
+    return !ui || ui->IsAnyActing();
+}
+
+bool TileChecker::CanUseItem(eRewardType itemType) {
+    IBoardHost* ui = UI();
+    if (!ui || ui->IsAnyActing()) return false;
+    const GameData& data = ui->LiveRecord();
+    switch (itemType) {
+    case eRewardType::PutDown: return data.putDownItemCount > 0;
+    case eRewardType::Undo: return data.undoItemCount > 0;
+    case eRewardType::Shuffle: return data.shuffleItemCount > 0;
+    default: return false;
+    }
+}
+
+std::vector<TileBase*> TileChecker::GetPutDownTargets(bool bAfterRewardAd) const {
+    const size_t most = bAfterRewardAd ? kPutDownMaxAfterAd : kPutDownMax;
+    std::vector<TileBase*> tiles;
+    for (TileBase* t : gatheredTileList) {
+        if (tiles.size() >= most) break;
+        if (!t->isExcludeSort) tiles.push_back(t);
+    }
+    return tiles;
+}
+
+bool TileChecker::PutDown(bool isUsingByPopup, bool isAfterRewardAD) {
+    if (gatheredTileList.empty() || IsLevelOver() || IsBusy()) return false;
+    if (!isAfterRewardAD && !isUsingByPopup && !CanUseItem(eRewardType::PutDown)) return false;
+    std::vector<TileBase*> tiles = GetPutDownTargets(isAfterRewardAD);
+    if (tiles.empty()) return false;
+    for (TileBase* t : tiles) OnReUseTile(t);
+    IBoardHost* ui = UI();
+    ui->SetIsAnyActing(true);
+    PutDownTiles(std::move(tiles));
+    GameData& data = ui->LiveRecord();
+    if (isAfterRewardAD) return true;
+    if (isUsingByPopup) {
+        data.coin -= kContinueCoinPrice;
+    } else {
+        data.putDownItemCount -= 1;
+        OnUsedCoin(kPutDownCoins);
+    }
+    return true;
+}
+
+void TileChecker::PutDownTiles(std::vector<TileBase*> tiles) { StartRoutine(CoPutDown(std::move(tiles))); }
+
+Routine TileChecker::CoPutDown(std::vector<TileBase*> tiles) {
+    if (tiles.empty()) co_return;
+    const float d0 = tiles[0]->GetTimeByDest(eDest::Putdown);
+    const Transform* start = _putDownStart.Get();
+    const Vector3 origin = start ? start->position() : Vector3{};
+    Ref<TileChecker> self = this;
+    for (TileBase* t : tiles) {
+        putDownedTileList.push_back(t);
+        t->SetIsTouchable(true);
+        t->ColliderOn(true);
+        const float k = static_cast<float>(putDownedTileList.size() - 1);
+        t->SetMove({origin.x + k, origin.y, 0}, eDest::Putdown, false);
+        t->OnTouched = [self, t] {
+            TileChecker* c = self.Get();
+            if (!c) return;
+            std::erase(c->putDownedTileList, t);
+            t->OnTouched = nullptr;
+            c->SortPutdownedTiles();
+        };
+        co_await WaitForSeconds(kPutDownStep);
+    }
+    co_await WaitForSeconds(d0);
+    SortPutdownedTiles();
+    co_await WaitForSeconds(tiles[0]->GetTimeByDest(eDest::Putdown) - kPutDownStep);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false);
+    SortTiles();
+}
+
+void TileChecker::OnReUseTile(TileBase* tile) {
+    tile->SetSpriteLayer();
+    tile->ColliderOn(false);
+    std::erase(gatheredTileList, tile);
+    _landedTiles.erase(tile);
+    if (GameManager* gm = GM()) gm->tileList.push_back(tile);
+    auto it = tileListDic.find(tile->tileData->eType);
+    if (it != tileListDic.end()) std::erase(it->second, tile);
+}
+
+TileBase* TileChecker::GetUndoTarget() {
+    while (!undoStack.empty()) {
+        TileBase* t = undoStack.back();
+        undoStack.pop_back();
+        // A popping tile still sits in the tray's list for a moment; it is on its way to the pool.
+        if (t->isExcludeSort) continue;
+        if (std::find(gatheredTileList.begin(), gatheredTileList.end(), t) != gatheredTileList.end()) return t;
+    }
+    return nullptr;
+}
+
+bool TileChecker::Undo() {
+    if (gatheredTileList.empty() || IsLevelOver() || IsBusy() || !CanUseItem(eRewardType::Undo)) return false;
+    TileBase* tile = GetUndoTarget();
+    if (!tile) return false;
+    OnReUseTile(tile);
+    tile->SetMove({tile->tileData->pos.x, tile->tileData->pos.y, 0}, eDest::Undo, false);
+    IBoardHost* ui = UI();
+    ui->SetIsAnyActing(true);
+    ui->LiveRecord().undoItemCount -= 1;
+    OnUsedCoin(kUndoCoins);
+    return true;
+}
+
+bool TileChecker::Shuffle() {
+    if (IsLevelOver() || IsBusy() || !CanUseItem(eRewardType::Shuffle)) return false;
+    GameManager* gm = GM();
+    // Nothing on the board or the row to shuffle: the booster would be spent for nothing.
+    if (!gm || gm->tileList.empty()) return false;
+    gm->ShuffleTiles();
+    IBoardHost* ui = UI();
+    ui->SetIsAnyActing(true);
+    ui->LiveRecord().shuffleItemCount -= 1;
+    OnUsedCoin(kShuffleCoins);
+    return true;
+}

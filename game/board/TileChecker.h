@@ -14,6 +14,7 @@
 #include "core/Math.h"
 #include "core/Ref.h"
 #include "common/PackageData.h"
+#include "common/eRewardType.h"
 
 #include <map>
 #include <unordered_set>
@@ -83,6 +84,26 @@ public:
     // Sorts the row; returns sortDuration + row count x delay.
     float GetSortTimePutdownedTiles(float delay);
 
+    // --- Boosters ---
+    static constexpr int kPutDownCoins = 60, kUndoCoins = 20, kShuffleCoins = 10;
+    static constexpr int kContinueCoinPrice = 400;  // the coin continue of the level-fail offer
+    // The player owns one of that booster and nothing is busy.
+    bool CanUseItem(eRewardType itemType);
+    // Up to three tray tiles (two after an ad) into the put-down row. The popup's continue pays
+    // coins, an ad pays nothing, the button a booster.
+    bool PutDown(bool isUsingByPopup, bool isAfterRewardAD);
+    // Tray tiles not popping, in slot order: at most 2 after an ad, else 3.
+    std::vector<TileBase*> GetPutDownTargets(bool bAfterRewardAd) const;
+    void PutDownTiles(std::vector<TileBase*> tiles);
+    // The latest inserted tile still in the tray sends itself back to its board spot.
+    bool Undo();
+    TileBase* GetUndoTarget();
+    // Redistributes the kinds on the board and the row.
+    bool Shuffle();
+    // Out of the tray, back into the board list.
+    void OnReUseTile(TileBase* tile);
+    void OnUsedCoin(int amount) { usedCoinList.push_back(amount); }
+
 protected:
     void Awake() override;
 
@@ -96,6 +117,9 @@ private:
     void OnPopTiles(const std::vector<TileBase*>& targets);
     tn::Routine CoPopTiles(std::vector<TileBase*> targets);
     tn::Routine CoClearStage();
+    tn::Routine CoPutDown(std::vector<TileBase*> tiles);
+    bool IsLevelOver();
+    bool IsBusy();
 
     tn::Subscription _onLoadStage;  // ends with this checker
     // Tray tiles whose landing has been checked; a tile that leaves the tray leaves this set.

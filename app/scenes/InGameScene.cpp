@@ -9,6 +9,7 @@
 #include "core/Transform.h"
 #include "core/World.h"
 #include "ingame/InGameUIManager.h"
+#include "ingame/Tutorial.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
@@ -17,6 +18,7 @@
 #include "templates/RewardParticleTemplate.h"
 #include "templates/RewardPopupTemplate.h"
 #include "templates/TileTemplate.h"
+#include "templates/TutorialTemplate.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -164,6 +166,9 @@ InGameUIManager* InGameScene::Build(bool startLevel) {
     Transform* putDownStart = nullptr;
     InGameUIManager* ui = BuildManagers(tileSortStart, putDownStart);
     BuildHeadsUp(ui);
+    // The lessons of stages 1, 4 and 14 draw over the heads-up and under the popups.
+    TutorialTemplate::Build(ui->RootCvs());
+    StageManager::playTutorial = [](int stage) { return Tutorial::PlayForStage(stage); };
     ui->startLevelOnStart = startLevel;
     return ui;
 }

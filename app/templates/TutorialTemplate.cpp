@@ -19,7 +19,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kDim = Color::FromRGB(0x2A1C12, 0.62f);
 constexpr Color kInk = Color::FromRGB(0x5A4030);
 constexpr float kTileBox = 112.0f;  // a button a little smaller than a tile
 
@@ -55,8 +54,8 @@ GameObject* LessonPanel(const std::string& name, Transform* parent) {
     GameObject* panel = GameObject::CreateUI(name, parent);
     panel->rectTransform()->Stretch();
     GameObject* dim = GameObject::CreateUI("Dim", panel->transform());
-    dim->rectTransform()->Stretch(-400, -400, -400, -400);
-    AddImage(dim, "", kDim, true);
+    dim->rectTransform()->Stretch();
+    AddImage(dim, "Sprites/Popup/Backdrop", Color::white(), true);
     panel->SetActive(false);
     return panel;
 }

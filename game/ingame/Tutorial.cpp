@@ -110,18 +110,23 @@ void Tutorial::Awake() {
     Self = this;
     if (!cvsGroup) cvsGroup = gameObject()->GetComponent<CanvasGroup>();
     if (Transform* d = descImgTrm.Get()) d->SetLocalScale({0, 0, 1});
-    auto on = [this](const std::vector<Ref<Button>>& list, size_t i, std::function<void()> fn) {
-        if (i < list.size() && list[i]) list[i]->onClick += [fn = std::move(fn)] {
+    // A button acts only on its own step, while the lesson is not fading out: a tap on a tile
+    // marked for a later step, or a second tap on the last one, takes nothing.
+    auto on = [this](const std::vector<Ref<Button>>& list, size_t i, const std::vector<Ref<GameObject>>& panels,
+                     std::function<void()> fn) {
+        if (i >= list.size() || !list[i]) return;
+        list[i]->onClick += [this, step = Ref<GameObject>(At(panels, i)), fn = std::move(fn)] {
+            if (_ending || !step || !step->activeSelf()) return;
             // Only a tile really under the touch moves the lesson on.
             if (GameManager* gm = GameManager::Instance(); gm && gm->TakeTile_Tutorial()) fn();
         };
     };
-    on(tileBtns_Basic, 0, [this] { Step(panels_Basic, 0, tileBtns_Basic); });
-    on(tileBtns_Basic, 1, [this] { Step(panels_Basic, 1, tileBtns_Basic); });
-    on(tileBtns_Basic, 2, [this] { End(At(panels_Basic, 2)); });
-    on(tileBtns_Chained, 0, [this] { Step(panels_Chained, 0, tileBtns_Chained); });
-    on(tileBtns_Chained, 1, [this] { End(At(panels_Chained, 1)); });
-    on(tileBtns_Locked, 0, [this] { End(At(panels_Locked, 0)); });
+    on(tileBtns_Basic, 0, panels_Basic, [this] { Step(panels_Basic, 0, tileBtns_Basic); });
+    on(tileBtns_Basic, 1, panels_Basic, [this] { Step(panels_Basic, 1, tileBtns_Basic); });
+    on(tileBtns_Basic, 2, panels_Basic, [this] { End(At(panels_Basic, 2)); });
+    on(tileBtns_Chained, 0, panels_Chained, [this] { Step(panels_Chained, 0, tileBtns_Chained); });
+    on(tileBtns_Chained, 1, panels_Chained, [this] { End(At(panels_Chained, 1)); });
+    on(tileBtns_Locked, 0, panels_Locked, [this] { End(At(panels_Locked, 0)); });
 }
 
 void Tutorial::OnDestroy() {
@@ -136,6 +141,7 @@ void Tutorial::InitTutoPanel(const std::string& key, GameObject* tutoPanelObj, G
 void Tutorial::Begin(const std::string& key, GameObject* tutoPanelObj, GameObject* firstActivePanel,
                      Transform* btnTrm) {
     SetBusy(true);
+    _ending = false;
     if (Transform* d = descImgTrm.Get()) d->SetLocalScale({0, 0, 1});
     SetActive(tutoPanelObj, true);
     SetActive(firstActivePanel, true);
@@ -208,6 +214,7 @@ void Tutorial::Step(const std::vector<Ref<GameObject>>& panels, size_t from, con
 }
 
 void Tutorial::End(GameObject* lastPanel) {
+    _ending = true;
     if (GameObject* finger = fingerAnimObj.Get()) {
         TweenManager::KillTarget(finger->transform());
         finger->SetActive(false);

@@ -66,4 +66,5 @@ private:
               const std::vector<tn::Ref<tn::Button>>& buttons);
     void End(tn::GameObject* lastPanel);
     tn::Routine CoWaitFrame(std::function<void()> callback);
+    bool _ending = false;  // the last step was taken; the overlay is fading out
 };

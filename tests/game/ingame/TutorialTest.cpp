@@ -181,3 +181,34 @@ TEST_F(TutorialTest, ALessonThatDoesNotFitItsBoardStartsFreePlay) {
     Tap(TileAt(0, -3, 3));
     EXPECT_EQ(Tray(), 1u);
 }
+
+// Only the step the finger is on acts: a tile marked for a later step is free from the start, yet a
+// tap on it takes nothing and the lesson stays where it is.
+TEST_F(TutorialTest, ALaterStepsTileTakesNothingWhileAnEarlierStepWaits) {
+    struct Case {
+        int stage;
+        std::vector<Ref<Button>> Tutorial::*buttons;
+        size_t later;
+        std::vector<Ref<GameObject>> Tutorial::*panels;
+    };
+    const std::vector<Case> cases{
+        {1, &Tutorial::tileBtns_Basic, 1, &Tutorial::panels_Basic},
+        {1, &Tutorial::tileBtns_Basic, 2, &Tutorial::panels_Basic},  // would end the lesson at once
+        {4, &Tutorial::tileBtns_Chained, 1, &Tutorial::panels_Chained},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stage << " button " << c.later);
+        ASSERT_TRUE(StartLesson(c.stage));
+        const size_t tray = Tray();
+        const Vector3 later = (tut->*c.buttons)[c.later]->transform()->position();
+        TapScreen({later.x, later.y});
+        EXPECT_EQ(Tray(), tray);
+        EXPECT_TRUE(((tut->*c.panels)[0])->activeSelf());
+        EXPECT_TRUE(tut->fingerAnimObj->activeSelf());
+        // The lesson still ends the ordinary way.
+        while (tut->fingerAnimObj->activeSelf()) TapScreen(Finger());
+        RunSeconds(Tutorial::kScreenOffTime + 0.05f);
+        EXPECT_FALSE(ui->IsAnyActing());
+        RunSeconds(2);
+    }
+}

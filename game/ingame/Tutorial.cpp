@@ -150,6 +150,7 @@ void Tutorial::Begin(const std::string& key, GameObject* tutoPanelObj, GameObjec
         ScreenOn(true, [this, target] {
             if (GameObject* finger = fingerAnimObj.Get()) {
                 finger->SetActive(true);
+                TweenManager::KillTarget(finger->transform());  // one pulse, however often the lesson starts
                 finger->transform()->SetLocalScale({1, 1, 1});
                 Tweens::Scale(finger->transform(), kFingerSmall, kFingerPulse)
                     .SetEase(Ease::InOutSine)

@@ -8,6 +8,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/World.h"
+#include "ingame/Tutorial.h"
 #include "input/Input.h"
 #include "render/Camera.h"
 #include "support/Util.h"
@@ -79,6 +80,21 @@ bool TapBestTile(const Board& b) {
     return true;
 }
 
+// A lesson waits with its finger over the tile to take once its overlay is fully shown.
+bool LessonWaiting() {
+    Tutorial* t = Tutorial::Self.Get();
+    return t && t->fingerAnimObj && t->fingerAnimObj->activeSelf() && t->cvsGroup && t->cvsGroup->alpha() >= 1.0f;
+}
+
+// Plays a lesson through as a player would: a tap where the finger points, step by step.
+void FinishLesson() {
+    for (int guard = 0; guard < 10 && LessonWaiting(); ++guard) {
+        const Vector3 p = Tutorial::Self->fingerAnimObj->transform()->position();
+        Input::QueueTap({p.x, p.y});
+        Engine::RunFrames(kFramesBetweenTaps);
+    }
+}
+
 } // namespace
 
 int RunAutoplay(int levels, std::ostream& out) {
@@ -96,7 +112,9 @@ int RunAutoplay(int levels, std::ostream& out) {
         if (!onLoad.IsActive())
             onLoad = b.sm->OnLoadStage.Subscribe([&] { newLevelLoaded = newLevelLoaded || b.sm->subStageIndex == 1; });
         // The level is on when its board is built and handed to play.
-        Engine::RunUntil([&] { return b.sm->loadedStageNumber() > 0 && b.ReadyForTap(); }, 600);
+        Engine::RunUntil([&] { return b.sm->loadedStageNumber() > 0 && (b.ReadyForTap() || LessonWaiting()); }, 600);
+        FinishLesson();
+        Engine::RunUntil([&] { return b.ReadyForTap(); }, 600);
         int stage = b.sm->loadedStageNumber();
         int taps = 0, frames = 0, wait = 0;
         bool failed = false;

@@ -12,6 +12,7 @@
 #include "ingame/ItemUI.h"
 #include "services/AnalyticsSystem.h"
 #include "ui/Button.h"
+#include "ingame/Tutorial.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
@@ -20,6 +21,7 @@
 #include "templates/RewardParticleTemplate.h"
 #include "templates/RewardPopupTemplate.h"
 #include "templates/TileTemplate.h"
+#include "templates/TutorialTemplate.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -232,6 +234,9 @@ InGameUIManager* InGameScene::Build(bool startLevel) {
     InGameUIManager* ui = BuildManagers(tileSortStart, putDownStart);
     BuildHeadsUp(ui);
     BuildBoosters(ui, ui->RootCvs());
+    // The lessons of stages 1, 4 and 14 draw over the heads-up and under the popups.
+    TutorialTemplate::Build(ui->RootCvs());
+    StageManager::playTutorial = [](int stage) { return Tutorial::PlayForStage(stage); };
     ui->startLevelOnStart = startLevel;
     return ui;
 }

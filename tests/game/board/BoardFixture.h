@@ -175,6 +175,8 @@ protected:
         gm = GameManager::Instance();
         sm = StageManager::Instance();
         checker = ui->tileChecker.Get();
+        // The boards here are the tests' own; the lessons are laid out over the shipped stages.
+        StageManager::playTutorial = nullptr;
         ui->CloseLoadingScreenAfterInit(nullptr);
     }
     // Loads the stored stage and steps until the board is handed to play.

@@ -32,5 +32,16 @@ constexpr std::string_view EnumName(eRewardType type) {
     return "";
 }
 
+// The three boosters, which fly to their own counters.
+constexpr bool IsBoosterType(eRewardType type) {
+    return type == eRewardType::Undo || type == eRewardType::PutDown || type == eRewardType::Shuffle;
+}
+
+// Every kind that lands on the life counter: hearts, the refill and unlimited time.
+constexpr bool IsLifeType(eRewardType type) {
+    return type == eRewardType::FillLife || type == eRewardType::Life || type == eRewardType::FiveMinLife ||
+           type == eRewardType::OneHourLife || type == eRewardType::OneDayLife;
+}
+
 // Number of members; found by Util::GetEnumLength through argument-dependent lookup.
 constexpr int EnumLength(eRewardType) { return 9; }

@@ -81,10 +81,6 @@ Vector2 RewardParticleUI::HopPathPoint(Vector2 p, Vector2 t, float s, bool onlyF
     return p * (u * u) + c1 * (2 * u * at) + c2 * (at * at);
 }
 
-bool RewardParticleUI::IsBooster(eRewardType type) {
-    return type == eRewardType::Undo || type == eRewardType::PutDown || type == eRewardType::Shuffle;
-}
-
 bool RewardParticleUI::LevelSceneManagerExists() {
     for (UIManagerBase* manager : World::FindObjectsOfType<UIManagerBase>())
         if (!manager->IsDestroying() && !manager->IsLobbyScene()) return true;
@@ -142,7 +138,7 @@ Routine RewardParticleUI::CoMove(Vector2 target, std::function<void()> callback)
 
 void RewardParticleUI::PullAndShoot(Vector2 target, std::function<void()> callback) {
     Transform* self = transform();
-    if (IsBooster(rewardType) && LevelSceneManagerExists()) {
+    if (IsBoosterType(rewardType) && LevelSceneManagerExists()) {
         Sequence::Create()
             .Append(Tweens::Scale(self, kBoosterSwell, kSwellDuration))
             .Append(Tweens::Scale(self, 1.0f, kShrinkDuration))

@@ -56,5 +56,4 @@ private:
     tn::Routine CoMove(tn::Vector2 target, std::function<void()> callback);
     void PullAndShoot(tn::Vector2 target, std::function<void()> callback);
     void Arrive(const std::function<void()>& callback);
-    static bool IsBooster(eRewardType type);
 };

@@ -563,23 +563,13 @@ RewardParticleUI* UIManagerBase::TakeRewardParticle(Vector2 startPoint) {
 }
 
 void UIManagerBase::FocusUI(eRewardType type) {
-    switch (type) {
-    case eRewardType::FillLife:
-    case eRewardType::FiveMinLife:
-    case eRewardType::OneHourLife:
-    case eRewardType::OneDayLife:
-    case eRewardType::Life:
+    if (IsLifeType(type)) {
         if (FocusLifeUI) FocusLifeUI(true);
-        break;
-    case eRewardType::Undo:
-    case eRewardType::PutDown:
-    case eRewardType::Shuffle:
+    } else if (IsBoosterType(type)) {
         if (FocusItemUI) FocusItemUI(type, true);
-        break;
-    case eRewardType::Coin:
+    } else if (type == eRewardType::Coin) {
         if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
         if (FocusCoinUI) FocusCoinUI(true);
-        break;
     }
 }
 
@@ -589,21 +579,11 @@ void UIManagerBase::OnRewardParticleArrvied(eRewardType type, Transform* target)
         const Vector3 at = target->position();
         EffectManager::Instance()->GetParticle("PopCircle", {at.x, at.y, 0});
     }
-    switch (type) {
-    case eRewardType::FillLife:
-    case eRewardType::FiveMinLife:
-    case eRewardType::OneHourLife:
-    case eRewardType::OneDayLife:
-    case eRewardType::Life:
+    if (IsLifeType(type)) {
         if (FocusLifeUI) FocusLifeUI(false);
         UpdateHeartUIData();
-        break;
-    case eRewardType::Undo:
-    case eRewardType::PutDown:
-    case eRewardType::Shuffle:
+    } else if (IsBoosterType(type)) {
         if (FocusItemUI) FocusItemUI(type, false);
-        break;
-    case eRewardType::Coin: break;
     }
     if (!target) return;
     // Completed rather than cut, so quick arrivals do not leave the counter swollen.

@@ -17,6 +17,7 @@
 #include "render/RenderPipeline.h"
 #include "resources/Resources.h"
 #include "scenes/SceneRegistry.h"
+#include "templates/MetaPieceTemplate.h"
 #include "storage/DataDirectory.h"
 #include "storage/DataDirectoryLock.h"
 #include "storage/Files.h"
@@ -25,6 +26,7 @@
 #include "platform/HouseAdService.h"
 #include "platform/Network.h"
 #include "economy/BMManager.h"
+#include "meta/MetaManager.h"
 #include "services/AdManager.h"
 #include "support/SoundManager.h"
 
@@ -118,6 +120,8 @@ int RunApp(const CommandLine& cl) {
     SoundManager::Instance();
     BMManager::Instance();
     AdManager::Instance();
+    MetaPieceTemplate::Register();
+    MetaManager::Instance()->SetDatas();
 
     int code = 0;
     std::string first = FirstScene(cl);

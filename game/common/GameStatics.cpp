@@ -15,6 +15,8 @@ void RegisterUIManagerBaseStatics();
 void RegisterGameObjectPoolManagerStatics();
 void RegisterGameDataFileStatics();
 void RegisterAdManagerStatics();
+void RegisterRoomBuildFileStatics();
+void RegisterMetaBaseStatics();
 
 namespace {
 
@@ -50,6 +52,8 @@ void RegisterListed() {
     RegisterGameObjectPoolManagerStatics();
     RegisterGameDataFileStatics();
     RegisterAdManagerStatics();
+    RegisterRoomBuildFileStatics();
+    RegisterMetaBaseStatics();
 }
 
 } // namespace

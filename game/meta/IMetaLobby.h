@@ -1,0 +1,31 @@
+#pragma once
+// What the room pieces need from the lobby scene, which sits above this folder: the lobby fills
+// `MetaLobbyHook::find` when it is created (and empties it when it goes), and this folder reaches
+// the lobby only through it.
+#include <functional>
+
+namespace tn {
+class Camera;
+class Transform;
+} // namespace tn
+
+class IMetaLobby {
+public:
+    virtual ~IMetaLobby() = default;
+    // Parent of built pieces and of the preview of an unstarted room.
+    virtual tn::Transform* RoomTrm() = 0;
+    // Parent of the pre-placed pieces.
+    virtual tn::Transform* DefaultSettingRoomTrm() = 0;
+    // The camera that draws the room (build effects are shown at a piece's screen position).
+    virtual tn::Camera* RoomCam() = 0;
+    virtual void BlockAllInteractForSeconds(float seconds) = 0;
+    virtual void SwipePage(int page, bool bPlayedByButton) = 0;
+};
+
+class MetaLobbyHook {
+public:
+    // The live lobby, or null outside the lobby scene.
+    static inline std::function<IMetaLobby*()> find;
+
+    static IMetaLobby* Find() { return find ? find() : nullptr; }
+};

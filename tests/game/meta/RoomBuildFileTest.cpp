@@ -1,0 +1,147 @@
+// The build files: the exact text, where they live, interrupted and damaged files, and a file that no
+// longer matches the catalogue.
+#include "game/meta/MetaFixture.h"
+
+#include <filesystem>
+
+using namespace tn;
+
+namespace metatest {
+
+constexpr const char* kRoomBuildTwoMetas =
+    R"({"isCleaned":true,"metaBuildDataList":{"target":[{"isBuilt":true,"canBuild":true,"isListedUp":false,)"
+    R"("isDefaultSettingObj":false},{"isBuilt":false,"canBuild":false,"isListedUp":false,"isDefaultSettingObj":false}]}})";
+
+using RoomBuildFileTest = MetaTest;
+
+TEST_F(RoomBuildFileTest, TwoMetaTextRoundTripsExactlyThroughTheFile) {
+    RoomBuildData parsed;
+    ASSERT_TRUE(RoomBuildFile::Parse(kRoomBuildTwoMetas, parsed));
+    ASSERT_EQ(parsed.metaBuildDataList.target.size(), 2u);
+    EXPECT_TRUE(parsed.isCleaned);
+    EXPECT_EQ(parsed.metaBuildDataList.target[0], MetaBuildData(true, true, false));
+    EXPECT_EQ(parsed.metaBuildDataList.target[1], MetaBuildData());
+    EXPECT_EQ(RoomBuildFile::ToText(parsed), kRoomBuildTwoMetas);
+
+    const std::string path = RoomBuildFile::PathFor(kLiam);
+    EXPECT_EQ(path, data.Path() + "/RoomBuildData/Liam's room.txt");
+    ASSERT_TRUE(RoomBuildFile::Save(path, parsed));  // the directory is made on the way
+    EXPECT_EQ(Files::ReadAll(path).value_or(""), kRoomBuildTwoMetas);
+    const RoomBuildFile::LoadResult back = RoomBuildFile::Load(path);
+    EXPECT_EQ(back.source, RoomBuildFile::Source::File);
+    EXPECT_EQ(RoomBuildFile::ToText(back.data), kRoomBuildTwoMetas);
+}
+
+TEST_F(RoomBuildFileTest, UnstartedRoomSavesNotCleanedAndAnEmptyListAndShowsThePreviewAgain) {
+    MakeUI();
+    MetaManager* m = MakeManager();
+    m->SetMetaListDict(false);
+    EXPECT_TRUE(m->metaListDict.empty());
+    m->SaveMetaBuildDatas();
+    EXPECT_EQ(Files::ReadAll(BuildFile(kLiam)).value_or("missing"), R"({"isCleaned":false,"metaBuildDataList":{"target":[]}})");
+
+    m->ResetDatasAfterLoadDatasFromCloud();
+    EXPECT_FALSE(m->IsRoomBuildStarted(false));
+    EXPECT_TRUE(static_cast<bool>(m->ShowWholeMetaDissolving));
+}
+
+TEST_F(RoomBuildFileTest, StartedRoomSavesEveryVariantSpotBySpotUnderTheRoomsOwnName) {
+    MakeUI();
+    MetaManager* m = MakeManager();
+    m->GetCurrentBuildingRoom()->isBuildStarted = true;
+    m->SetMetaListDict(false);
+    m->BuildMeta(m->FindMetas("Rug")->at(1), false);
+    m->SaveMetaBuildDatas();
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/RoomBuildData/Liam's room.txt"));
+    // Rug_2 built; its children Bed (old bed pre-placed) and Lamp unlocked.
+    EXPECT_EQ(Files::ReadAll(BuildFile(kLiam)).value_or(""),
+              FileText(true, {"0100", "1100", "0101", "0100", "0100", "0100"}));
+}
+
+TEST_F(RoomBuildFileTest, SaveCutOffBeforeItsRenameLeavesTheOldFileToReadAndItsTempIsCleared) {
+    const std::string old = FileText(true, {"1100", "0100", "0101", "0100", "0100", "0100"});
+    WriteBuildFile(kLiam, old);
+    // What a save killed before its rename leaves: a half-written temp file beside the whole old one.
+    const std::string temp = data.Write("RoomBuildData/Liam's room.txt.tmp-4242-7", R"({"isCleaned":false,"metaBu)");
+    ASSERT_TRUE(Files::IsTempName(std::filesystem::path(temp).filename().string()));
+
+    MakeUI();
+    MetaManager* m = MakeManager();
+    EXPECT_TRUE(m->GetCurrentBuildingRoom()->isBuildStarted);
+    m->SetMetaListDict(false);
+    EXPECT_TRUE(m->FindMetas("Rug")->at(0).buildData->isBuilt);
+    EXPECT_FALSE(Files::Exists(temp));
+    EXPECT_EQ(Files::ReadAll(BuildFile(kLiam)).value_or(""), old);
+}
+
+TEST_F(RoomBuildFileTest, DamagedFileIsKeptAsideAndTheRoomGoesOnFromItsDefinitions) {
+    for (const std::string& bad : {std::string("{\"isCleaned\":true,\"metaBuild"), std::string("[1,2]"),
+                                  std::string(R"({"isCleaned":true,"metaBuildDataList":{"target":7}})"),
+                                  std::string(R"({"isCleaned":"yes"})")}) {
+        SCOPED_TRACE(bad);
+        std::filesystem::remove_all(data / "RoomBuildData");
+        WriteBuildFile(kLiam, bad);
+        log.Clear();
+        MakeUI();
+        MetaManager* m = MakeManager();
+        m->ResetDatasAfterLoadDatasFromCloud();
+        const RoomSO* room = m->GetCurrentBuildingRoom();
+        EXPECT_FALSE(room->isBuildStarted);
+        EXPECT_TRUE(room->metaBuildDataList.empty());
+        std::vector<std::string> aside;
+        for (const std::string& name : Files::ListFiles(data / "RoomBuildData"))
+            if (name.starts_with("Liam's room.txt.corrupt-")) aside.push_back(name);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Files::ReadAll(data / ("RoomBuildData/" + aside[0])).value_or(""), bad);
+        EXPECT_FALSE(Files::Exists(BuildFile(kLiam)));
+        EXPECT_FALSE(log.Problems().empty());
+    }
+}
+
+// A build file written before the content changed: matched by position, the rest from the definitions.
+TEST_F(RoomBuildFileTest, FileThatNoLongerMatchesTheCatalogueKeepsTheSpotsThatDo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> file;
+        std::vector<std::string> expected;  // "bcld" per variant after matching
+    };
+    const Case cases[] = {
+        // The last spot is new: it starts from its definition, and is open because its parent stands built.
+        {"fewer", {"0100", "1100", "0101", "0100", "0100"}, {"0100", "1100", "0101", "0100", "0100", "0100"}},
+        // Only the first spot survives; the built rug still opens both its children.
+        {"much fewer", {"1100", "0100"}, {"1100", "0100", "0101", "0100", "0100", "0100"}},
+        // Extra entries dropped; a pre-placed flag comes from the catalogue, not the file.
+        {"more", {"0100", "1100", "0100", "0100", "0100", "1100", "1111"}, {"0100", "1100", "0101", "0100", "0100", "1100"}},
+        // After a shift two variants of one spot read built: only the first stays built.
+        // The spot opened on one variant opens on all of them.
+        {"two built", {"1100", "1100", "0101"}, {"1100", "0100", "0101", "0100", "0100", "0100"}},
+        // Nothing built: what the definitions lock stays locked.
+        {"none built", {"0100", "0100", "0001"}, {"0100", "0100", "0001", "0000", "0000", "0000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBuildFile(kLiam, FileText(true, c.file));
+        MakeUI();
+        MetaManager* m = MakeManager();
+        m->ResetDatasAfterLoadDatasFromCloud();
+        RoomSO* room = m->GetCurrentBuildingRoom();
+        ASSERT_EQ(room->metaBuildDataList.size(), static_cast<size_t>(kLiamVariants));
+        m->SetMetaListDict(false);
+        m->SaveMetaBuildDatas();
+        EXPECT_EQ(Files::ReadAll(BuildFile(kLiam)).value_or(""), FileText(true, c.expected));
+    }
+}
+
+TEST_F(RoomBuildFileTest, FileThatMatchesIsTakenAsItStands) {
+    // Even flags the catalogue would not give (a locked variant beside an open one) stay as saved.
+    const std::vector<std::string> flags = {"0100", "0000", "0101", "0100", "0100", "0000"};
+    bool changed = true;
+    std::vector<MetaBuildData> stored;
+    for (const std::string& f : flags) stored.push_back({f[0] == '1', f[1] == '1', f[3] == '1'});
+    const auto matched = RoomBuildFile::MatchToCatalogue(stored, {2, 3, 1}, std::vector<MetaBuildData>(6), &changed);
+    EXPECT_FALSE(changed);
+    ASSERT_EQ(matched.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(*matched[i], stored[i]) << i;
+}
+
+} // namespace metatest

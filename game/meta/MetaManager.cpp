@@ -59,6 +59,10 @@ void MetaManager::OnDestroy() {
     if (_persistent) UIManagerBase::resetMetaAfterCloudLoad = nullptr;
 }
 
+void MetaManager::OnApplicationPause(bool paused) {
+    if (paused && GetUIManager()) SaveMetaBuildDatas();
+}
+
 // --- Catalogue ---
 
 void MetaManager::SetDatas() {

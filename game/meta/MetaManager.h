@@ -122,6 +122,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // Going to the background saves the current room, while a scene is there to have changed it.
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct RoomCatalogue {

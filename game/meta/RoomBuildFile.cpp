@@ -38,6 +38,13 @@ bool RoomBuildFileIsUnreadable(const std::string& path) {
     return u.paths.contains(path);
 }
 
+// A file read again after a cloud restore wrote it back may be saved over once more.
+void RoomBuildFileForgetUnreadable(const std::string& path) {
+    RoomBuildFileUnreadable& u = RoomBuildFileUnreadablePaths();
+    std::lock_guard lock(u.mutex);
+    u.paths.erase(path);
+}
+
 void RoomBuildFileMarkUnreadable(const std::string& path) {
     RoomBuildFileUnreadable& u = RoomBuildFileUnreadablePaths();
     std::lock_guard lock(u.mutex);
@@ -124,13 +131,17 @@ RoomBuildFile::LoadResult RoomBuildFile::Load(const std::string& path) {
     int error = 0;
     std::optional<std::string> bytes = Files::ReadAll(path, error);
     if (!bytes) {
-        if (error == ENOENT) return result;
+        if (error == ENOENT) {
+            RoomBuildFileForgetUnreadable(path);
+            return result;
+        }
         RoomBuildFileMarkUnreadable(path);
         Log::Warning("cannot read {} ({}); the room starts from its definitions and the file is not saved over in this run",
                      path, std::strerror(error));
         result.source = Source::Unreadable;
         return result;
     }
+    RoomBuildFileForgetUnreadable(path);
     std::string why;
     if (Parse(*bytes, result.data, &why)) {
         result.source = Source::File;

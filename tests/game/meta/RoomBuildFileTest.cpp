@@ -2,6 +2,7 @@
 // longer matches the catalogue.
 #include "game/meta/MetaFixture.h"
 
+#include <cerrno>
 #include <filesystem>
 
 using namespace tn;
@@ -96,6 +97,38 @@ TEST_F(RoomBuildFileTest, DamagedFileIsKeptAsideAndTheRoomGoesOnFromItsDefinitio
         EXPECT_FALSE(Files::Exists(BuildFile(kLiam)));
         EXPECT_FALSE(log.Problems().empty());
     }
+}
+
+TEST_F(RoomBuildFileTest, FileThatCannotBeReadIsNeverSavedOverUntilItCanBeReadAgain) {
+    const std::string kept = FileText(true, {"1100", "0100", "0101", "0100", "0100", "0100"});
+    WriteBuildFile(kLiam, kept);
+    const std::string path = BuildFile(kLiam);
+    Files::SetReadFault([path](const std::string& p) { return p == path ? EACCES : 0; });
+    MakeUI();
+    MetaManager* m = MakeManager();
+    EXPECT_FALSE(m->GetCurrentBuildingRoom()->isBuildStarted);
+    m->SaveMetaBuildDatas();
+    Files::SetReadFault(nullptr);
+    EXPECT_EQ(Files::ReadAll(path).value_or(""), kept);
+
+    m->ResetDatasAfterLoadDatasFromCloud();
+    EXPECT_TRUE(m->GetCurrentBuildingRoom()->isBuildStarted);
+    m->SetMetaListDict(false);
+    m->FindMetas("Rug")->at(1).buildData->isBuilt = true;
+    m->SaveMetaBuildDatas();
+    EXPECT_NE(Files::ReadAll(path).value_or(""), kept);
+}
+
+TEST_F(RoomBuildFileTest, GoingToTheBackgroundSavesTheRoomOnlyWhileASceneIsThere) {
+    MetaManager* m = MakeManager();
+    Application::SetPaused(true);
+    Application::SetPaused(false);
+    EXPECT_FALSE(Files::Exists(BuildFile(kLiam)));
+    MakeUI();
+    Application::SetPaused(true);
+    EXPECT_TRUE(Files::Exists(BuildFile(kLiam)));
+    Application::SetPaused(false);
+    (void)m;
 }
 
 // A build file written before the content changed: matched by position, the rest from the definitions.

@@ -113,7 +113,7 @@ def nightstand_drum(p):
 
 
 def lamp_shade(p):
-    p.shadow(0.3, 0.5, 0.12, 0.3, spread=0.05, strength=0.18)
+    p.shadow(0.3, 0.5, 0.14, 0.26, spread=0.03, strength=0.2, y=0.55)
     top = P(0.4, 0.55, 0.2)
     p.cyl(0.4, 0.2, 0.09, 0.55, 0.6, WOOD_D, 3)
     p.cyl(0.4, 0.2, 0.022, 0.6, 0.85, WOOD_L, 3)
@@ -124,7 +124,7 @@ def lamp_shade(p):
 
 
 def lamp_rocket(p):
-    p.shadow(0.3, 0.5, 0.12, 0.3, spread=0.05, strength=0.18)
+    p.shadow(0.3, 0.5, 0.14, 0.26, spread=0.03, strength=0.2, y=0.55)
     p.cyl(0.4, 0.2, 0.1, 0.55, 0.6, SKY, 3)
     p.cyl(0.4, 0.2, 0.07, 0.6, 0.92, '#FFFFFF', 3)
     a = P(0.4 - 0.07, 0.92, 0.27)
@@ -202,7 +202,6 @@ def chair_swivel(p):
 
 def curtains_yellow(p):
     x0, x1, y0, y1 = WINDOW
-    p.wall_shadow(x0 - 0.3, x1 + 0.3, y0 - 0.3, y1 + 0.2, strength=0.12)
     p.box(x0 - 0.3, x1 + 0.3, y1 + 0.18, y1 + 0.22, 0.02, 0.07, WOOD_D)
     for xe in (x0 - 0.3, x1 + 0.3):
         X, Y = P(xe, y1 + 0.2, 0.07)

@@ -111,10 +111,10 @@ class Pic:
 
     # ---- modelled shapes (metres) ----
 
-    def shadow(self, x0, x1, d0, d1, spread=0.12, strength=0.24):
-        """Soft contact shadow on the floor under a footprint, offset down (toward the viewer)."""
-        a = P(x0 - spread, 0, d0 - spread * 0.3)
-        b = P(x1 + spread, 0, d1 + spread)
+    def shadow(self, x0, x1, d0, d1, spread=0.12, strength=0.24, y=0.0):
+        """Soft contact shadow under a footprint on the floor (or on a top at height y), offset toward the viewer."""
+        a = P(x0 - spread, y, d0 - spread * 0.3)
+        b = P(x1 + spread, y, d1 + spread)
         g = self.gradient('radial', [(0, '#000000', strength), (0.6, '#000000', strength * 0.6),
                                       (1, '#000000', 0)], cx='50%', cy='50%', r='50%')
         cx, cy = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
@@ -122,12 +122,16 @@ class Pic:
         ry = max(8.0, (b[1] - a[1]) / 2)
         self.ellipse(cx, cy + ry * 0.25, rx, ry, g)
 
-    def wall_shadow(self, x0, x1, y0, y1, d=0.0, strength=0.2):
+    def wall_shadow(self, x0, x1, y0, y1, d=0.0, strength=0.2, round_=False):
         """Shadow a wall piece throws down and to the right onto the wall."""
         a, b = P(x0, y1, d), P(x1, y0, d)
-        o = 0.03 * K
-        self.rect(a[0] + o, a[1] + o * 1.4, b[0] - a[0], b[1] - a[1], '#000000', rx=(b[0] - a[0]) * 0.08,
-                  op=strength)
+        o = 0.022 * K
+        if round_:
+            self.ellipse((a[0] + b[0]) / 2 + o, (a[1] + b[1]) / 2 + o * 1.3, (b[0] - a[0]) / 2, (b[1] - a[1]) / 2,
+                         '#000000', op=strength * 0.6)
+            return
+        self.rect(a[0] + o, a[1] + o * 1.3, b[0] - a[0], b[1] - a[1], '#000000', rx=(b[0] - a[0]) * 0.08,
+                  op=strength * 0.6)
 
     def box(self, x0, x1, y0, y1, d0, d1, c, sw=None, rx=0.0, top=None, front=None, hl=True):
         """A lit box: top lightest, the side facing left lit, the side facing right in shade."""

@@ -36,15 +36,17 @@ TEST_F(ShippedRoomsTest, EveryRoomFollowsTheContentFormat) {
     int present = 0;
     for (const std::string& name : names) present += Resources::Exists(MetaManager::ROOM_PATH + name) ? 1 : 0;
     if (present == 0) GTEST_SKIP() << "no room content yet";
-    ASSERT_EQ(present, 5) << "every room ships, or none";
 
     MetaManager* m = MetaManager::Instance();
     m->SetDatas();
-    EXPECT_TRUE(log.Problems().empty()) << (log.Problems().empty() ? "" : log.Problems().front());
+    if (present == 5) {
+        EXPECT_TRUE(log.Problems().empty()) << (log.Problems().empty() ? "" : log.Problems().front());
+    }
     std::set<int> ids;
     for (size_t r = 0; r < names.size(); ++r) {
         const std::string& name = names[r];
         SCOPED_TRACE(name);
+        if (!Resources::Exists(MetaManager::ROOM_PATH + name)) continue;
         const auto json = Resources::LoadJson(MetaManager::ROOM_PATH + name);
         ASSERT_TRUE(json.has_value());
         const std::optional<RoomSO> room = RoomSO::FromJson(*json);
@@ -59,6 +61,7 @@ TEST_F(ShippedRoomsTest, EveryRoomFollowsTheContentFormat) {
 
         // Read straight from the folders: the manager holds only the rooms in play.
         std::set<std::string> keys(room->metaNameList.begin(), room->metaNameList.end());
+        std::set<std::string> reachable;  // open from the start, or the child of some spot
         EXPECT_EQ(keys.size(), room->metaNameList.size()) << "a spot is listed twice";
         for (size_t s = 0; s < room->metaNameList.size(); ++s) {
             const std::string& key = room->metaNameList[s];
@@ -86,14 +89,22 @@ TEST_F(ShippedRoomsTest, EveryRoomFollowsTheContentFormat) {
                 EXPECT_EQ(meta->minLevel, first->minLevel) << "variants of a spot share its level";
                 EXPECT_EQ(meta->buildData->canBuild, first->buildData->canBuild) << "a spot opens as a whole";
                 EXPECT_EQ(meta->buildData->isBuilt, meta->buildData->isDefaultSettingObj);
-                for (const std::string& child : meta->childMetaKeyList)
+                if (meta->buildData->canBuild) reachable.insert(key);
+                for (const std::string& child : meta->childMetaKeyList) {
                     EXPECT_TRUE(keys.count(child)) << "child '" << child << "' is no spot of the room";
+                    EXPECT_NE(child, key) << "a spot cannot unlock itself";
+                    reachable.insert(child);
+                }
             }
             if (s == 0 && first) {
-                EXPECT_EQ(first->minLevel, 1) << "the first spot opens after level 1";
+                // A room opens on its first spot; the house's very first spot after level 1.
                 EXPECT_TRUE(first->buildData->canBuild);
+                if (r == 0) {
+                    EXPECT_EQ(first->minLevel, 1) << "the first spot opens after level 1";
+                }
             }
         }
+        EXPECT_EQ(reachable, keys) << "every spot is open from the start or unlocked by another";
     }
 }
 

@@ -1,0 +1,148 @@
+// The shipped rooms drawn as the lobby will show them: the empty backdrop, then every spot built
+// with its first variant through the piece template, and the same room halfway through a dissolve.
+// Pictures are kept in TN_SCREENSHOT_DIR when it is set.
+#include "TestPaths.h"
+#include "game/ResetWorld.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "engine/storage/TestDirectory.h"
+#include "meta/IMetaLobby.h"
+#include "meta/MetaManager.h"
+#include "render/Camera.h"
+#include "render/Display.h"
+#include "render/RenderPipeline.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
+#include "resources/Resources.h"
+#include "storage/PlayerPrefs.h"
+#include "support/Util.h"
+#include "templates/MetaPieceTemplate.h"
+#include "uiframework/UIManagerBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace tn;
+
+namespace metatest {
+
+class RoomPictureUIManager : public UIManagerBase {
+public:
+    bool IsAnyActing() const override { return false; }
+    void SetIsAnyActing(bool) override {}
+    void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
+        if (callback) callback();
+    }
+};
+
+class RoomPictureLobby : public IMetaLobby {
+public:
+    Transform* RoomTrm() override { return room.Get(); }
+    Transform* DefaultSettingRoomTrm() override { return room.Get(); }
+    Camera* RoomCam() override { return cam.Get(); }
+    void BlockAllInteractForSeconds(float) override {}
+    void SwipePage(int, bool) override {}
+    Ref<Transform> room;
+    Ref<Camera> cam;
+};
+
+class RoomPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::SetPersistentDataPath(data.Path());
+        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
+        Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+        Util::ForgetStageCounts();
+        MetaPieceTemplate::Register();
+    }
+    void TearDown() override { test::ResetWorld(); }
+
+    std::vector<uint32_t> Take(const std::string& name) {
+        RenderPipeline::RenderFrame();
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(RenderPipeline::ReadPixels(px, w, h));
+        const char* keep = std::getenv("TN_SCREENSHOT_DIR");
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/" + name + ".png"));
+        return px;
+    }
+
+    static int Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+        return n;
+    }
+
+    test::TestDirectory data;
+};
+
+TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
+    if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
+    int drawn = 0;
+    for (const std::string& name : Util::GetRoomNameArray()) {
+        if (!Resources::Exists(MetaManager::ROOM_PATH + name)) continue;
+        SCOPED_TRACE(name);
+        const std::optional<RoomSO> def = RoomSO::FromJson(*Resources::LoadJson(MetaManager::ROOM_PATH + name));
+        ASSERT_TRUE(def.has_value());
+
+        // One room at a time as the current room, whatever the stage count allows.
+        GameObject* camGo = GameObject::Create("RoomCam");
+        RoomPictureLobby lobby;
+        lobby.cam = camGo->AddComponent<Camera>();
+        lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
+        camGo->transform()->SetLocalPosition({0, 0, -10});
+        GameObject* backdrop = GameObject::Create("Backdrop");
+        auto* sr = backdrop->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Load(def->backdrop);
+        ASSERT_TRUE(sr->sprite);
+        sr->size = {10.8f, 19.2f};
+        sr->sortingOrder = -100;
+        lobby.room = GameObject::Create("RoomTrm")->transform();
+        MetaLobbyHook::find = [&lobby] { return &lobby; };
+        const std::vector<uint32_t> empty = Take(name + " empty");
+
+        auto* ui = GameObject::Create("UI")->AddComponent<RoomPictureUIManager>();
+        MetaManager* m = MetaManager::Instance();
+        m->roomDict.clear();
+        m->SetDatas();
+        RoomSO* room = nullptr;
+        for (int i = 1; i <= 5 && !room; ++i)
+            if (m->GetRoom(i)->name == name) room = m->GetRoom(i);
+        if (!room) {  // not in play with the shipped stages
+            MetaLobbyHook::find = nullptr;
+            test::ResetWorld();
+            SetUp();
+            ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+            continue;
+        }
+        ui->gameData.roomIndex = room->index;
+        room->isBuildStarted = true;
+        m->SetMetaListDict(false);
+        for (auto& [key, metas] : m->metaListDict) metas.front().buildData->isBuilt = true;
+        for (Transform* child : lobby.room->children()) Object::Destroy(child->gameObject());
+        Engine::Step();
+        m->SetMetaListDict(false);
+        Engine::RunFrames(2);
+        EXPECT_EQ(static_cast<int>(lobby.room->children().size()), static_cast<int>(room->metaNameList.size()));
+        const std::vector<uint32_t> built = Take(name + " built");
+        EXPECT_GT(Changed(empty, built), static_cast<int>(empty.size() / 10)) << "the pieces cover a tenth of the room";
+
+        for (Transform* child : lobby.room->children())
+            if (auto* piece = child->GetComponent<MetaBase>()) piece->Dissolve(true, false, false, nullptr);
+        Engine::RunFrames(50);  // about half of the 1.7 s
+        const std::vector<uint32_t> half = Take(name + " dissolving");
+        EXPECT_GT(Changed(built, half), 0);
+        EXPECT_GT(Changed(empty, half), 0);
+        ++drawn;
+        MetaLobbyHook::find = nullptr;
+        test::ResetWorld();
+        SetUp();
+        ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+    }
+    if (drawn == 0) GTEST_SKIP() << "no room content in play";
+}
+
+} // namespace metatest

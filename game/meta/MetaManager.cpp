@@ -73,6 +73,8 @@ void MetaManager::SetDatas() {
 
 void MetaManager::ResetDatasAfterLoadDatasFromCloud() {
     roomDict.clear();
+    // The listed copies hold the records being replaced; the lobby lists the room again.
+    metaListDict.clear();
     // The definitions' own records may have been changed through a room never saved: read them afresh.
     LoadCatalogue();
     LoadRoomCopies();
@@ -405,9 +407,16 @@ bool MetaManager::AdvanceRoomIfCompleted(GameData& data) {
 void MetaManager::SaveMetaBuildDatas() {
     RoomSO* room = GetCurrentBuildingRoom();
     if (!room) return;
-    std::vector<std::shared_ptr<MetaBuildData>> records;
     RoomBuildData file;
     file.isCleaned = room->isBuildStarted;
+    if (metaListDict.empty() && room->isBuildStarted) {
+        // A started room not listed since it was read (a pause before the lobby lists it, or right
+        // after a cloud restore): its own records are the progress; an empty list would wipe it.
+        for (const auto& record : room->metaBuildDataList) file.metaBuildDataList.target.push_back(*record);
+        RoomBuildFile::Save(RoomBuildFile::PathFor(room->name), file);
+        return;
+    }
+    std::vector<std::shared_ptr<MetaBuildData>> records;
     for (const auto& [key, metas] : metaListDict)
         for (const MetaSO& m : metas) {
             records.push_back(m.buildData);

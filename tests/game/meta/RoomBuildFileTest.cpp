@@ -119,6 +119,23 @@ TEST_F(RoomBuildFileTest, FileThatCannotBeReadIsNeverSavedOverUntilItCanBeReadAg
     EXPECT_NE(Files::ReadAll(path).value_or(""), kept);
 }
 
+TEST_F(RoomBuildFileTest, StartedRoomSavedBeforeItIsListedKeepsItsProgress) {
+    const std::string progress = FileText(true, {"1100", "0100", "0101", "0100", "0100", "0100"});
+    WriteBuildFile(kLiam, progress);
+    MakeUI();
+    MetaManager* m = MakeManager();
+    m->SaveMetaBuildDatas();  // e.g. the app paused in a level before the lobby listed the room
+    EXPECT_EQ(Files::ReadAll(BuildFile(kLiam)).value_or(""), progress);
+
+    // Straight after a cloud restore the old listing is gone too.
+    m->SetMetaListDict(false);
+    const std::string restored = FileText(true, {"0100", "1100", "0101", "0100", "0100", "0100"});
+    WriteBuildFile(kLiam, restored);
+    m->ResetDatasAfterLoadDatasFromCloud();
+    m->SaveMetaBuildDatas();
+    EXPECT_EQ(Files::ReadAll(BuildFile(kLiam)).value_or(""), restored);
+}
+
 TEST_F(RoomBuildFileTest, GoingToTheBackgroundSavesTheRoomOnlyWhileASceneIsThere) {
     MetaManager* m = MakeManager();
     Application::SetPaused(true);

@@ -12,9 +12,9 @@ def check(assets, rooms):
     bad = []
     ids = {}
     for room in rooms:
-        spec = json.load(open(os.path.join(assets, 'Room', room + '.json')))
-        keys = spec['metaNameList']
-        if not os.path.isfile(os.path.join(assets, spec['backdrop'] + '.svg')):
+        room_def = json.load(open(os.path.join(assets, 'Room', room + '.json')))
+        keys = room_def['metaNameList']
+        if not os.path.isfile(os.path.join(assets, room_def['backdrop'] + '.svg')):
             bad.append('%s: no backdrop' % room)
         if not os.path.isfile(os.path.join(assets, 'Sprites/RoomSprites/Collection', room + '.svg')):
             bad.append('%s: no collection card' % room)

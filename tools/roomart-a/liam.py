@@ -379,11 +379,11 @@ def toybox_basket(p):
 
 
 def beanbag_pear(p):
-    x, d = 1.0, 2.15
-    p.shadow(x - 0.32, x + 0.32, d - 0.24, d + 0.24, strength=0.26)
-    X, Y = P(x, 0.0, d + 0.16)
-    top = P(x, 0.48, d)
-    w = 0.33 * K * scale(d)
+    x, d = 1.08, 2.25
+    p.shadow(x - 0.3, x + 0.3, d - 0.22, d + 0.22, strength=0.26)
+    X, Y = P(x, 0.0, d + 0.15)
+    top = P(x, 0.44, d)
+    w = 0.3 * K * scale(d)
     h = Y - top[1]
     c = GOLD
     p.path('M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z' % (
@@ -397,7 +397,7 @@ def beanbag_pear(p):
 
 def beanbag_ball(p):
     import math
-    x, d = 1.0, 2.15
+    x, d = 1.08, 2.25
     p.shadow(x - 0.3, x + 0.3, d - 0.22, d + 0.22, strength=0.26)
     X, Y = P(x, 0.27, d + 0.1)
     r = 0.28 * K * scale(d + 0.1)

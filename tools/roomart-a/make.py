@@ -10,7 +10,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import liam  # noqa: E402
 import noah  # noqa: E402
+import oliver  # noqa: E402
 
 assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
-for mod in (liam, noah):
+for mod in (liam, noah, oliver):
     mod.build(assets)

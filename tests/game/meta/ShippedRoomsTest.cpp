@@ -35,18 +35,15 @@ TEST_F(ShippedRoomsTest, EveryRoomFollowsTheContentFormat) {
     const auto& names = Util::GetRoomNameArray();
     int present = 0;
     for (const std::string& name : names) present += Resources::Exists(MetaManager::ROOM_PATH + name) ? 1 : 0;
-    if (present == 0) GTEST_SKIP() << "no room content yet";
+    ASSERT_EQ(present, 5) << "every room ships";
 
     MetaManager* m = MetaManager::Instance();
     m->SetDatas();
-    if (present == 5) {
-        EXPECT_TRUE(log.Problems().empty()) << (log.Problems().empty() ? "" : log.Problems().front());
-    }
+    EXPECT_TRUE(log.Problems().empty()) << (log.Problems().empty() ? "" : log.Problems().front());
     std::set<int> ids;
     for (size_t r = 0; r < names.size(); ++r) {
         const std::string& name = names[r];
         SCOPED_TRACE(name);
-        if (!Resources::Exists(MetaManager::ROOM_PATH + name)) continue;
         const auto json = Resources::LoadJson(MetaManager::ROOM_PATH + name);
         ASSERT_TRUE(json.has_value());
         const std::optional<RoomSO> room = RoomSO::FromJson(*json);

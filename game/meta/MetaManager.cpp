@@ -123,9 +123,8 @@ void MetaManager::LoadCatalogue() {
                     Log::Error("room piece '{}': the definition does not fit ({}); skipped", asset.path, error);
                     continue;
                 }
-                // The catalogue marks a pre-placed piece as standing there; for the build flags it is
-                // the spot's stand-in, not a build, or the spot could never be offered nor the room
-                // completed.
+                // A pre-placed piece is the spot's stand-in, never a build, or the spot could never be
+                // offered nor the room completed; content marked otherwise is read that way.
                 if (meta->buildData->isDefaultSettingObj) meta->buildData->isBuilt = false;
                 variants.push_back(std::move(*meta));
             }

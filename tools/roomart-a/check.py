@@ -39,8 +39,8 @@ def check(assets, rooms):
                     parents.setdefault(c, set()).add(key)
                 gates.setdefault(key, m['minLevel'])
                 bd = m['buildData']
-                if bd['isDefaultSettingObj'] != bd['isBuilt']:
-                    bad.append('%s/%s: pre-placed flags' % (room, n))
+                if bd['isBuilt']:
+                    bad.append('%s/%s: built in the catalogue (a pre-placed piece stands there unbuilt)' % (room, n))
         for key in keys:
             m_open = json.load(open(os.path.join(assets, 'Meta', room, key, key + '_1.json')))['buildData']['canBuild']
             if not m_open and key not in parents:

@@ -240,7 +240,7 @@ class Room:
                 meta = {
                     'id': ident, 'minLevel': s['gate'], 'key': s['key'], 'metaMesh': '',
                     'metaPrefab': 'Objects/MetaPiece',
-                    'buildData': {'isBuilt': v['pre'], 'canBuild': s['open'], 'isListedUp': False,
+                    'buildData': {'isBuilt': False, 'canBuild': s['open'], 'isListedUp': False,
                                   'isDefaultSettingObj': v['pre']},
                     'childMetaKeyList': s['children'],
                     'piece': {'sprite': sprite, 'x': round(x0 + w / 2 - 540), 'y': round(960 - (y0 + h / 2)),

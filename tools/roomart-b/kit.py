@@ -206,7 +206,7 @@ def write_room(root, room, index, first_id, spots, backdrop, card_view):
             open(os.path.join(sprite_dir, res + '.svg'), 'w').write(text)
             meta = {
                 'id': rid, 'minLevel': sp['minLevel'], 'key': key, 'metaMesh': '', 'metaPrefab': 'Objects/MetaPiece',
-                'buildData': {'isBuilt': bool(pre), 'canBuild': sp['canBuild'], 'isListedUp': False,
+                'buildData': {'isBuilt': False, 'canBuild': sp['canBuild'], 'isListedUp': False,
                               'isDefaultSettingObj': bool(pre)},
                 'childMetaKeyList': sp['children'],
                 'piece': {'sprite': 'Sprites/MetaSprites/%s/%s' % (room, res),

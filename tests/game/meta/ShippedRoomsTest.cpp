@@ -85,7 +85,7 @@ TEST_F(ShippedRoomsTest, EveryRoomFollowsTheContentFormat) {
                 EXPECT_GT(meta->piece.height, 0);
                 EXPECT_EQ(meta->minLevel, first->minLevel) << "variants of a spot share its level";
                 EXPECT_EQ(meta->buildData->canBuild, first->buildData->canBuild) << "a spot opens as a whole";
-                EXPECT_EQ(meta->buildData->isBuilt, meta->buildData->isDefaultSettingObj);
+                EXPECT_FALSE(meta->buildData->isBuilt) << "nothing is built before the player builds it; a pre-placed piece stands there unbuilt";
                 if (meta->buildData->canBuild) reachable.insert(key);
                 for (const std::string& child : meta->childMetaKeyList) {
                     EXPECT_TRUE(keys.count(child)) << "child '" << child << "' is no spot of the room";

@@ -7,6 +7,7 @@
 #include "board/TileChecker.h"
 #include "core/Engine.h"
 #include "ingame/InGameUIManager.h"
+#include "ingame/IngameUIController.h"
 #include "core/World.h"
 #include "driver/Driver.h"
 #include "input/Input.h"
@@ -107,6 +108,8 @@ void RegisterBoardCommands(Driver& driver) {
                 if (t->isMoving || t->isExcludeSort || TweenManager::IsTweening(t->transform())) return true;
         // The stand-in level-end message moves on to the next level by itself.
         if (ui && ui->isLevelEnding()) return true;
+        // The heads-up bars slide in at every stage load and the progress line fills after them.
+        if (IngameUIController* hud = FindObjectOfType<IngameUIController>(); hud && hud->IsAnimating()) return true;
         // A built board that has been emptied waits before the next sub-stage or the clear.
         if (gm && tc && sm && !gm->isGameOvered && sm->currentMapData() && sm->lastLoadError.empty() &&
             tc->IsAnyTileNotRemained())

@@ -17,12 +17,12 @@
 #include "meta/ShowBuildHistoryPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/popups/InterruptionTemplate.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
 #include "uiframework/CrossPromotionPopup.h"
 #include "uiframework/HeartPayPopup.h"
-#include "uiframework/InterruptionPopup.h"
 #include "uiframework/NoticePopup.h"
 #include "uiframework/ReviewPopup.h"
 
@@ -91,7 +91,7 @@ const std::vector<Row>& Rows() {
         {{"DailyLevelReward", kScreenLayer}, &BuildPlain<DailyLevelRewardPopup>},
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
         {{"HeartPay", kOfferLayer}, &BuildPlain<HeartPayPopup>},
-        {{"Interruption", kEngagementLayer}, &BuildPlain<InterruptionPopup>},
+        {{"Interruption", kEngagementLayer}, &InterruptionTemplate::Build},
         {{"LevelClear", kScreenLayer}, &BuildPlain<LevelClearPopup>},
         {{"LevelFail", kScreenLayer}, &BuildPlain<LevelFailPopup>},
         {{"NoAds", kOfferLayer}, &BuildPlain<NoAdsPopup>},

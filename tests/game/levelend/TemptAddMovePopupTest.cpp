@@ -216,9 +216,9 @@ TEST_F(TemptAddMovePopupTest, LeavingGoesToTheLobbyWithTheExitInterstitialFromSt
         EXPECT_TRUE(Tempt()->IsShown()) << "the frame's button leaves instead of closing";
         EXPECT_FALSE(Press(Tempt()->ExitButton())) << "one scene change";
         EXPECT_EQ(Shows("IngameExit"), 0) << "on arrival, not before";
-        ArriveInLobby();
-        EXPECT_EQ(Shows("IngameExit"), exitAds);
         EXPECT_EQ(Record().heartCount, lives) << "the life spent on the level is not returned";
+        ArriveInLobby();  // the level scene and its manager are gone from here on
+        EXPECT_EQ(Shows("IngameExit"), exitAds);
         Engine::Shutdown();
         sceneChanges.clear();
         ads->shows.clear();

@@ -80,7 +80,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
 
     auto* popup = f.root->AddComponent<LevelClearPopup>();
     popup->layer = layer;
-    popup->SetScaleContainer(panel);
+    // The screen fades in as a whole; its parts grow in one after another.
     popup->topText = f.title;
 
     // The counters that the level's coin and life flights land on.

@@ -17,6 +17,7 @@
 #include "support/Util.h"
 #include "templates/popups/InterruptionTemplate.h"
 #include "templates/popups/LevelFailTemplates.h"
+#include "templates/popups/LevelClearTemplate.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
@@ -90,7 +91,7 @@ const std::vector<Row>& Rows() {
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
         {{"HeartPay", kOfferLayer}, &LevelFailTemplates::BuildHeartPay},
         {{"Interruption", kEngagementLayer}, &InterruptionTemplate::Build},
-        {{"LevelClear", kScreenLayer}, &BuildPlain<LevelClearPopup>},
+        {{"LevelClear", kScreenLayer}, &LevelClearTemplate::Build},
         {{"LevelFail", kScreenLayer}, &LevelFailTemplates::BuildLevelFail},
         {{"NoAds", kOfferLayer}, &BuildPlain<NoAdsPopup>},
         {{"Notice", kEngagementLayer}, &BuildPlain<NoticePopup>},

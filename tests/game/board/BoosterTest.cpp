@@ -8,7 +8,7 @@ using namespace boardtest;
 
 namespace {
 
-constexpr eTile A = eTile::Tile_01, B = eTile::Tile_02, C = eTile::Tile_03, D = eTile::Tile_04;
+constexpr eTile KindA = eTile::Tile_01, KindB = eTile::Tile_02, KindC = eTile::Tile_03, KindD = eTile::Tile_04;
 constexpr float kRowY = -3.9f;
 
 class BoosterTest : public BoardTest {
@@ -63,8 +63,8 @@ TEST_F(BoosterTest, UndoSendsTheLatestTrayTileBackToItsSpot) {
 
 TEST_F(BoosterTest, UndoNeverReturnsATileOfATripleThatIsPopping) {
     // X, then three A's; Undo pressed as the third A lands must send X back, not a popping A.
-    WriteStage(1, {{Tile(-3, -3, 0, B), Tile(-2, -3, 0, A), Tile(-1, -3, 0, A), Tile(0, -3, 0, A), Tile(1, -3, 0, B),
-                    Tile(2, -3, 0, B), Tile(-3, 0, 0, C), Tile(-2, 0, 0, C), Tile(-1, 0, 0, C)}});
+    WriteStage(1, {{Tile(-3, -3, 0, KindB), Tile(-2, -3, 0, KindA), Tile(-1, -3, 0, KindA), Tile(0, -3, 0, KindA), Tile(1, -3, 0, KindB),
+                    Tile(2, -3, 0, KindB), Tile(-3, 0, 0, KindC), Tile(-2, 0, 0, KindC), Tile(-1, 0, 0, KindC)}});
     BuildScene();
     StartLevel();
     SetCounts(1);
@@ -81,15 +81,15 @@ TEST_F(BoosterTest, UndoNeverReturnsATileOfATripleThatIsPopping) {
 }
 
 TEST_F(BoosterTest, PutDownMovesTheFirstThreeTrayTilesToTheRow) {
-    WriteStage(1, {{Tile(-3, -3, 0, A), Tile(-2, -3, 0, A), Tile(-1, -3, 0, B), Tile(0, -3, 0, C), Tile(1, -3, 0, A),
-                    Tile(2, -3, 0, B), Tile(3, -3, 0, B), Tile(-3, 0, 0, C), Tile(-2, 0, 0, C)}});
+    WriteStage(1, {{Tile(-3, -3, 0, KindA), Tile(-2, -3, 0, KindA), Tile(-1, -3, 0, KindB), Tile(0, -3, 0, KindC), Tile(1, -3, 0, KindA),
+                    Tile(2, -3, 0, KindB), Tile(3, -3, 0, KindB), Tile(-3, 0, 0, KindC), Tile(-2, 0, 0, KindC)}});
     BuildScene();
     StartLevel();
     SetCounts(1);
     for (float px : {-3.f, -2.f, -1.f, 0.f}) gm->TakeTile(TileAt(0, px, -3));
     RunSeconds(1);
     const std::vector<TileBase*> tray = checker->gatheredTileList;
-    ASSERT_EQ(TrayKinds(), (std::vector<eTile>{A, A, B, C}));
+    ASSERT_EQ(TrayKinds(), (std::vector<eTile>{KindA, KindA, KindB, KindC}));
     ASSERT_TRUE(checker->PutDown(false, false));
     EXPECT_EQ(checker->gatheredTileList, (std::vector<TileBase*>{tray[3]}));
     ASSERT_TRUE(Settled());
@@ -174,7 +174,7 @@ TEST_F(BoosterTest, CostsAndCountsOfEachBooster) {
 }
 
 TEST_F(BoosterTest, ShuffleWithNothingOnTheBoardOrRowIsRefused) {
-    WriteStage(1, {{Tile(-3, -3, 0, A), Tile(-2, -3, 0, B), Tile(-1, -3, 0, C), Tile(0, -3, 0, D)}});
+    WriteStage(1, {{Tile(-3, -3, 0, KindA), Tile(-2, -3, 0, KindB), Tile(-1, -3, 0, KindC), Tile(0, -3, 0, KindD)}});
     BuildScene();
     StartLevel();
     SetCounts(1);

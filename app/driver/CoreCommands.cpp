@@ -6,6 +6,7 @@
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "driver/Driver.h"
+#include "driver/PlayerWait.h"
 #include "input/Input.h"
 #include "platform/Network.h"
 #include "core/GameObject.h"
@@ -127,6 +128,9 @@ void RegisterCoreCommands(Driver& d) {
         } while (ran < maxFrames && busy() && !Application::isQuitting());
         r["frames"] = ran;
         r["idle"] = !busy();
+        // Settled although the busy flag is up: the game waits for the player (a lesson's tap).
+        const std::string waiting = PlayerWait::Reason();
+        r["waiting"] = waiting.empty() ? Json(nullptr) : Json(waiting);
         return "";
     });
     d.Register("tap", [](const Args& a, Json& r) -> std::string {

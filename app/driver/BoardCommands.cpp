@@ -5,12 +5,14 @@
 #include "board/StageManager.h"
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
+#include "common/PrefKeys.h"
 #include "core/Engine.h"
 #include "ingame/InGameUIManager.h"
 #include "core/World.h"
 #include "driver/Driver.h"
 #include "input/Input.h"
 #include "render/Camera.h"
+#include "storage/PlayerPrefs.h"
 #include "tween/TweenManager.h"
 
 #include <algorithm>
@@ -124,6 +126,32 @@ void RegisterBoardCommands(Driver& driver) {
         r["levels"] = levels;
         return "";
     });
+    driver.Register(
+        "stage",
+        [](const Driver::Args& a, Json& r) -> std::string {
+            int n = 0;
+            const bool normal = a.size() == 2 && a[0] == "normal" && ToInt(a[1], n) && n >= 1;
+            const bool daily = a.size() == 1 && a[0] == "daily";
+            if (!normal && !daily) return "usage: stage normal N | stage daily";
+            StageManager* sm = FindObjectOfType<StageManager>();
+            if (!sm) return "stage: no level in this scene";
+            if (sm->IsLoading()) return "stage: a stage is loading";
+            // As a level entry starts a level: from its first part, the board rebuilt.
+            sm->stageType = daily ? eStageType::DailyBonus : eStageType::Normal;
+            if (normal) {
+                sm->ForceSetStageIndex(n);
+                PlayerPrefs::SetInt(PrefKeys::StageIndex, n);  // the stored stage, as a clear leaves it
+            }
+            sm->subStageIndex = 1;
+            sm->LoadStage(false, nullptr);
+            Engine::Step();
+            r["type"] = std::string(EnumName(sm->stageType));
+            r["index"] = sm->StageIndex();
+            r["folder"] = sm->loadedStageFolder();
+            return "";
+        },
+        "stage normal N | stage daily: load that level now from its first part (normal: also the stored "
+        "\"StageIndex\"; daily: the set of the record and today's weekday)");
     driver.Register("tap-tile", [](const Driver::Args& a, Json& r) -> std::string {
         int layer;
         float x, y;

@@ -157,6 +157,19 @@ void RegisterCoreCommands(Driver& d) {
         Advance(1, r);
         return "";
     });
+    d.Register(
+        "text",
+        [](const Args& a, Json& r) -> std::string {
+            if (a.size() != 1) return "usage: text PATH";
+            GameObject* go = FindByPath(a[0]);
+            if (!go) return "text: no active object at '" + a[0] + "'";
+            Text* label = go->GetComponentInChildren<Text>();
+            if (!label) return "text: no label at or below '" + a[0] + "'";
+            r["path"] = label->gameObject()->Path();
+            r["text"] = label->text();
+            return "";
+        },
+        "text PATH: the label at an object path (or below it), as `press` finds the object");
     d.Register("buttons", [](const Args& a, Json& r) -> std::string {
         if (!a.empty()) return "usage: buttons";
         r["buttons"] = ActiveButtons();

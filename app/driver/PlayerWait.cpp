@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "core/Transform.h"
+#include "ingame/InGameUIManager.h"
 #include "ingame/Tutorial.h"
 #include "tween/TweenManager.h"
 #include "ui/CanvasGroup.h"
@@ -13,6 +14,10 @@ namespace {
 bool PlayerWaitLessonWaiting() {
     Tutorial* t = Tutorial::Self.Get();
     if (!t || !t->gameObject()->activeInHierarchy()) return false;
+    // The lesson holds the busy flag while it waits; an overlay left up by a stage loaded over it
+    // holds nothing.
+    InGameUIManager* ui = InGameUIManager::Instance();
+    if (!ui || !ui->IsAnyActing()) return false;
     GameObject* finger = t->fingerAnimObj.Get();
     CanvasGroup* group = t->cvsGroup.Get();
     // The finger shows once the overlay has faded in and hides at the last step.

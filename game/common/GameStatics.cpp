@@ -15,6 +15,8 @@ void RegisterUIManagerBaseStatics();
 void RegisterGameObjectPoolManagerStatics();
 void RegisterGameDataFileStatics();
 void RegisterAdManagerStatics();
+void RegisterPiggyBankPopupStatics();
+void RegisterLevelClearPopupStatics();
 
 namespace {
 
@@ -50,6 +52,8 @@ void RegisterListed() {
     RegisterGameObjectPoolManagerStatics();
     RegisterGameDataFileStatics();
     RegisterAdManagerStatics();
+    RegisterPiggyBankPopupStatics();
+    RegisterLevelClearPopupStatics();
 }
 
 } // namespace

@@ -107,8 +107,15 @@ void RegisterBoardCommands(Driver& driver) {
         if (tc)
             for (const TileBase* t : tc->gatheredTileList)
                 if (t->isMoving || t->isExcludeSort || TweenManager::IsTweening(t->transform())) return true;
-        // The stand-in level-end message moves on to the next level by itself.
-        if (ui && ui->isLevelEnding()) return true;
+        // The screen on top is still presenting itself: the level-clear screen takes no touches
+        // until its buttons are up.
+        if (ui) {
+            const std::vector<std::string> open = ui->OpenPopupNames();
+            if (!open.empty())
+                if (PopupScreen* top = ui->GetUI(open.back()); top && top->IsShown() && top->CanvasGroupOf() &&
+                                                               !top->CanvasGroupOf()->blocksRaycasts)
+                    return true;
+        }
         // A built board that has been emptied waits before the next sub-stage or the clear.
         if (gm && tc && sm && !gm->isGameOvered && sm->currentMapData() && sm->lastLoadError.empty() &&
             tc->IsAnyTileNotRemained())

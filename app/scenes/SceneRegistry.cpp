@@ -9,6 +9,7 @@
 #include "driver/RecordCommands.h"
 #include "gallery/GalleryScene.h"
 #include "scenes/InGameScene.h"
+#include "scenes/LobbyStandInScene.h"
 #include "core/World.h"
 #include "serialize/JsonUtility.h"
 #include "support/Util.h"
@@ -22,6 +23,7 @@ void RegisterScenes() {
     SceneManager::Register("Loading", [](Scene&) {});
     RegisterGalleryScene();
     InGameScene::Register();
+    LobbyStandInScene::Register();
 }
 
 std::string StartSceneName() {

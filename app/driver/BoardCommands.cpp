@@ -13,6 +13,7 @@
 #include "input/Input.h"
 #include "render/Camera.h"
 #include "storage/PlayerPrefs.h"
+#include "support/Util.h"
 #include "tween/TweenManager.h"
 
 #include <algorithm>
@@ -116,9 +117,10 @@ void RegisterBoardCommands(Driver& driver) {
                                                                !top->CanvasGroupOf()->blocksRaycasts)
                     return true;
         }
-        // A built board that has been emptied waits before the next sub-stage or the clear.
+        // A built board that has been emptied waits before the next sub-stage or the clear screen
+        // (which then waits for the player).
         if (gm && tc && sm && !gm->isGameOvered && sm->currentMapData() && sm->lastLoadError.empty() &&
-            tc->IsAnyTileNotRemained())
+            tc->IsAnyTileNotRemained() && !(ui && ui->isLevelEnding()))
             return true;
         return false;
     });
@@ -143,6 +145,7 @@ void RegisterBoardCommands(Driver& driver) {
             StageManager* sm = FindObjectOfType<StageManager>();
             if (!sm) return "stage: no level in this scene";
             if (sm->IsLoading()) return "stage: a stage is loading";
+            if (Util::PopupCount() > 0) return "stage: a popup is open; close it first";
             // As a level entry starts a level: from its first part, the board rebuilt.
             sm->stageType = daily ? eStageType::DailyBonus : eStageType::Normal;
             if (normal) {

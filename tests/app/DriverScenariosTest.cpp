@@ -53,13 +53,14 @@ nlohmann::json FlowBoardTile(const nlohmann::json& dump, float x, float y) {
 
 class FlowScenario : public ScenarioTest {
 protected:
-    // Runs the named scenario on its own stage files; every reply's `ok` is checked here.
-    void RunFlow(const std::string& name, const std::string& extraArgs = "") {
+    // Runs the named scenario on the stage files of `stages` (its own name when empty); every
+    // reply's `ok` is checked here.
+    void RunFlow(const std::string& name, const std::string& stages = "", const std::string& extraArgs = "") {
         script = LoadFlowScript(name);
         ASSERT_FALSE(script.commands.empty()) << name;
         std::string args = extraArgs;
-        if (std::filesystem::exists(FlowScenarioDir() / name))
-            args += " --assets-overlay '" + (FlowScenarioDir() / name).string() + "'";
+        const std::filesystem::path overlayDir = FlowScenarioDir() / (stages.empty() ? name : stages);
+        if (std::filesystem::exists(overlayDir)) args += " --assets-overlay '" + overlayDir.string() + "'";
         result = Run(script.text, args);
         ASSERT_EQ(result.replies.size(), script.commands.size()) << result.log;
         bool anyFails = false;
@@ -149,4 +150,44 @@ TEST_F(FlowScenario, RecordSetWritesTheLiveRecordByTheFieldsOwnType) {
     for (const auto& c : R("help")["commands"])
         if (c["name"] == "record") listed = c["usage"].get<std::string>().find("record set FIELD VALUE") != std::string::npos;
     EXPECT_TRUE(listed) << R("help").dump();
+}
+
+TEST_F(FlowScenario, ClearingStageTenFillsTheBoxAndTheChestPaysThirty) {
+    RunFlow("ClearStage10", "LevelClear");
+    EXPECT_EQ(R("opened")["popups"], nlohmann::json::array({"LevelClear"}));
+    EXPECT_EQ(R("progress")["text"], "10 / 10");
+    EXPECT_EQ(R("chest")["popups"], nlohmann::json::array({"LevelClear", "Reward"}));
+    EXPECT_EQ(R("emptied")["text"], "0 / 10") << "the box starts over once the chest has opened";
+    EXPECT_EQ(Record("chest")["coin"], 110) << "the chest grants the clear's 10 coins first";
+    EXPECT_EQ(R("claim")["clicked"], true);
+    EXPECT_EQ(Record("granted")["coin"], 140) << "and then flies its own 30";
+    EXPECT_EQ(R("continue")["clicked"], true);
+    EXPECT_EQ(R("next")["popups"], nlohmann::json::array());
+    EXPECT_EQ(R("next")["stage"]["index"], 11);
+    EXPECT_EQ(Record("next")["coin"], 140) << "nothing is paid twice";
+    EXPECT_EQ(R("stored")["value"], 11);
+}
+
+TEST_F(FlowScenario, ClearingStageTwentyOneOffersTheStarterPackBeforeThePayout) {
+    RunFlow("ClearStarterPack", "LevelClear");
+    EXPECT_EQ(R("offer")["popups"], nlohmann::json::array({"LevelClear", "StarterPack"}));
+    EXPECT_EQ(R("closeOffer")["clicked"], true);
+    EXPECT_EQ(R("afterOffer")["popups"], nlohmann::json::array({"LevelClear"}));
+    EXPECT_EQ(R("continue")["clicked"], true);
+    EXPECT_EQ(Record("paid")["coin"], 105) << "5 coins from stage 21";
+    EXPECT_EQ(R("paid")["stage"]["index"], 22);
+}
+
+TEST_F(FlowScenario, AClearPaysTenUpToStageTwentyThenFiveAndOneOnceEveryStageIsCleared) {
+    RunFlow("ClearPayouts", "LevelClear");
+    EXPECT_EQ(Record("chest20")["coin"], 110);
+    EXPECT_EQ(R("continue20")["clicked"], true);
+    EXPECT_EQ(Record("after20")["coin"], 140) << "10 for the clear and the chest's 30";
+    EXPECT_EQ(R("continue22")["clicked"], true);
+    EXPECT_EQ(Record("after22")["coin"], 145);
+    EXPECT_EQ(R("stored22")["value"], 23);
+    EXPECT_EQ(R("replay")["stage"]["subCount"], 3) << "the scenario's stage 170 is replayed";
+    EXPECT_EQ(R("continueReplay")["clicked"], true);
+    EXPECT_EQ(Record("afterReplay")["coin"], 146);
+    EXPECT_EQ(R("storedReplay")["value"], 9999) << "a replay advances nothing";
 }

@@ -10,19 +10,17 @@
 #include "economy/StarterPackPopup.h"
 #include "ingame/DailyLevelRewardPopup.h"
 #include "levelend/LevelClearPopup.h"
-#include "levelend/LevelFailPopup.h"
-#include "levelend/TemptAddMovePopup.h"
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
 #include "meta/ShowBuildHistoryPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
 #include "templates/popups/LevelClearTemplate.h"
+#include "templates/popups/LevelFailTemplates.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
 #include "uiframework/CrossPromotionPopup.h"
-#include "uiframework/HeartPayPopup.h"
 #include "uiframework/InterruptionPopup.h"
 #include "uiframework/NoticePopup.h"
 #include "uiframework/ReviewPopup.h"
@@ -91,10 +89,10 @@ const std::vector<Row>& Rows() {
         {{"CurrencyPack", kOfferLayer + 1}, &BuildPlain<CurrencyPackagePopup>},
         {{"DailyLevelReward", kScreenLayer}, &BuildPlain<DailyLevelRewardPopup>},
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
-        {{"HeartPay", kOfferLayer}, &BuildPlain<HeartPayPopup>},
+        {{"HeartPay", kOfferLayer}, &LevelFailTemplates::BuildHeartPay},
         {{"Interruption", kEngagementLayer}, &BuildPlain<InterruptionPopup>},
         {{"LevelClear", kScreenLayer}, &LevelClearTemplate::Build},
-        {{"LevelFail", kScreenLayer}, &BuildPlain<LevelFailPopup>},
+        {{"LevelFail", kScreenLayer}, &LevelFailTemplates::BuildLevelFail},
         {{"NoAds", kOfferLayer}, &BuildPlain<NoAdsPopup>},
         {{"Notice", kEngagementLayer}, &BuildPlain<NoticePopup>},
         {{"PiggyBank", kOfferLayer}, &BuildPlain<PiggyBankPopup>},
@@ -104,7 +102,7 @@ const std::vector<Row>& Rows() {
         {{"Shop", kScreenLayer + 1}, &BuildPlain<ShopPopup>},
         {{"ShowBuildHistory", kScreenLayer}, &BuildPlain<ShowBuildHistoryPopup>},
         {{"StarterPack", kOfferLayer}, &BuildPlain<StarterPackPopup>},
-        {{"TemptAddMove", kScreenLayer + 1}, &BuildPlain<TemptAddMovePopup>},
+        {{"TemptAddMove", kScreenLayer + 1}, &LevelFailTemplates::BuildTemptAddMove},
     };
     return rows;
 }

@@ -1,6 +1,6 @@
 // Every popup name the game looks up resolves in the level scene to a closed popup of its class,
-// opens over the board, takes the touches, and closes with its close button; the confirmation
-// popup asks, reports and falls back to the network notice.
+// opens over the board, takes the touches, and closes with its close button (where that button
+// closes it); the confirmation popup asks, reports and falls back to the network notice.
 #include "game/uiframework/ScenePopupFixture.h"
 
 #include "economy/CurrencyPackagePopup.h"
@@ -33,9 +33,13 @@ using popuptest::ScenePopupTest;
 
 namespace {
 
+// What the frame's close button does: close the popup, leave the level, or there is none.
+enum class ScenePopupsClose { Closes, Leaves, None };
+
 struct PopupName {
     const char* name;
     std::function<bool(PopupScreen*)> isOfClass;
+    ScenePopupsClose close = ScenePopupsClose::Closes;
 };
 
 template <typename T> std::function<bool(PopupScreen*)> Is() {
@@ -54,7 +58,7 @@ const std::vector<PopupName>& PopupTable() {
         {"HeartPay", Is<HeartPayPopup>()},
         {"Interruption", Is<InterruptionPopup>()},
         {"LevelClear", Is<LevelClearPopup>()},
-        {"LevelFail", Is<LevelFailPopup>()},
+        {"LevelFail", Is<LevelFailPopup>(), ScenePopupsClose::None},
         {"NoAds", Is<NoAdsPopup>()},
         {"Notice", Is<NoticePopup>()},
         {"PiggyBank", Is<PiggyBankPopup>()},
@@ -64,7 +68,7 @@ const std::vector<PopupName>& PopupTable() {
         {"Shop", Is<ShopPopup>()},
         {"ShowBuildHistory", Is<ShowBuildHistoryPopup>()},
         {"StarterPack", Is<StarterPackPopup>()},
-        {"TemptAddMove", Is<TemptAddMovePopup>()},
+        {"TemptAddMove", Is<TemptAddMovePopup>(), ScenePopupsClose::Leaves},
     };
     return names;
 }
@@ -86,7 +90,7 @@ TEST_F(ScenePopupsTest, EveryNameResolvesToAClosedPopupOfItsClassUnderTheSceneCa
         EXPECT_FLOAT_EQ(popup->CanvasGroupOf()->alpha(), 0);
         EXPECT_FALSE(popup->CanvasGroupOf()->interactable);
         EXPECT_FALSE(popup->CanvasGroupOf()->blocksRaycasts);
-        EXPECT_NE(popup->ExitButton(), nullptr);
+        EXPECT_EQ(popup->ExitButton() != nullptr, n.close != ScenePopupsClose::None);
     }
     EXPECT_EQ(Util::PopupCount(), 0);
     EXPECT_TRUE(ui->OpenPopupNames().empty());
@@ -115,9 +119,13 @@ TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithI
         EXPECT_EQ(title.find("popup_"), std::string::npos) << "a text key instead of its text: " << title;
         EXPECT_EQ(Label(name + "/descText").find("popup_"), std::string::npos);
 
-        sounds.clear();
-        EXPECT_TRUE(Press(name + "/exitBtn"));
-        EXPECT_EQ(sounds, (std::vector<std::string>{"Button"}));
+        if (n.close == ScenePopupsClose::Closes) {
+            sounds.clear();
+            EXPECT_TRUE(Press(name + "/exitBtn"));
+            EXPECT_EQ(sounds, (std::vector<std::string>{"Button"}));
+        } else {
+            popup->ScreenOn(false, 0.25f);  // its own buttons decide how it closes
+        }
         Engine::RunFrames(15);
         EXPECT_EQ(Util::PopupCount(), 0);
         EXPECT_TRUE(ui->OpenPopupNames().empty());

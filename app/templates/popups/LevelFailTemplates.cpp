@@ -1,0 +1,258 @@
+#include "templates/popups/LevelFailTemplates.h"
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/RectTransform.h"
+#include "core/World.h"
+#include "economy/ShopPackageUI.h"
+#include "levelend/LevelFailPopup.h"
+#include "levelend/TemptAddMovePopup.h"
+#include "render/Sprite.h"
+#include "support/Util.h"
+#include "templates/popups/PopupLook.h"
+#include "templates/popups/PopupTemplates.h"
+#include "ui/Button.h"
+#include "ui/IPointerDownHandler.h"
+#include "ui/IPointerUpHandler.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "uiframework/HeartPayPopup.h"
+#include "uiframework/RewardUI.h"
+
+using namespace tn;
+
+namespace {
+
+constexpr Color kLevelFailInk = Color::FromRGB(0x5A3A22);
+constexpr Color kLevelFailWoodDark = Color::FromRGB(0x6F4A2C);
+constexpr Color kLevelFailGoldDark = Color::FromRGB(0xC8962A);
+
+// The fail screen sits low, so the board stays in view above it; the press area covers the board.
+constexpr Vector2 kLevelFailPanel{900, 900};
+constexpr float kLevelFailPanelY = -380;
+constexpr Vector2 kLevelFailButton{700, 150};
+constexpr Vector2 kLevelFailGiveUpButton{460, 124};
+constexpr float kLevelFailTriggerBottom = 200;  // canvas units above the screen's centre
+
+constexpr Vector2 kTemptPanel{900, 1300};
+constexpr float kTemptPanelY = 20;
+constexpr Vector2 kTemptCard{740, 500};
+constexpr float kTemptCardY = 170;
+constexpr Vector2 kTemptButton{700, 150};
+
+constexpr Vector2 kHeartPayPanel{900, 620};
+
+// The press area: pressing starts the peek, releasing ends it.
+class LevelFailPressArea : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    Ref<LevelFailPopup> popup;
+    void OnPointerDown(PointerEventData&) override {
+        if (LevelFailPopup* p = popup.Get()) p->SetIsPressingTrue();
+    }
+    void OnPointerUp(PointerEventData&) override {
+        if (LevelFailPopup* p = popup.Get()) p->SetIsPressingFalse();
+    }
+};
+
+GameObject* LevelFailBox(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, position, size);
+    return go;
+}
+
+Image* LevelFailPicture(GameObject* go, const std::string& sprite, bool sliced = false, float border = 0) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(sprite);
+    if (sliced && img->sprite) {
+        img->sprite->border = {border, border, border, border};
+        img->type = ImageType::Sliced;
+    }
+    img->preserveAspect = !sliced;
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* LevelFailLabel(GameObject* go, float size, Color color) {
+    auto* text = go->AddComponent<Text>();
+    text->SetFontSize(size);
+    text->SetColor(color);
+    text->SetAlignment(Alignment::MiddleCenter);
+    text->SetDisplayFace(true);
+    text->raycastTarget = false;
+    return text;
+}
+
+void LevelFailLocalized(Text* text, const std::string& key) {
+    Ref<Text> label = text;
+    Util::SetText_Localized(key, [label](const std::string& value) {
+        if (Text* t = label.Get()) t->SetText(value);
+    });
+}
+
+void LevelFailPlace(Transform* panel, float y) {
+    if (auto* rt = dynamic_cast<RectTransform*>(panel)) rt->SetAnchoredPosition({0, y});
+}
+
+} // namespace
+
+GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int layer, Transform* parent) {
+    BuildScope scope;
+    PopupLook::Frame f = PopupLook::Build(name, parent, kLevelFailPanel);
+    // No way out but the three offers: closing would leave a lost level on screen.
+    f.exitBtn->gameObject()->SetActive(false);
+    LevelFailPlace(f.container, kLevelFailPanelY);
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    Transform* panel = f.container;
+
+    Text* reason = PopupLook::AddBody(panel, "failDescText", {0, 290}, {760, 110});
+    reason->SetFontSize(56);
+    reason->SetDisplayFace(true);
+
+    Text* coinLabel = nullptr;
+    Button* coin = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {0, 130}, kLevelFailButton,
+                                        &coinLabel, "continueText");
+    Ref<Text> coinRef = coinLabel;
+    Util::SetText_Localized("public_word_continue", [coinRef](const std::string& text) {
+        if (Text* t = coinRef.Get()) t->SetText(text + TemptAddMovePopup::kCoinPriceSuffix);
+    });
+
+    Text* adLabel = nullptr;
+    Button* ad = PopupLook::AddButton(panel, "adsContinueBtn", PopupLook::ButtonColor::Blue, {0, -50}, kLevelFailButton,
+                                      &adLabel, "adsContinueText");
+    LevelFailLocalized(adLabel, "public_word_continue");
+    adLabel->rectTransform()->Stretch(150, 22, 40, 12);
+    LevelFailPicture(LevelFailBox("film", ad->transform(), {-250, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+
+    Text* stopLabel = nullptr;
+    Button* stop = PopupLook::AddButton(panel, "stopGameBtn", PopupLook::ButtonColor::Red,
+                                        {0, -kLevelFailPanel.y / 2 + 60 + kLevelFailGiveUpButton.y / 2},
+                                        kLevelFailGiveUpButton, &stopLabel, "stopGameText");
+    stopLabel->SetFontSize(50);
+    LevelFailLocalized(stopLabel, "popup_fail_giveUp");
+
+    // The press area over the board, above the backdrop: holding it fades the screen out.
+    GameObject* area = GameObject::CreateUI("trigger", f.root->transform());
+    const float top = 960, bottom = kLevelFailTriggerBottom;
+    area->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, (top + bottom) / 2}, {1080, top - bottom});
+    auto* hit = area->AddComponent<Image>();
+    hit->SetColor(Color::clear());  // touches only
+    LevelFailPicture(LevelFailBox("peekIcon", area->transform(), {-300, -(top - bottom) / 2 + 70}, {112, 84}),
+                     "Sprites/LevelFail/Peek");
+    Text* hint = LevelFailLabel(LevelFailBox("peekText", area->transform(), {60, -(top - bottom) / 2 + 70}, {560, 90}),
+                                44, Color::white());
+    hint->SetOutline(kLevelFailWoodDark, 4);
+    hint->SetAlignment(Alignment::MiddleLeft);
+    LevelFailLocalized(hint, "popup_fail_peek");
+
+    auto* popup = f.root->AddComponent<LevelFailPopup>();
+    popup->layer = layer;
+    popup->failDescText = reason;
+    popup->continueBtn = coin;
+    popup->adsContinueBtn = ad;
+    popup->stopGameBtn = stop;
+    popup->trigger = area;
+    area->AddComponent<LevelFailPressArea>()->popup = popup;
+    return f.root;
+}
+
+GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
+    GameObject* root = LevelFailBox("lastChancePackageUI", parent, {0, kTemptCardY}, kTemptCard);
+    LevelFailPicture(root, "Sprites/LevelFail/OfferCard", true, 48);
+    auto* view = root->AddComponent<ShopPackageUI>();
+    view->isAdsProduct = false;
+    view->isInActiveWhenFolded = false;
+
+    Text* offer = LevelFailLabel(LevelFailBox("offerText", root->transform(), {0, 195}, {640, 70}), 46, kLevelFailInk);
+    LevelFailLocalized(offer, "popup_temptAddMove_offer");
+
+    constexpr float kSpacing = 220;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* item = LevelFailBox("RewardUI", root->transform(), {(static_cast<float>(i) - 1) * kSpacing, 30},
+                                        {200, 220});
+        auto* reward = item->AddComponent<RewardUI>();
+        GameObject* container = LevelFailBox("scaleContainer", item->transform(), {0, 0}, {200, 220});
+        reward->scaleContainer = container->transform();
+        reward->rewardImg = LevelFailPicture(LevelFailBox("rewardImg", container->transform(), {0, 25}, {140, 140}),
+                                             "ItemIcons/Coin");
+        reward->rewardAmountText =
+            LevelFailLabel(LevelFailBox("rewardAmountText", container->transform(), {0, -80}, {200, 64}), 48, kLevelFailInk);
+        view->rewardUIs.push_back(reward);
+    }
+
+    Text* price = nullptr;
+    view->payBtn = PopupLook::AddButton(root->transform(), "payBtn", PopupLook::ButtonColor::Green, {0, -170}, {380, 120},
+                                        &price, "priceText");
+    price->SetFontSize(52);
+    view->priceText = price;
+
+    // The "X2" badge of doubled purchases, at the card's upper right.
+    GameObject* badge = LevelFailBox("doubleCollectingUI", root->transform(), {300, 200}, {150, 150});
+    auto* disc = badge->AddComponent<Image>();
+    disc->sprite = Sprite::Load("Sprites/UI/Disc");
+    disc->SetColor(Color::FromRGB(0xFFD34D));
+    disc->raycastTarget = false;
+    Text* badgeText = LevelFailLabel(LevelFailBox("doubleCollectingText", badge->transform(), {0, 0}, {140, 120}), 36,
+                                     Color::white());
+    badgeText->SetOutline(kLevelFailGoldDark, 3);
+    view->doubleCollectingUI = badge;
+    view->doubleCollectingText = badgeText;
+    badge->transform()->SetLocalScale({0, 0, 0});
+    return root;
+}
+
+GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int layer, Transform* parent) {
+    BuildScope scope;
+    PopupLook::Frame f = PopupLook::Build(name, parent, kTemptPanel);
+    LevelFailPlace(f.container, kTemptPanelY);
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    Transform* panel = f.container;
+
+    Text* line = PopupLook::AddBody(panel, "descText", {0, 510}, {760, 130});
+    line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
+
+    GameObject* card = BuildLastChancePackage(panel);
+
+    Text* continueLabel = nullptr;
+    Button* cont = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {0, -270}, kTemptButton,
+                                        &continueLabel, "continueText");
+    LevelFailLocalized(continueLabel, "public_word_continue");
+
+    Text* retryLabel = nullptr;
+    Button* retry = PopupLook::AddButton(panel, "reTryBtn", PopupLook::ButtonColor::Red,
+                                         {0, -kTemptPanel.y / 2 + 60 + kTemptButton.y / 2}, kTemptButton, &retryLabel,
+                                         "reTryText");
+    LevelFailLocalized(retryLabel, "popup_temptAddMove_retry");
+    retryLabel->rectTransform()->Stretch(40, 22, 120, 12);
+    LevelFailPicture(LevelFailBox("heart", retry->transform(), {250, 6}, {80, 80}), "Sprites/InlineIcons/Heart");
+
+    auto* popup = f.root->AddComponent<TemptAddMovePopup>();
+    popup->layer = layer;
+    popup->SetScaleContainer(panel);
+    popup->SetExitButton(f.exitBtn);
+    popup->continueBtn = cont;
+    popup->reTryBtn = retry;
+    popup->lastChancePackageUI = card->GetComponent<ShopPackageUI>();
+    return f.root;
+}
+
+GameObject* LevelFailTemplates::BuildHeartPay(const std::string& name, int layer, Transform* parent) {
+    BuildScope scope;
+    PopupLook::Frame f = PopupLook::Build(name, parent, kHeartPayPanel);
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    Transform* panel = f.container;
+    Text* line = PopupLook::AddBody(panel, "descText", {0, 60}, {kHeartPayPanel.x - 140, 200});
+    line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
+
+    Text* label = nullptr;
+    Button* refill = PopupLook::AddButton(panel, "refillBtn", PopupLook::ButtonColor::Green,
+                                          PopupLook::BottomButtonPosition(kHeartPayPanel),
+                                          {kHeartPayPanel.x - 240, PopupLook::kButtonHeight}, &label, "refillText");
+    LevelFailLocalized(label, "popup_heartPay_refill");
+
+    auto* popup = f.root->AddComponent<HeartPayPopup>();
+    popup->layer = layer;
+    popup->SetScaleContainer(panel);
+    popup->SetExitButton(f.exitBtn);
+    popup->refillBtn = refill;
+    return f.root;
+}

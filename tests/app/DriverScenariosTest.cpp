@@ -132,8 +132,12 @@ TEST_F(FlowScenario, BoostersDoNothingWhileTheBoardDropsInOrAfterTheLoss) {
     EXPECT_TRUE(R("lost")["putDown"].empty());
     for (const char* count : {"putDownItemCount", "undoItemCount", "shuffleItemCount"}) {
         EXPECT_EQ(Record("lost")[count], 1) << count;
+        EXPECT_EQ(Record("failScreen")[count], 1) << count;
     }
-    // FLOW-PENDING: the fail screen
+    EXPECT_EQ(R("failPutDown")["clicked"], false) << "the fail screen covers the boosters";
+    EXPECT_EQ(R("failScreen")["gameOver"], true);
+    EXPECT_EQ(R("failScreen")["tray"].size(), 7u);
+    EXPECT_EQ(R("failScreen")["popups"], nlohmann::json::array({"LevelFail"}));
 }
 
 TEST_F(FlowScenario, RecordSetWritesTheLiveRecordByTheFieldsOwnType) {

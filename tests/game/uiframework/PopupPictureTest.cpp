@@ -121,15 +121,8 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
             popup->ScreenOn(false, 0);
             Engine::RunFrames(1);
         }
-        // The level's own messages: the level end, and a stage that could not be loaded with its
-        // two ways out in the popups' green and blue.
-        ui->OpenLevelFailPopup(eFailCase::TimeOver);
-        Engine::RunFrames(2);
-        Grab();
-        if (!dir.empty()) {
-            EXPECT_TRUE(RenderPipeline::SaveScreenshot(dir + "/LevelEndMessage.png"));
-        }
-        Engine::RunFrames(120);
+        // The level's own message: a stage that could not be loaded, with its two ways out in the
+        // popups' green and blue.
         ui->ShowStageLoadFailed("test");
         Engine::RunFrames(2);
         const PopupPicture failed = Grab();

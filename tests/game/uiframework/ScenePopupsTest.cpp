@@ -222,12 +222,39 @@ TEST_F(ScenePopupsTest, ActionsThatChainTheNextConfirmationKeepIt) {
     EXPECT_FALSE(confirm->IsShown());
 }
 
-TEST_F(ScenePopupsTest, TheLevelEndMessageStillShowsOverTheBoard) {
-    BuildScene();
-    ui->OpenLevelFailPopup(eFailCase::TimeOver);
-    Engine::RunFrames(2);
-    EXPECT_EQ(ui->shownMessage(), "Time's up \xe2\x80\x94 try again");
-    EXPECT_EQ(Util::PopupCount(), 1);
+// The tray's clear and loss open the real level-end screens over the board, the fail screen with
+// its reason; no stand-in message shows, and nothing moves on by itself.
+TEST_F(ScenePopupsTest, TheLevelEndOpensTheClearOrTheFailScreen) {
+    struct Case {
+        const char* name;
+        bool clear;
+        eFailCase failCase;
+        const char* reasonKey;
+    };
+    const Case cases[] = {
+        {"clear", true, eFailCase::SpaceFull, nullptr},
+        {"tray full", false, eFailCase::SpaceFull, "popup_fail_script_1"},
+        {"time over", false, eFailCase::TimeOver, "popup_fail_script_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildScene();
+        if (c.clear) ui->OpenLevelClearPopup();
+        else ui->OpenLevelFailPopup(c.failCase);
+        Engine::RunFrames(30);
+        const std::string screen = c.clear ? "LevelClear" : "LevelFail";
+        EXPECT_EQ(ui->OpenPopupNames(), std::vector<std::string>{screen});
+        EXPECT_EQ(Util::PopupCount(), 1);
+        EXPECT_TRUE(ui->isLevelEnding());
+        EXPECT_EQ(ui->shownMessage(), "");
+        if (c.reasonKey) {
+            EXPECT_EQ(Label("LevelFail/failDescText"), Util::GetText_Localized(c.reasonKey));
+        }
+        Engine::RunFrames(600);
+        EXPECT_EQ(ui->OpenPopupNames(), std::vector<std::string>{screen}) << "it waits for the player";
+        tn::test::ResetWorld();
+        SetUp();
+    }
 }
 
 // A rewarded ad asked for offline opens the scene's network notice, pays nothing, and the notice

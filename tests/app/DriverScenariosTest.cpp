@@ -195,3 +195,36 @@ TEST_F(FlowScenario, AClearPaysTenUpToStageTwentyThenFiveAndOneOnceEveryStageIsC
     EXPECT_EQ(Record("afterReplay")["coin"], 146);
     EXPECT_EQ(R("storedReplay")["value"], 9999) << "a replay advances nothing";
 }
+
+TEST_F(FlowScenario, AFullTrayOpensTheFailScreenAndItsContinuesGiveTilesBack) {
+    RunFlow("LevelFailContinues", "LevelFail", "--now \"2026-01-07 10:00:00\"");
+    EXPECT_EQ(R("failed")["popups"], nlohmann::json::array({"LevelFail"}));
+    EXPECT_EQ(R("failed")["gameOver"], true);
+    EXPECT_EQ(R("reason")["text"], "The tray is full!");
+
+    EXPECT_EQ(R("coinContinue")["clicked"], true);
+    EXPECT_EQ(Record("coinContinued")["coin"], 0) << "400 coins paid";
+    EXPECT_EQ(R("coinContinued")["putDown"].size(), 3u) << "three tiles back out of the tray";
+    EXPECT_EQ(R("coinContinued")["tray"].size(), 4u);
+    EXPECT_EQ(R("coinContinued")["gameOver"], false);
+    EXPECT_EQ(R("coinContinued")["popups"], nlohmann::json::array());
+
+    EXPECT_EQ(R("daily")["folder"], "StageData/DailyBonus/1/Wednesday");
+    EXPECT_EQ(R("dailyFailed")["popups"], nlohmann::json::array({"LevelFail"}));
+    EXPECT_EQ(R("adShowing")["ads"]["type"], "AddMove");
+    EXPECT_EQ(R("adShowing")["ads"]["showing"], true);
+    EXPECT_EQ(R("collect")["clicked"], true);
+    EXPECT_EQ(R("adContinued")["putDown"].size(), 2u) << "two tiles back after an ad";
+    EXPECT_EQ(R("adContinued")["tray"].size(), 5u);
+    EXPECT_EQ(Record("adContinued")["coin"], 0) << "an ad continue costs nothing";
+    EXPECT_EQ(Record("adContinued")["addMoveRewardedCount"], 1);
+    const double before = R("dailyFailed")["timer"], after = R("adContinued")["timer"];
+    EXPECT_GT(after, before + 9.0) << "10 more seconds on the daily clock";
+    EXPECT_LE(after, before + 10.0);
+
+    EXPECT_EQ(R("short")["clicked"], true);
+    EXPECT_EQ(R("shop")["popups"], nlohmann::json::array({"LevelFail", "Shop"})) << "399 coins: the shop instead";
+    EXPECT_EQ(Record("shop")["coin"], 399);
+    EXPECT_EQ(R("shop")["tray"].size(), 7u);
+    EXPECT_EQ(R("shop")["gameOver"], true);
+}

@@ -228,3 +228,24 @@ TEST_F(FlowScenario, AFullTrayOpensTheFailScreenAndItsContinuesGiveTilesBack) {
     EXPECT_EQ(R("shop")["tray"].size(), 7u);
     EXPECT_EQ(R("shop")["gameOver"], true);
 }
+
+TEST_F(FlowScenario, TheBotPlaysThroughTheLevelEndScreensAndHandsTheGameBackSettled) {
+    RunFlow("Autoplay");
+    const auto& levels = R("bot")["levels"];
+    ASSERT_EQ(levels.size(), 3u) << R("bot").dump();
+    const char* expected[] = {"clear", "fail", "fail"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(levels[i]["result"], expected[i]) << levels[i].dump();
+    EXPECT_EQ(levels[0]["taps"], 3) << "the lesson takes three tiles by taps where its finger points, the bot the other three";
+    EXPECT_EQ(levels[2]["stage"], 2) << "a retry of the lost stage";
+    EXPECT_EQ(R("bot")["cleared"], 1);
+
+    EXPECT_EQ(R("after")["isAnyActing"], false) << "never left busy";
+    EXPECT_EQ(R("after")["popups"], nlohmann::json::array());
+    EXPECT_EQ(R("after")["gameOver"], false);
+    EXPECT_EQ(R("after")["board"].size(), 7u) << "the next try is on the board";
+    EXPECT_EQ(Record("after")["coin"], 110) << "the clear's 10 coins";
+    // One life left: the first retry spends it, the second refills to five and spends one.
+    EXPECT_EQ(Record("after")["heartCount"], 4);
+    EXPECT_EQ(R("settled")["idle"], true);
+    EXPECT_LT(R("settled")["frames"].get<int>(), 60);
+}

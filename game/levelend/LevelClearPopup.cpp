@@ -518,7 +518,6 @@ Routine LevelClearPopup::CoMakeRewardParticle(Ref<Transform> target, Vector2 sta
         RewardParticleUI* particle = ref.Get();
         Transform* to = target.Get();
         if (particle && to) {
-            TweenManager::KillTarget(particle->transform());
             particle->Move(
                 to,
                 [self, type, share] {

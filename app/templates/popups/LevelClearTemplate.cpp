@@ -57,7 +57,7 @@ Text* ClearLabel(GameObject* go, const std::string& text, float size, Color colo
 Text* ClearCounter(const std::string& name, Transform* root, float x, const std::string& icon,
                    const std::string& iconName, const std::string& textName, Transform** iconTrm) {
     GameObject* pill = ClearBox(name, root, {0.5f, 1}, {x, -92}, {360, 112});
-    ClearPicture(pill, "Sprites/UI/Panel", kClearCream, 32);
+    ClearPicture(pill, "Sprites/UI/Panel", kClearTray, 32);
     GameObject* iconGo = ClearBox(iconName, pill->transform(), {0, 0.5f}, {62, 0}, {92, 92});
     Image* img = ClearPicture(iconGo, icon);
     img->preserveAspect = true;
@@ -80,10 +80,11 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
 
     auto* popup = f.root->AddComponent<LevelClearPopup>();
     popup->layer = layer;
-    popup->SetScaleContainer(panel);
+    // The screen fades in as a whole; its parts grow in one after another.
     popup->topText = f.title;
 
-    // The counters that the level's coin and life flights land on.
+    // The counters that the level's coin and life flights land on, on a bar over the level's own.
+    ClearPicture(ClearBox("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", kClearCream, 32);
     Transform* coinIcon = nullptr;
     Transform* lifeIcon = nullptr;
     popup->coinText = ClearCounter("coinCounter", root, -250, "Sprites/InlineIcons/Coin", "coinImgTrm", "coinText",
@@ -132,12 +133,12 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     // The piggy bank panel: the pig with its coin slot and what it holds.
     GameObject* piggy = ClearBox("piggyBankPanel", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
     ClearPicture(piggy, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
-    GameObject* pig = ClearBox("piggyBankIcon", piggy->transform(), {0.5f, 0.5f}, {-250, 0}, {200, 180});
+    GameObject* pig = ClearBox("piggyBankIcon", piggy->transform(), {0.5f, 0.5f}, {-240, 4}, {240, 216});
     Image* pigImg = ClearPicture(pig, "Sprites/LevelClear/PiggyBank");
     pigImg->preserveAspect = true;
     popup->piggyBankIcon = pig->transform();
     popup->piggyBankCoinTargetPoint =
-        ClearBox("piggyBankCoinTargetPoint", pig->transform(), {0.5f, 0.5f}, {-4, 43}, {10, 10})->transform();
+        ClearBox("piggyBankCoinTargetPoint", pig->transform(), {0.5f, 0.5f}, {-5, 52}, {10, 10})->transform();
     ClearLabel(ClearBox("piggyBankCaption", piggy->transform(), {0.5f, 0.5f}, {110, 48}, {460, 70}),
                Util::GetText_Localized("popup_levelClear_piggy"), 46, kClearInk, Alignment::MiddleCenter);
     Image* piggyCoin = ClearPicture(ClearBox("piggyBankCoin", piggy->transform(), {0.5f, 0.5f}, {10, -36}, {72, 72}),

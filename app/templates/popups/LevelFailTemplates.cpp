@@ -28,15 +28,15 @@ constexpr Color kLevelFailWoodDark = Color::FromRGB(0x6F4A2C);
 constexpr Color kLevelFailGoldDark = Color::FromRGB(0xC8962A);
 
 // The fail screen sits low, so the board stays in view above it; the press area covers the board.
-constexpr Vector2 kLevelFailPanel{900, 900};
-constexpr float kLevelFailPanelY = -380;
+constexpr Vector2 kLevelFailPanel{900, 820};
+constexpr float kLevelFailPanelY = -400;
 constexpr Vector2 kLevelFailButton{700, 150};
 constexpr Vector2 kLevelFailGiveUpButton{460, 124};
-constexpr float kLevelFailTriggerBottom = 200;  // canvas units above the screen's centre
+constexpr float kLevelFailTriggerBottom = 120;  // canvas units above the screen's centre
 
 constexpr Vector2 kTemptPanel{900, 1300};
 constexpr float kTemptPanelY = 20;
-constexpr Vector2 kTemptCard{740, 500};
+constexpr Vector2 kTemptCard{660, 500};
 constexpr float kTemptCardY = 170;
 constexpr Vector2 kTemptButton{700, 150};
 
@@ -104,12 +104,13 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
     f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
     Transform* panel = f.container;
 
-    Text* reason = PopupLook::AddBody(panel, "failDescText", {0, 290}, {760, 110});
+    Text* reason = PopupLook::AddBody(panel, "failDescText", {0, 270}, {760, 110});
     reason->SetFontSize(56);
     reason->SetDisplayFace(true);
+    LevelFailLocalized(reason, "popup_fail_script_1");  // until Set names the reason
 
     Text* coinLabel = nullptr;
-    Button* coin = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {0, 130}, kLevelFailButton,
+    Button* coin = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {0, 110}, kLevelFailButton,
                                         &coinLabel, "continueText");
     Ref<Text> coinRef = coinLabel;
     Util::SetText_Localized("public_word_continue", [coinRef](const std::string& text) {
@@ -117,7 +118,7 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
     });
 
     Text* adLabel = nullptr;
-    Button* ad = PopupLook::AddButton(panel, "adsContinueBtn", PopupLook::ButtonColor::Blue, {0, -50}, kLevelFailButton,
+    Button* ad = PopupLook::AddButton(panel, "adsContinueBtn", PopupLook::ButtonColor::Blue, {0, -70}, kLevelFailButton,
                                       &adLabel, "adsContinueText");
     LevelFailLocalized(adLabel, "public_word_continue");
     adLabel->rectTransform()->Stretch(150, 22, 40, 12);
@@ -125,7 +126,7 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
 
     Text* stopLabel = nullptr;
     Button* stop = PopupLook::AddButton(panel, "stopGameBtn", PopupLook::ButtonColor::Red,
-                                        {0, -kLevelFailPanel.y / 2 + 60 + kLevelFailGiveUpButton.y / 2},
+                                        {0, -250},
                                         kLevelFailGiveUpButton, &stopLabel, "stopGameText");
     stopLabel->SetFontSize(50);
     LevelFailLocalized(stopLabel, "popup_fail_giveUp");
@@ -165,7 +166,7 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
     Text* offer = LevelFailLabel(LevelFailBox("offerText", root->transform(), {0, 195}, {640, 70}), 46, kLevelFailInk);
     LevelFailLocalized(offer, "popup_temptAddMove_offer");
 
-    constexpr float kSpacing = 220;
+    constexpr float kSpacing = 200;
     for (int i = 0; i < 3; ++i) {
         GameObject* item = LevelFailBox("RewardUI", root->transform(), {(static_cast<float>(i) - 1) * kSpacing, 30},
                                         {200, 220});
@@ -186,7 +187,7 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
     view->priceText = price;
 
     // The "X2" badge of doubled purchases, at the card's upper right.
-    GameObject* badge = LevelFailBox("doubleCollectingUI", root->transform(), {300, 200}, {150, 150});
+    GameObject* badge = LevelFailBox("doubleCollectingUI", root->transform(), {250, 200}, {150, 150});
     auto* disc = badge->AddComponent<Image>();
     disc->sprite = Sprite::Load("Sprites/UI/Disc");
     disc->SetColor(Color::FromRGB(0xFFD34D));

@@ -8,6 +8,7 @@
 #include "common/PrefKeys.h"
 #include "core/Engine.h"
 #include "ingame/InGameUIManager.h"
+#include "ingame/IngameUIController.h"
 #include "core/World.h"
 #include "driver/Driver.h"
 #include "input/Input.h"
@@ -117,6 +118,8 @@ void RegisterBoardCommands(Driver& driver) {
                                                                !top->CanvasGroupOf()->blocksRaycasts)
                     return true;
         }
+        // The heads-up bars slide in at every stage load and the progress line fills after them.
+        if (IngameUIController* hud = FindObjectOfType<IngameUIController>(); hud && hud->IsAnimating()) return true;
         // A built board that has been emptied waits before the next sub-stage or the clear screen
         // (which then waits for the player).
         if (gm && tc && sm && !gm->isGameOvered && sm->currentMapData() && sm->lastLoadError.empty() &&

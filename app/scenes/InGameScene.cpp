@@ -10,8 +10,9 @@
 #include "core/Transform.h"
 #include "core/World.h"
 #include "ingame/InGameUIManager.h"
+#include "ingame/IngameUIController.h"
 #include "ingame/ItemUI.h"
-#include "services/AnalyticsSystem.h"
+#include "physics2d/LayerMask.h"
 #include "ui/Button.h"
 #include "ingame/Tutorial.h"
 #include "render/Camera.h"
@@ -26,6 +27,7 @@
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
+#include "ui/HorizontalLayoutGroup.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -43,13 +45,39 @@ const Vector3 kPutDownStart{-1.0f, -3.9f, 0};
 const Vector3 kCameraPosition{0, 0, -10};
 
 // Warm palette.
-constexpr Color kSky = Color::FromRGB(0xF6E6CF);
-constexpr Color kInk = Color::FromRGB(0x5A4030);
-constexpr Color kCream = Color::FromRGB(0xFFF8EE, 0.92f);
+constexpr Color kPaper = Color::FromRGB(0xF6E6CF);
+constexpr Color kInk = Color::FromRGB(0x5A3A22);
 constexpr Color kToast = Color::FromRGB(0x6B4A35, 0.9f);
 constexpr Color kWood = Color::FromRGB(0x9E6D44);
 constexpr Color kGoGreen = Color::FromRGB(0x5DBB4A);
 constexpr Color kGoGreenDark = Color::FromRGB(0x3E8A32);
+
+// The room's picture: drawn first by a camera of its own, one world unit a canvas unit, so the
+// board's zoom leaves it alone and its cover fit reads in the canvas's own measure.
+constexpr const char* kBackdropLayer = "Backdrop";
+constexpr float kBackdropHalfHeight = 960;  // half the canvas's reference height
+const Vector2 kBackdropAuthored{1080, 1920};
+
+// The bars, canvas units. The top bar: the pause button on the left over both rows, the level's
+// name above its progress line, the coins above the countdown on the right.
+constexpr float kTopBarHeight = 240;
+constexpr float kTopRow = -80;
+constexpr float kLowerRow = -176;
+constexpr float kPauseX = 100;
+constexpr float kPauseSize = 136;
+constexpr float kLeftColumnX = 200;      // where the name and the progress line begin
+constexpr float kLeftColumnWidth = 360;
+constexpr float kRightColumnX = -160;    // centre of the coin and timer pills from the right edge
+constexpr Vector2 kCoinPill{260, 92};
+constexpr Vector2 kTimerPill{260, 80};
+constexpr int kProgressSegments = 4;     // two per step: three sub-stages at most
+constexpr Vector2 kSegmentSize{78, 30};
+constexpr float kSegmentGap = 12;
+// The bottom bar below the tray, with the boosters.
+constexpr float kBottomBarHeight = 250;
+constexpr float kBoosterY = 125;         // from the bar's bottom
+constexpr float kBoosterStep = 280;
+constexpr float kBoosterSize = 190;
 
 SpriteRenderer* AddSprite(GameObject* go, const std::string& path, Vector2 size, int order) {
     auto* sr = go->AddComponent<SpriteRenderer>();
@@ -92,15 +120,34 @@ Text* AddLabel(GameObject* go, const std::string& text, float size, Color color,
     return label;
 }
 
+// The room's picture behind everything; returns it for the manager.
+SpriteRenderer* BuildBackdrop() {
+    const int layer = LayerMask::NameToLayer(kBackdropLayer);
+    GameObject* camGo = WorldObject("BackdropCamera", kCameraPosition);
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = kBackdropHalfHeight;
+    cam->backgroundColor = kPaper;  // shows only where no picture loads
+    cam->depth = -1;
+    cam->cullingMask = layer >= 0 ? 1u << layer : 0u;
+
+    GameObject* back = WorldObject("RoomBack", {0, 0, 0});
+    GameObject* img = GameObject::Create("roomImg", back->transform());
+    back->layer = img->layer = layer >= 0 ? layer : 0;
+    SpriteRenderer* sr = AddSprite(img, InGameUIManager::ROOM_BACK_FALLBACK, kBackdropAuthored, -2000);
+    return sr;
+}
+
 void BuildBoard() {
     GameObject* camGo = WorldObject("Main Camera", kCameraPosition);
     camGo->tag = "MainCamera";
     auto* cam = camGo->AddComponent<Camera>();
     cam->orthographicSize = InGameScene::BOARD_ORTHO_SIZE;
-    cam->backgroundColor = kSky;
+    cam->backgroundColor = kPaper;
+    cam->clearFlags = CameraClearFlags::Nothing;  // over the room's picture
+    const int backdrop = LayerMask::NameToLayer(kBackdropLayer);
+    if (backdrop >= 0) cam->cullingMask &= ~(1u << backdrop);
 
     // Behind the tiles: tiles draw at 20 x layer, tray tiles at 2000 and up.
-    AddSprite(WorldObject("BoardBackdrop", {0, 1, 0}), "Sprites/Board/BoardBackdrop", {8.6f, 9.6f}, -1000);
     AddSprite(WorldObject("Tray", {0, kTileSortStart.y, 0}), "Sprites/Board/Tray", {7.125f, 1.03125f}, -900);  // 912 x 132 px art at 128 px a tile
 }
 
@@ -126,25 +173,102 @@ InGameUIManager* BuildManagers(Transform*& tileSortStart, Transform*& putDownSta
     return ui;
 }
 
+// A bar across the whole width at the top (`top`) or bottom edge of the canvas.
+RectTransform* Bar(const std::string& name, Transform* root, bool top, float height, const std::string& sprite) {
+    GameObject* go = GameObject::CreateUI(name, root);
+    RectTransform* rt = go->rectTransform();
+    rt->SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
+    rt->SetPivot({0.5f, top ? 1.0f : 0.0f});
+    rt->SetSizeDelta({0, height});
+    rt->SetAnchoredPosition({0, 0});
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(sprite);
+    if (img->sprite) img->sprite->border = {64, top ? 64.0f : 40.0f, 64, top ? 40.0f : 64.0f};  // the rounded edge
+    img->type = ImageType::Sliced;
+    img->raycastTarget = true;  // an opaque bar keeps touches off the board beneath it
+    return rt;
+}
+
+Image* AddImage(GameObject* go, const std::string& sprite, bool raycast = false) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(sprite);
+    img->preserveAspect = true;
+    img->raycastTarget = raycast;
+    return img;
+}
+
+// A lighter pill for a counter on the top bar.
+Image* AddPill(GameObject* go) {
+    Image* img = AddImage(go, "Sprites/InGame/CounterPill");
+    img->preserveAspect = false;
+    if (img->sprite) img->sprite->border = {44, 40, 44, 40};
+    img->type = ImageType::Sliced;
+    return img;
+}
+
 void BuildHeadsUp(InGameUIManager* ui) {
     GameObject* canvasGo = GameObject::CreateUI("InGameCanvas");
     canvasGo->AddComponent<Canvas>();
     Transform* root = canvasGo->transform();
     ui->SetRootCanvas(root);
+    auto* hud = canvasGo->AddComponent<IngameUIController>();
 
-    GameObject* top = UiBox("TopBar", root, {0.5f, 1}, {0, -95}, {1000, 130});
-    AddPanel(top, kCream);
-    GameObject* stage = UiBox("StageText", top->transform(), {0, 0.5f}, {290, 0}, {520, 100});
+    RectTransform* top = Bar("TopBar", root, true, kTopBarHeight, "Sprites/InGame/TopBar");
+    hud->topUI = top;
+
+    GameObject* pause = UiBox("optionBtn", top, {0, 1}, {kPauseX, (kTopRow + kLowerRow) / 2}, {kPauseSize, kPauseSize});
+    AddImage(pause, "Sprites/InGame/PauseButton", true);
+    hud->optionBtn = pause->AddComponent<Button>();
+
+    GameObject* stage = UiBox("StageText", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kTopRow},
+                              {kLeftColumnWidth, 92});
     ui->stageText = AddLabel(stage, "Level", 54, kInk, Alignment::MiddleLeft);
+    ui->stageText->SetShrinkToFit(36);
 
-    GameObject* coin = UiBox("CoinIcon", top->transform(), {1, 0.5f}, {-250, 0}, {78, 78});
-    auto* icon = coin->AddComponent<Image>();
-    icon->sprite = Sprite::Load("Sprites/InlineIcons/Coin");
-    icon->preserveAspect = true;
-    icon->raycastTarget = false;
+    // The sub-stage progress line: segments laid out from the left, only the shown ones.
+    GameObject* line = UiBox("StageProgress", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kLowerRow},
+                             {kLeftColumnWidth, kSegmentSize.y});
+    auto* row = line->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = kSegmentGap;
+    row->childAlignment = Alignment::MiddleLeft;
+    for (int i = 0; i < kProgressSegments; ++i) {
+        GameObject* seg = UiBox(fmt::format("bgImage{}", i), line->transform(), {0, 0.5f}, {0, 0}, kSegmentSize);
+        Image* bg = AddImage(seg, "Sprites/InGame/ProgressSegment");
+        bg->preserveAspect = false;
+        GameObject* fillGo = GameObject::CreateUI(fmt::format("fillImage{}", i), seg->transform());
+        fillGo->rectTransform()->Stretch();
+        Image* fill = AddImage(fillGo, "Sprites/InGame/ProgressFill");
+        fill->preserveAspect = false;
+        fill->type = ImageType::Filled;
+        fill->fillMethod = FillMethod::Horizontal;
+        fill->SetFillAmount(0);
+        hud->bgImages.emplace_back(bg);
+        hud->fillImages.emplace_back(fill);
+        seg->SetActive(false);
+        fillGo->SetActive(false);
+    }
+
+    GameObject* coins = UiBox("CoinCounter", top, {1, 1}, {kRightColumnX, kTopRow}, kCoinPill);
+    AddPill(coins);
+    GameObject* coin = UiBox("CoinIcon", coins->transform(), {0, 0.5f}, {46, 0}, {78, 78});
+    AddImage(coin, "Sprites/InlineIcons/Coin");
     ui->ingameCoinUITrm = coin->transform();
-    GameObject* coinText = UiBox("CoinText", top->transform(), {1, 0.5f}, {-120, 0}, {160, 100});
-    ui->ingameCoinText = AddLabel(coinText, "0", 54, kInk, Alignment::MiddleLeft);
+    GameObject* coinText = UiBox("CoinText", coins->transform(), {0, 0.5f}, {165, 2}, {150, 84});
+    ui->ingameCoinText = AddLabel(coinText, "0", 52, kInk, Alignment::MiddleCenter);
+    ui->ingameCoinText->SetShrinkToFit(34);
+
+    // The countdown of timed levels.
+    GameObject* timer = UiBox("levelUI", top, {1, 1}, {kRightColumnX, kLowerRow}, kTimerPill);
+    AddPill(timer);
+    GameObject* clock = UiBox("Clock", timer->transform(), {0, 0.5f}, {44, 0}, {64, 64});
+    AddImage(clock, "Sprites/InGame/Clock");
+    GameObject* time = UiBox("timerText", timer->transform(), {0, 0.5f}, {160, 2}, {160, 72});
+    hud->timerText = AddLabel(time, "01:05", 48, kInk, Alignment::MiddleCenter);
+    hud->levelUI = timer;
+    timer->SetActive(false);
+
+    RectTransform* bottom = Bar("BottomBar", root, false, kBottomBarHeight, "Sprites/InGame/BottomBar");
+    hud->bottomUI = bottom;
 
     GameObject* panel = UiBox("Message", root, {0.5f, 0.5f}, {0, 180}, {840, 170});
     AddPanel(panel, kToast);
@@ -154,32 +278,23 @@ void BuildHeadsUp(InGameUIManager* ui) {
     panel->SetActive(false);
 }
 
-// The three booster buttons below the tray, in the order PutDown, Shuffle, Undo; each shows how
-// many the player owns and refreshes at every stage load.
-void BuildBoosters(InGameUIManager* ui, Transform* root) {
-    struct Booster {
-        eRewardType type;
-        const char* name;
-        std::function<bool(TileChecker&)> act;
-    };
-    const Booster boosters[] = {
-        {eRewardType::PutDown, "PutDown", [](TileChecker& c) { return c.PutDown(false, false); }},
-        {eRewardType::Shuffle, "Shuffle", [](TileChecker& c) { return c.Shuffle(); }},
-        {eRewardType::Undo, "Undo", [](TileChecker& c) { return c.Undo(); }},
-    };
-    StageManager* sm = StageManager::Instance();
-    Ref<InGameUIManager> host = ui;
-    float x = -280;
-    for (const Booster& b : boosters) {
-        GameObject* go = UiBox(std::string(b.name) + "Item", root, {0.5f, 0}, {x, 130}, {190, 190});
-        x += 280;
+// The three booster buttons on the bottom bar, in the order PutDown, Shuffle, Undo; each shows
+// how many the player owns. The manager connects their actions and refreshes them.
+void BuildBoosters(InGameUIManager* ui, Transform* bar) {
+    const eRewardType types[] = {eRewardType::PutDown, eRewardType::Shuffle, eRewardType::Undo};
+    const char* names[] = {"PutDown", "Shuffle", "Undo"};
+    float x = -kBoosterStep;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = names[i];
+        GameObject* go = UiBox(name + "Item", bar, {0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize});
+        x += kBoosterStep;
         auto* frame = go->AddComponent<Image>();
         frame->sprite = Sprite::Load("Sprites/UI/Button");
         frame->SetColor(kWood);
         auto* button = go->AddComponent<Button>();
         GameObject* iconGo = UiBox("Icon", go->transform(), {0.5f, 0.5f}, {0, 6}, {140, 140});
         auto* icon = iconGo->AddComponent<Image>();
-        icon->sprite = Sprite::Load("ItemIcons/" + std::string(b.name));
+        icon->sprite = Sprite::Load("ItemIcons/" + name);
         icon->preserveAspect = true;
         icon->raycastTarget = false;
         GameObject* badge = UiBox("Count", go->transform(), {1, 1}, {-14, -14}, {76, 76});
@@ -196,22 +311,8 @@ void BuildBoosters(InGameUIManager* ui, Transform* root) {
         item->countText = count;
         item->countUI = badge->transform();
         item->SetManager(ui);
-        const eRewardType type = b.type;
-        const std::string typeName = b.name;
-        const auto act = b.act;
-        item->SetBtn([host, act, typeName] {
-            InGameUIManager* m = host.Get();
-            TileChecker* checker = m ? m->BoardTileChecker() : nullptr;
-            if (!checker || !act(*checker)) return false;
-            StageManager* stage = StageManager::Instance();
-            AnalyticsSystem::EventLog("ItemUsed", {"ItemUsed_Level", stage ? stage->StageIndex() : 0, "ItemUsed_Type", typeName});
-            return true;
-        });
-        Ref<ItemUI> self = item;
-        if (sm) item->FollowStageLoads(sm->OnLoadStage.Subscribe([self, type] {
-            if (ItemUI* i = self.Get()) i->Set(type);
-        }));
-        item->Set(type);
+        item->Set(types[i]);
+        ui->itemUIList.emplace_back(item);
     }
 }
 
@@ -229,12 +330,14 @@ void InGameScene::Register() {
 InGameUIManager* InGameScene::Build(bool startLevel) {
     // Every field is set before any Awake runs, as in a saved scene.
     BuildScope scope;
+    SpriteRenderer* room = BuildBackdrop();
     BuildBoard();
     Transform* tileSortStart = nullptr;
     Transform* putDownStart = nullptr;
     InGameUIManager* ui = BuildManagers(tileSortStart, putDownStart);
+    ui->roomImg = room;
     BuildHeadsUp(ui);
-    BuildBoosters(ui, ui->RootCvs());
+    BuildBoosters(ui, ui->RootCvs()->GetComponent<IngameUIController>()->bottomUI.Get());
     // The lessons of stages 1, 4 and 14 draw over the heads-up and under the popups.
     TutorialTemplate::Build(ui->RootCvs());
     StageManager::playTutorial = [](int stage) { return Tutorial::PlayForStage(stage); };

@@ -11,13 +11,17 @@
 #include "core/Log.h"
 #include "core/RectTransform.h"
 #include "core/Screen.h"
+#include "core/Random.h"
+#include "core/Time.h"
 #include "core/Transform.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "common/PrefKeys.h"
 #include "render/Camera.h"
+#include "services/AnalyticsSystem.h"
 #include "storage/PlayerPrefs.h"
 #include "support/Util.h"
+#include "uiframework/RewardParticleUI.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 #include "render/Sprite.h"
@@ -28,15 +32,22 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace tn;
 
 namespace {
 constexpr int kFrameRate = 60;
-constexpr float kAuthoredAspect = 0.5625f;  // 9 : 16
 constexpr float kMaxZoom = 100.0f;
 constexpr float kCoinPunch = 0.25f;
 constexpr float kCoinPunchDuration = 0.25f;
+// Coin icons: the straight shot and the curved flight before it, seconds.
+constexpr float kCoinShotDuration = 0.65f;
+constexpr float kCoinCurveDuration = 0.85f;
+constexpr float kCoinRise = 1.0f;  // a triple's icons start one unit above their tiles
+constexpr int kMaxBurstCoins = 7;
+constexpr float kBurstGap = 0.11f;
+constexpr float kBurstSettle = 1.2f;
 // The load-failure message: a taller panel, the line on top, two choices below (canvas units).
 constexpr float kFailedPanelHeight = 380;
 constexpr float kFailedTextY = 85;
@@ -84,6 +95,8 @@ void InGameUIManager::Update() {
 }
 
 void InGameUIManager::OnDestroy() {
+    // A level left while paused (or while the continue offer waits) must not freeze the next scene.
+    Time::SetTimeScale(1);
     UIManagerBase::OnDestroy();
 }
 
@@ -97,23 +110,28 @@ TileChecker* InGameUIManager::BoardTileChecker() { return Checker(); }
 
 // ---------------------------------------------------------------- busy flag and set-up
 
+float InGameUIManager::ZoomForAspect(float ratio) {
+    if (!(ratio > 0)) return 1;
+    return std::clamp(AUTHORED_ASPECT / ratio, 1.0f, kMaxZoom);
+}
+
+float InGameUIManager::CoverScale(Vector2 canvas, Vector2 picture) {
+    if (!(picture.x > 0) || !(picture.y > 0)) return 1;
+    return std::max(canvas.x / picture.x, canvas.y / picture.y);
+}
+
+std::string InGameUIManager::CurrentRoomName() const {
+    const std::vector<std::string>& names = Util::GetRoomNameArray();
+    if (names.empty()) return "";
+    const int i = std::clamp(gameData.roomIndex - 1, 0, static_cast<int>(names.size()) - 1);
+    return names[static_cast<size_t>(i)];
+}
+
 void InGameUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback) {
     _initialized = true;
     Application::SetTargetFrameRate(kFrameRate);
-    // (The room picture behind the board and its cover fit come with the rooms.)
-
-    // Screens narrower than 9 : 16 zoom out so the board keeps its full width.
-    const float ratio = Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
-                                             : kAuthoredAspect;
-    const float zoom = std::clamp(kAuthoredAspect / ratio, 1.0f, kMaxZoom);
-    Camera* board = Camera::main();
-    if (Camera* ui = UICam.Get()) {
-        ui->orthographicSize *= zoom;
-        if (board && board != ui) board->orthographicSize = ui->orthographicSize;
-    } else if (board) {
-        if (_authoredOrthoSize <= 0) _authoredOrthoSize = board->orthographicSize;
-        board->orthographicSize = _authoredOrthoSize * zoom;
-    }
+    SetRoomBackground();
+    ApplyCameraZoom();
 
     GameManager* gm = GM();
     StageManager* sm = SM();
@@ -133,16 +151,86 @@ void InGameUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback
             if (TileChecker* checker = m->Checker()) checker->SortTiles();
         };
     }
-    // (The booster buttons are connected here once they exist.)
+    ConnectBoosters();
     if (sm) {
         _onLoadStage = sm->OnLoadStage.Subscribe([self] {
-            if (InGameUIManager* m = self.Get()) m->RefreshLabels();
+            InGameUIManager* m = self.Get();
+            if (!m) return;
+            static constexpr eRewardType kTypes[] = {eRewardType::PutDown, eRewardType::Shuffle, eRewardType::Undo};
+            for (size_t i = 0; i < m->itemUIList.size() && i < std::size(kTypes); ++i)
+                if (ItemUI* item = m->itemUIList[i].Get()) item->Set(kTypes[i]);
+            m->RefreshLabels();
         });
         sm->InitStageUI.Invoke();
     }
     SetPopupDict();
     RefreshLabels();
     if (callback) callback();
+}
+
+void InGameUIManager::SetRoomBackground() {
+    SpriteRenderer* img = roomImg.Get();
+    if (!img) return;
+    const std::string path = ROOM_BACK_PATH + CurrentRoomName();
+    SpriteRef picture = Sprite::Load(path);
+    if (!picture) {
+        Log::Warning("level background: no picture at '{}', showing '{}'", path, ROOM_BACK_FALLBACK);
+        picture = Sprite::Load(ROOM_BACK_FALLBACK);
+    }
+    if (picture) {
+        img->sprite = picture;
+        img->size = picture->size();  // canvas units: the picture as authored for 1080 x 1920
+    }
+    // Cover: the shorter way fits, the longer way runs past the screen's edges.
+    auto* canvas = rootCvs ? dynamic_cast<RectTransform*>(rootCvs.Get()) : nullptr;
+    Transform* parent = img->transform()->parent();
+    if (!canvas || !parent) return;
+    const float scale = CoverScale(canvas->sizeDelta(), img->drawSize());
+    parent->SetLocalScale(parent->localScale() * scale);
+}
+
+void InGameUIManager::ApplyCameraZoom() {
+    // Screens narrower than 9 : 16 zoom out so the board keeps its full width.
+    auto* canvas = rootCvs ? dynamic_cast<RectTransform*>(rootCvs.Get()) : nullptr;
+    float ratio = AUTHORED_ASPECT;
+    if (canvas && canvas->sizeDelta().y > 0) ratio = canvas->sizeDelta().x / canvas->sizeDelta().y;
+    else if (Screen::height() > 0) ratio = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const float zoom = ZoomForAspect(ratio);
+    Camera* board = Camera::main();
+    if (Camera* ui = UICam.Get()) {
+        ui->orthographicSize *= zoom;
+        if (board && board != ui) board->orthographicSize = ui->orthographicSize;
+    } else if (board) {
+        if (_authoredOrthoSize <= 0) _authoredOrthoSize = board->orthographicSize;
+        board->orthographicSize = _authoredOrthoSize * zoom;
+    }
+}
+
+void InGameUIManager::ConnectBoosters() {
+    struct Booster {
+        const char* name;
+        bool (*act)(TileChecker&);
+    };
+    static constexpr Booster kBoosters[] = {
+        {"PutDown", [](TileChecker& c) { return c.PutDown(false, false); }},
+        {"Shuffle", [](TileChecker& c) { return c.Shuffle(); }},
+        {"Undo", [](TileChecker& c) { return c.Undo(); }},
+    };
+    Ref<InGameUIManager> self = this;
+    for (size_t i = 0; i < itemUIList.size() && i < std::size(kBoosters); ++i) {
+        ItemUI* item = itemUIList[i].Get();
+        if (!item) continue;
+        const Booster b = kBoosters[i];
+        item->SetBtn([self, b] {
+            InGameUIManager* m = self.Get();
+            TileChecker* checker = m ? m->Checker() : nullptr;
+            if (!checker || !b.act(*checker)) return false;
+            StageManager* stage = m->SM();
+            AnalyticsSystem::EventLog("ItemUsed",
+                                      {"ItemUsed_Level", stage ? stage->StageIndex() : 0, "ItemUsed_Type", b.name});
+            return true;
+        });
+    }
 }
 
 // ---------------------------------------------------------------- stage events
@@ -170,19 +258,77 @@ void InGameUIManager::RefreshLabels() {
 // ---------------------------------------------------------------- coins
 
 void InGameUIManager::MakeReward_OnTileMatched(int stackedCoin, std::vector<TileBase*> tileList, float delay) {
-    StartRoutine(CoCoins(stackedCoin, static_cast<int>(tileList.size()), delay));
+    std::vector<Ref<TileBase>> tiles(tileList.begin(), tileList.end());
+    StartRoutine(CoCoins(stackedCoin, std::move(tiles), delay));
 }
 
-Routine InGameUIManager::CoCoins(int stackedCoin, int count, float delay) {
-    // (Coin icons flying from the tiles come with the reward animation; the counter counts now.)
-    for (int i = 0; i < count; ++i) {
-        if (Text* coins = ingameCoinText.Get()) coins->SetText(std::to_string(stackedCoin + i + 1));
-        if (Transform* target = ingameCoinUITrm.Get()) {
-            TweenManager::KillTarget(target, true);
-            Tweens::PunchScale(target, {kCoinPunch, kCoinPunch, kCoinPunch}, kCoinPunchDuration, 10, 1);
+Routine InGameUIManager::CoCoins(int stackedCoin, std::vector<Ref<TileBase>> tiles, float delay) {
+    Ref<InGameUIManager> self = this;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int shown = stackedCoin + static_cast<int>(i) + 1;
+        TileBase* tile = tiles[i].Get();
+        Camera* cam = Camera::main();
+        RewardParticleUI* coin = nullptr;
+        if (tile && cam) {
+            const Vector3 at = tile->transform()->position();
+            const Vector3 screen = cam->WorldToScreenPoint({at.x, at.y + kCoinRise, at.z});
+            coin = TakeRewardParticle({screen.x, screen.y});
+        }
+        if (coin) {
+            coin->SetBasicDatas(eRewardType::Coin, 0, kCoinShotDuration, kCoinCurveDuration)
+                ->SetIsFloater(true)
+                ->Move(
+                    ingameCoinUITrm.Get(),
+                    [self, shown] {
+                        InGameUIManager* m = self.Get();
+                        if (!m) return;
+                        if (Text* coins = m->ingameCoinText.Get()) coins->SetText(std::to_string(shown));
+                        m->OnRewardParticleArrvied(eRewardType::Coin, m->ingameCoinUITrm.Get());
+                    },
+                    Ease::OutBack, true);
+        } else {
+            // No icon to fly (no pool, or the tile is gone): the counter still counts.
+            if (Text* coins = ingameCoinText.Get()) coins->SetText(std::to_string(shown));
+            if (Transform* target = ingameCoinUITrm.Get()) {
+                TweenManager::KillTarget(target, true);
+                Tweens::PunchScale(target, {kCoinPunch, kCoinPunch, kCoinPunch}, kCoinPunchDuration, 10, 1);
+            }
         }
         co_await WaitForSeconds(delay);
     }
+}
+
+void InGameUIManager::PlayIngameCoinAnim(int start, int amount, Vector2 startPoint, Transform* target, bool bUpdateText) {
+    StartRoutine(CoCoinBurst(start, amount, startPoint, target, bUpdateText));
+}
+
+Routine InGameUIManager::CoCoinBurst(int start, int amount, Vector2 startPoint, Ref<Transform> target, bool bUpdateText) {
+    const int n = std::min(amount, kMaxBurstCoins);
+    const double step = n > 0 ? static_cast<double>(amount) / n : 0;
+    Ref<InGameUIManager> self = this;
+    for (int i = 0; i < n; ++i) {
+        const Vector2 offset{static_cast<float>(Random::Range(-70, 20)), static_cast<float>(Random::Range(-30, 30))};
+        // Rounded to the nearest, halves to even.
+        const int shown = start + static_cast<int>(std::nearbyint(step * (i + 1)));
+        if (RewardParticleUI* coin = TakeRewardParticle(startPoint + offset)) {
+            coin->SetBasicDatas(eRewardType::Coin, 0, kCoinShotDuration, kCoinCurveDuration)
+                ->SetIsCurveMoving(false)
+                ->Move(
+                    target.Get(),
+                    [self, target, shown, bUpdateText] {
+                        InGameUIManager* m = self.Get();
+                        if (!m) return;
+                        if (bUpdateText)
+                            if (Text* coins = m->ingameCoinText.Get()) coins->SetText(std::to_string(shown));
+                        m->OnRewardParticleArrvied(eRewardType::Coin, target.Get());
+                    },
+                    Ease::OutBack, true);
+        } else if (bUpdateText) {
+            if (Text* coins = ingameCoinText.Get()) coins->SetText(std::to_string(shown));
+        }
+        co_await WaitForSeconds(kBurstGap);
+    }
+    co_await WaitForSeconds(kBurstSettle);
 }
 
 // ---------------------------------------------------------------- level end

@@ -1,15 +1,19 @@
 #pragma once
-// The level scene's UI manager: owns the busy flag that gates all play input, wires the board's
-// events to the tray, keeps the heads-up labels (stage number, coins collected) and animates the
-// coins of coin triples into the coin counter. It opens the level-end screens when the tray reports
-// a clear or a loss, and shows the message of a stage that cannot be loaded.
+// The level scene's UI manager: sets the scene up once the scene change hands it over (frame rate,
+// the room's picture behind the board, the camera zoom for the screen's shape, the board's events,
+// the booster buttons, the popups), owns the busy flag that gates all play input, keeps the
+// heads-up labels (stage number, coins collected) and flies coins into the coin counter. It opens
+// the level-end screens when the tray reports a clear or a loss, and shows the message of a stage
+// that cannot be loaded. Leaving the scene puts the game's time back to normal speed.
 // Sections: fields | busy flag and set-up | stage events | coins | level end.
 #include "board/IBoardHost.h"
 #include "board/eFailCase.h"
 #include "core/Event.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
+#include "ingame/ItemUI.h"
 #include "render/Camera.h"
+#include "render/SpriteRenderer.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 #include "uiframework/UIManagerBase.h"
@@ -37,7 +41,12 @@ private:
 
 public:
     tn::Ref<TileChecker> tileChecker;
+    std::vector<tn::Ref<ItemUI>> itemUIList;  // the booster buttons: PutDown, Shuffle, Undo
     bool bFocusEachItemUIs = false;
+    // The room's picture behind the board. Every canvas draws over the world, so it is a sprite
+    // that a camera of its own draws first, in canvas units (one unit a canvas unit); its parent
+    // carries the cover fit.
+    tn::Ref<tn::SpriteRenderer> roomImg;
     tn::Ref<tn::Transform> ingameCoinUITrm;  // where coin icons fly to
     tn::Ref<tn::Text> ingameCoinText;        // the in-game coin counter's number
     // Heads-up labels of the stand-in display; the message tells of a stage that cannot be loaded.
@@ -48,10 +57,22 @@ public:
     // frame then sets the scene up and starts the level itself.
     bool startLevelOnStart = false;
 
+    static constexpr const char* ROOM_BACK_PATH = "Sprites/RoomSprites/IngameBack/";
+    // Shown when the room has no picture of its own yet.
+    static constexpr const char* ROOM_BACK_FALLBACK = "Sprites/Board/BoardBackdrop";
+    static constexpr float AUTHORED_ASPECT = 0.5625f;  // 9 : 16
+
     // --- Busy flag and set-up ---
     bool IsAnyActing() const override { return isAnyActing; }
     void SetIsAnyActing(bool on) override { isAnyActing = on; }
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override;
+    // The current room's name (the record's roomIndex, 1-based, clamped into the room list).
+    // Stands in for the room catalogue's answer until it arrives.
+    std::string CurrentRoomName() const;
+    // How much the board cameras zoom out on a screen of this width over height (1 at 9 : 16 or wider).
+    static float ZoomForAspect(float ratio);
+    // The scale that makes a picture of w x h cover a canvas of W x H.
+    static float CoverScale(tn::Vector2 canvas, tn::Vector2 picture);
     bool isInitialized() const { return _initialized; }
     GameData& LiveRecord() override { return gameData; }
     TileChecker* BoardTileChecker() override;
@@ -65,6 +86,9 @@ public:
     // --- Coins ---
     // The counter counts up from `stackedCoin` by one per tile of a matched coin triple.
     void MakeReward_OnTileMatched(int stackedCoin, std::vector<TileBase*> tileList, float delay) override;
+    // A burst of at most seven coin icons from `startPoint` (screen pixels) to `target`; with
+    // `bUpdateText` the counter counts from `start` up to `start` + `amount` as they land.
+    void PlayIngameCoinAnim(int start, int amount, tn::Vector2 startPoint, tn::Transform* target, bool bUpdateText);
 
     // --- Level end ---
     static constexpr float kLevelEndFade = 0.25f;
@@ -114,7 +138,11 @@ private:
     void LayOutLoadFailed(bool on);
     tn::Button* MakeChoiceButton(const std::string& name, const std::string& label, float x, const std::string& sprite,
                                  tn::Color outline);
-    tn::Routine CoCoins(int stackedCoin, int count, float delay);
+    void SetRoomBackground();
+    void ApplyCameraZoom();
+    void ConnectBoosters();
+    tn::Routine CoCoins(int stackedCoin, std::vector<tn::Ref<TileBase>> tiles, float delay);
+    tn::Routine CoCoinBurst(int start, int amount, tn::Vector2 startPoint, tn::Ref<tn::Transform> target, bool bUpdateText);
 
     bool _initialized = false;
     bool _loadFailedLayout = false;

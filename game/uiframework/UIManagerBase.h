@@ -217,10 +217,10 @@ private:
     bool IsPlayInfiniteLifeAddAnimation() const { return IsPlayInfiniteLifeAddAnimation(rewardDict); }
     // Highlights the counter that `type` flies to.
     void FocusUI(eRewardType type);
-    // A pooled flying icon under the root canvas at `startPoint`; null when there is none.
-    RewardParticleUI* TakeRewardParticle(tn::Vector2 startPoint);
 
 protected:
+    // A pooled flying icon under the root canvas at `startPoint`; null when there is none.
+    RewardParticleUI* TakeRewardParticle(tn::Vector2 startPoint);
     // A flying icon reached its counter: sound, pop effect, un-highlight, refresh, punch.
     void OnRewardParticleArrvied(eRewardType type, tn::Transform* target);
 };

@@ -173,17 +173,25 @@ TEST_F(BoardScenario, AnUnloadableStageMovesOnToTheNextWhenAsked) {
     EXPECT_EQ(lines, 2u) << r.log;
 }
 
-// The back key reaches the game through the same queue as the window's Escape; until there is a
-// pause popup it only says so and leaves the level as it was.
-TEST_F(BoardScenario, TheBackKeyReachesTheGameAndChangesNothing) {
+// The back key reaches the game through the same queue as the window's Escape and pauses the
+// level as the pause button does; the board stays as it was, and continue plays on. (Stage 2: the
+// first stage's lesson keeps the level busy, and nothing pauses a busy level.)
+TEST_F(BoardScenario, TheBackKeyPausesTheLevelAndChangesNothingOnTheBoard) {
     WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
-    auto r = Run("start\nidle\ndump\nkey back\nidle\ndump\nquit\n");
+    WriteFile(overlay / "StageData/Normal/Stage0002/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));
+    auto r = Run("pref-set StageIndex int 2\nstart\nidle\ndump\nkey back\nidle\ndump\n"
+                 "press Interruption/continueBtn\nidle\ndump\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    ASSERT_EQ(r.replies.size(), 7u) << r.log;
+    ASSERT_EQ(r.replies.size(), 11u) << r.log;
     for (auto& reply : r.replies) EXPECT_EQ(reply["ok"], true) << reply.dump();
-    EXPECT_NE(r.log.find("back key"), std::string::npos) << r.log;
-    for (const char* field : {"board", "tray", "stage", "popupCount", "isAnyActing", "gameOver"})
-        EXPECT_EQ(r.replies[2][field], r.replies[5][field]) << field;
+    EXPECT_EQ(r.replies[3]["isAnyActing"], false);
+    EXPECT_EQ(r.replies[6]["popups"], nlohmann::json::array({"Interruption"})) << r.replies[6].dump();
+    EXPECT_EQ(r.replies[7]["clicked"], true);
+    EXPECT_TRUE(r.replies[9]["popups"].empty()) << r.replies[9].dump();
+    for (const char* field : {"board", "tray", "stage", "isAnyActing", "gameOver", "timer"}) {
+        EXPECT_EQ(r.replies[3][field], r.replies[6][field]) << field;
+        EXPECT_EQ(r.replies[3][field], r.replies[9][field]) << field;
+    }
 }
 
 // Rapid taps: the second triple of a kind lands while the first is still on its way or popping.

@@ -15,13 +15,13 @@
 #include "meta/ShowBuildHistoryPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/popups/InterruptionTemplate.h"
 #include "templates/popups/LevelClearTemplate.h"
 #include "templates/popups/LevelFailTemplates.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
 #include "uiframework/CrossPromotionPopup.h"
-#include "uiframework/InterruptionPopup.h"
 #include "uiframework/NoticePopup.h"
 #include "uiframework/ReviewPopup.h"
 
@@ -90,7 +90,7 @@ const std::vector<Row>& Rows() {
         {{"DailyLevelReward", kScreenLayer}, &BuildPlain<DailyLevelRewardPopup>},
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
         {{"HeartPay", kOfferLayer}, &LevelFailTemplates::BuildHeartPay},
-        {{"Interruption", kEngagementLayer}, &BuildPlain<InterruptionPopup>},
+        {{"Interruption", kEngagementLayer}, &InterruptionTemplate::Build},
         {{"LevelClear", kScreenLayer}, &LevelClearTemplate::Build},
         {{"LevelFail", kScreenLayer}, &LevelFailTemplates::BuildLevelFail},
         {{"NoAds", kOfferLayer}, &BuildPlain<NoAdsPopup>},

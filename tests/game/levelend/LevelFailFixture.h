@@ -69,9 +69,9 @@ protected:
     // --- The level ---
     // Two sub-stages: three tiles, then seven kinds (three of each) so the tray can be filled
     // with tiles that cannot pop.
-    void WriteTwoPartStage(int stage = 1) { WriteStage(stage, {Row(3, 1), Row(21, 7)}); }
+    void WriteTwoPartStage(int stage = 1) { WriteStage(stage, {boardtest::Row(3, 1), boardtest::Row(21, 7)}); }
     void WriteDailyStage(int day = 1) {
-        WriteSubStage(fmt::format("StageData/DailyBonus/{}/Wednesday", day), 1, Row(21, 7));
+        WriteSubStage(fmt::format("StageData/DailyBonus/{}/Wednesday", day), 1, boardtest::Row(21, 7));
     }
     void StartDailyLevel() {
         sm->stageType = eStageType::DailyBonus;

@@ -11,6 +11,7 @@
 #include "economy/ShopPopup.h"
 #include "economy/StarterPackPopup.h"
 #include "ingame/DailyLevelRewardPopup.h"
+#include "ingame/InterruptionPopup.h"
 #include "levelend/LevelClearPopup.h"
 #include "levelend/LevelFailPopup.h"
 #include "levelend/TemptAddMovePopup.h"
@@ -22,7 +23,6 @@
 #include "uiframework/ConfirmPopup.h"
 #include "uiframework/CrossPromotionPopup.h"
 #include "uiframework/HeartPayPopup.h"
-#include "uiframework/InterruptionPopup.h"
 #include "uiframework/NoticePopup.h"
 #include "uiframework/ReviewPopup.h"
 

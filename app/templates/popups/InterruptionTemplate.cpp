@@ -1,0 +1,92 @@
+#include "templates/popups/InterruptionTemplate.h"
+
+#include "core/GameObject.h"
+#include "core/RectTransform.h"
+#include "ingame/InterruptionPopup.h"
+#include "ingame/SoundSwitchUI.h"
+#include "render/Sprite.h"
+#include "support/Util.h"
+#include "templates/popups/PopupLook.h"
+#include "templates/popups/PopupTemplates.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+using namespace tn;
+
+namespace {
+
+constexpr Vector2 kPausePanel{900, 960};
+constexpr float kPauseLineY = 300;
+constexpr float kPauseMusicY = 150;
+constexpr float kPauseEffectsY = 0;
+constexpr float kPauseLabelX = -110;
+constexpr Vector2 kPauseLabelSize{440, 100};
+constexpr float kPauseSwitchX = 230;
+constexpr Vector2 kPauseSwitchSize{230, 104};
+constexpr float kPauseSwitchFont = 48;
+constexpr float kPauseButtonGap = 170;  // continue sits this far above quit
+constexpr Color kPauseInk = Color::FromRGB(0x5A3A22);
+
+SoundSwitchUI* PauseSwitchRow(Transform* panel, const std::string& name, const std::string& labelKey, float y) {
+    GameObject* labelGo = GameObject::CreateUI(name + "Label", panel);
+    labelGo->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {kPauseLabelX, y}, kPauseLabelSize);
+    Text* label = labelGo->AddComponent<Text>();
+    label->SetText(Util::GetText_Localized(labelKey));
+    label->SetFontSize(50);
+    label->SetDisplayFace(true);
+    label->SetColor(kPauseInk);
+    label->SetAlignment(Alignment::MiddleLeft);
+
+    GameObject* go = GameObject::CreateUI(name, panel);
+    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {kPauseSwitchX, y}, kPauseSwitchSize);
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(InterruptionTemplate::SWITCH_SPRITE);
+    if (img->sprite) img->sprite->border = {52, 40, 52, 40};
+    img->type = ImageType::Sliced;
+    auto* button = go->AddComponent<Button>();
+    GameObject* textGo = GameObject::CreateUI("stateText", go->transform());
+    textGo->rectTransform()->Stretch(12, 14, 12, 6);  // above the pill's darker base
+    Text* state = textGo->AddComponent<Text>();
+    PopupLook::StyleOnColor(state, kPauseSwitchFont, Color::FromRGB(0x5A3A22, 0.55f));
+
+    auto* sw = go->AddComponent<SoundSwitchUI>();
+    sw->btn = button;
+    sw->background = img;
+    sw->stateText = state;
+    return sw;
+}
+
+} // namespace
+
+GameObject* InterruptionTemplate::Build(const std::string& name, int layer, Transform* parent) {
+    PopupLook::Frame f = PopupLook::Build(name, parent, kPausePanel);
+    Transform* panel = f.container;
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    Text* line = PopupLook::AddBody(panel, "descText", {0, kPauseLineY}, {kPausePanel.x - 140, 130});
+    line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
+
+    SoundSwitchUI* music = PauseSwitchRow(panel, "bgmOnOffUI", "popup_interruption_music", kPauseMusicY);
+    SoundSwitchUI* effects = PauseSwitchRow(panel, "sfxOnOffUI", "popup_interruption_effects", kPauseEffectsY);
+
+    const Vector2 size = PopupLook::BottomButtonSize(kPausePanel);
+    const Vector2 quitAt = PopupLook::BottomButtonPosition(kPausePanel);
+    Text* continueLabel = nullptr;
+    Button* continueBtn = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green,
+                                               {quitAt.x, quitAt.y + kPauseButtonGap}, size, &continueLabel);
+    continueLabel->SetText(Util::GetText_Localized("public_word_continue"));
+    Text* quitLabel = nullptr;
+    Button* quitBtn = PopupLook::AddButton(panel, "quitBtn", PopupLook::ButtonColor::Red, quitAt, size, &quitLabel);
+    quitLabel->SetText(Util::GetText_Localized("popup_interruption_quit"));
+
+    // The popup's fields are set before its creation step, as in a saved template.
+    auto* popup = f.root->AddComponent<InterruptionPopup>();
+    popup->layer = layer;
+    popup->SetScaleContainer(panel);
+    popup->SetExitButton(f.exitBtn);
+    popup->bgmOnOffUI = music;
+    popup->sfxOnOffUI = effects;
+    popup->continueBtn = continueBtn;
+    popup->quitBtn = quitBtn;
+    return f.root;
+}

@@ -1,0 +1,68 @@
+#include "ingame/InterruptionPopup.h"
+
+#include "board/StageManager.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "ingame/InGameUIManager.h"
+#include "support/SoundManager.h"
+#include "uiframework/UIManagerBase.h"
+
+using namespace tn;
+
+void InterruptionPopup::Awake() {
+    PopupScreen::Awake();
+    Ref<InterruptionPopup> self = this;
+    if (Button* b = continueBtn.Get())
+        _onContinue = b->onClick.Subscribe([self] {
+            if (InterruptionPopup* p = self.Get()) p->OnClickContinue();
+        });
+    if (Button* b = quitBtn.Get())
+        _onQuit = b->onClick.Subscribe([self] {
+            if (InterruptionPopup* p = self.Get()) p->OnClickQuit();
+        });
+}
+
+void InterruptionPopup::Init() {
+    sm = SoundManager::Instance();
+    if (SoundSwitchUI* s = bgmOnOffUI.Get()) s->Set(AudioType::BGM, normalColor, disabledColor);
+    if (SoundSwitchUI* s = sfxOnOffUI.Get()) s->Set(AudioType::SFX, normalColor, disabledColor);
+}
+
+void InterruptionPopup::OnPopup() {
+    _keepFrozen = false;
+    if (SoundSwitchUI* s = bgmOnOffUI.Get()) s->Refresh();
+    if (SoundSwitchUI* s = sfxOnOffUI.Get()) s->Refresh();
+    Time::SetTimeScale(0);
+}
+
+void InterruptionPopup::OnClose() {
+    if (!_keepFrozen) Time::SetTimeScale(1);
+    _keepFrozen = false;
+    PopupScreen::OnClose();
+}
+
+void InterruptionPopup::OnClickContinue() {
+    if (isFading) return;
+    SoundManager::PlaySound("Button");
+    ScreenOn(false, FADE);
+    Time::SetTimeScale(1);
+}
+
+void InterruptionPopup::OnClickQuit() {
+    if (isFading) return;
+    SoundManager::PlaySound("Button");
+    StageManager* stage = StageManager::HasInstance() ? StageManager::Instance() : nullptr;
+    const bool normal = !stage || stage->stageType == eStageType::Normal;
+    PopupScreen* offer = nullptr;
+    if (normal)
+        if (InGameUIManager* ui = InGameUIManager::Instance()) offer = ui->GetUI(OFFER_POPUP);
+    // The offer gives time back when it closes, whichever way the player leaves it.
+    _keepFrozen = offer != nullptr;
+    ScreenOn(false, FADE);
+    if (offer) {
+        offer->ScreenOn(true, FADE);
+    } else if (!normal) {
+        if (UIManagerBase::loadScene) UIManagerBase::loadScene(false, "", "Lobby", nullptr);
+        else Log::Info("pause: no scene change installed; the daily level stays");
+    }
+}

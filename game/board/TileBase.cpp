@@ -471,7 +471,9 @@ EffectManager* TileBase::Effects() { return CachedInstance(_effectManager); }
 void TileBase::Bind(SpriteRenderer* face, SpriteRenderer* overlay) {
     _sr = face;
     _characteristricSr = overlay;
+    _overlayColor = overlay ? overlay->color() : Color::clear();
     _settledTint.reset();
+    ApplyOverlayTint();
 }
 
 void TileBase::SetTileData(TileData* record, std::shared_ptr<const MapData> owner) {
@@ -666,7 +668,7 @@ void TileBase::LoseCharacteristic(std::function<void()> callback) {
         if (callback) callback();
         if (SpriteRenderer* overlay = _characteristricSr.Get()) {
             Ref<SpriteRenderer> overlayRef = overlay;
-            Tweens::Recolor(overlay, Color::clear(), kLockFadeDuration).OnComplete([overlayRef] {
+            TweenOverlay(Color::clear(), kLockFadeDuration).OnComplete([overlayRef] {
                 if (SpriteRenderer* o = overlayRef.Get()) o->sprite = nullptr;
             });
         }
@@ -699,11 +701,32 @@ void TileBase::SetCharSprite() {
             overlay->transform()->SetLocalPosition({x, 0, -1});
         }
     }
-    Tweens::Recolor(overlay, Color::white(), kOverlayShowDuration);
+    TweenOverlay(Color::white(), kOverlayShowDuration);
 }
 
 void TileBase::SetCharacteristicColor(Color color, float duration) {
-    if (SpriteRenderer* overlay = _characteristricSr.Get()) Tweens::Recolor(overlay, color, duration);
+    if (_characteristricSr) TweenOverlay(color, duration);
+}
+
+void TileBase::ApplyOverlayTint() {
+    SpriteRenderer* overlay = _characteristricSr.Get();
+    if (!overlay) return;
+    const SpriteRenderer* sr = _sr.Get();
+    overlay->SetColor(sr ? _overlayColor * sr->color() : _overlayColor);
+}
+
+Tween& TileBase::TweenOverlay(Color to, float duration) {
+    // Lives and dies with the overlay, like a colour tween on it would.
+    Ref<TileBase> self = this;
+    return Tweens::ColorValue(
+        _characteristricSr.Get(), [self] { return self ? self->_overlayColor : Color::clear(); },
+        [self](Color c) {
+            if (TileBase* t = self.Get()) {
+                t->_overlayColor = c;
+                t->ApplyOverlayTint();
+            }
+        },
+        to, duration);
 }
 
 void TileBase::FenseOn(bool on) {
@@ -720,7 +743,16 @@ void TileBase::FenseOn(bool on) {
         return;
     }
     _settledTint.reset();
-    _faceTint = Tweens::Recolor(sr, target, kTintDuration);
+    // A colour tween on the face (a running one is completed above) that carries the overlay along.
+    Ref<TileBase> self = this;
+    Ref<SpriteRenderer> face = sr;
+    _faceTint = Tweens::ColorValue(
+        sr, [face] { return face ? face->color() : Color::white(); },
+        [self, face](Color c) {
+            if (SpriteRenderer* f = face.Get()) f->SetColor(c);
+            if (TileBase* t = self.Get()) t->ApplyOverlayTint();
+        },
+        target, kTintDuration);
 }
 
 // ---------------------------------------------------------------- draw order
@@ -728,7 +760,7 @@ void TileBase::FenseOn(bool on) {
 void TileBase::SetSpriteLayer(std::optional<int> tempLayer) {
     const int layer = tempLayer ? *tempLayer : tileData->layer;
     if (SpriteRenderer* sr = _sr.Get()) sr->sortingOrder = kLayerStep * layer;
-    if (SpriteRenderer* overlay = _characteristricSr.Get()) overlay->sortingOrder = kLayerStep * layer + 2;
+    if (SpriteRenderer* overlay = _characteristricSr.Get()) overlay->sortingOrder = kLayerStep * layer;
 }
 
 // ---------------------------------------------------------------- movement
@@ -840,8 +872,8 @@ void TileBase::ResetDatas() {
     relatedTileList.clear();
     if (SpriteRenderer* overlay = _characteristricSr.Get()) {
         overlay->transform()->SetLocalPosition(kOverlayLocal);
-        overlay->SetColor(Color::clear());
     }
+    _overlayColor = Color::clear();
     transform()->SetLocalScale({1, 1, 1});
     isMoving = false;
     isExcludeSort = false;
@@ -849,6 +881,7 @@ void TileBase::ResetDatas() {
     _startPos = {0, 0, 0};
     ColliderOn(true);
     if (SpriteRenderer* sr = _sr.Get()) sr->SetColor(Color::white());
+    ApplyOverlayTint();
     _settledTint.reset();
     _offBoard = false;
     destType = eDest::Take;

@@ -65,7 +65,9 @@ public:
     float timer = 1;  // duration of the current move
     eDest destType = eDest::Take;
     tn::Color onColor{1, 1, 1, 1};
-    tn::Color offColor{0.6f, 0.6f, 0.6f, 1};
+    // Covered: a light neutral shade, so the kind keeps its colour (a star stays yellow, a silver
+    // crown silver) while the tile reads as not free yet.
+    tn::Color offColor{0.78f, 0.78f, 0.78f, 1};
     tn::Vector2 checkVector{0.9f, 0.9f};  // the overlap box (the template sets it)
 
     // --- Queries ---
@@ -78,6 +80,8 @@ public:
     TileBase* GetPair() const;
     tn::SpriteRenderer* faceRenderer() const { return _sr.Get(); }
     tn::SpriteRenderer* overlayRenderer() const { return _characteristricSr.Get(); }
+    // The overlay's own colour (shown, fading, hidden); it is drawn multiplied by the face's tint.
+    tn::Color overlayColor() const { return _overlayColor; }
     tn::BoxCollider2D* collider() const { return _col.Get(); }
     tn::Vector3 targetPos() const { return _targetPos; }
     tn::Vector3 startPos() const { return _startPos; }
@@ -126,13 +130,17 @@ public:
 
     // --- Overlay and tint ---
     void SetCharSprite();
+    // Animates the overlay's own colour; the face's tint still applies on top of it.
     void SetCharacteristicColor(tn::Color color, float duration);
     // Face tint: onColor in front, offColor covered (0.4 s, any running tint completed first).
+    // The overlay takes the same tint, so a covered tile's chain or lock dims with it.
     // The face colour belongs to this and ResetDatas; others leave it alone.
     void FenseOn(bool on);
 
     // --- Draw order ---
-    // Face at 20 x L, overlay at 20 x L + 2; L = tempLayer, else the record's layer.
+    // Face and overlay at 20 x L (L = tempLayer, else the record's layer). The overlay, a child of
+    // the tile, draws right after its own face: a tile drawn later (one that covers this one on its
+    // layer) covers its chain or lock too.
     void SetSpriteLayer(std::optional<int> tempLayer = std::nullopt);
 
     // --- Movement ---
@@ -166,6 +174,9 @@ private:
     GameManager* GM();
     EffectManager* Effects();
     void OnArrivedCallbackByDest();
+    // The overlay as drawn: its own colour times the face's current tint.
+    void ApplyOverlayTint();
+    tn::Tween& TweenOverlay(tn::Color to, float duration);
     void StepMovement();
     // The front check a tile at rest would have noted last frame (at its last checked spot).
     void RunRestingCheck();
@@ -185,6 +196,7 @@ private:
     std::array<PendingCheck, kMaxPending> _pendingChecks{};
     size_t _pendingCount = 0;
     tn::TweenHandle _faceTint;
+    tn::Color _overlayColor = tn::Color::clear();
     // The face colour FenseOn last settled on (no tint running); cleared when something else sets it.
     std::optional<tn::Color> _settledTint;
 };

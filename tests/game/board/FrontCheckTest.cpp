@@ -25,8 +25,6 @@ using namespace boardtest;
 
 namespace {
 
-const Color kCovered{0.6f, 0.6f, 0.6f, 1};
-
 class FrontCheckTest : public BoardTest {
 protected:
     // The tile's front state found from scratch: every overlapping tile collider where it is now.
@@ -118,7 +116,7 @@ TEST_F(FrontCheckTest, FrontResultsAfterEveryChangeMatchACheckOfEveryTileFromScr
             const bool expected = FrontFromScratch(t);
             ASSERT_EQ(t->IsFront(), expected) << "tile at layer " << t->tileData->layer / 3 << " (" << t->tileData->pos.x
                                               << ", " << t->tileData->pos.y << ")";
-            EXPECT_EQ(t->faceRenderer()->color(), expected ? Color::white() : kCovered);
+            EXPECT_EQ(t->faceRenderer()->color(), expected ? t->onColor : t->offColor);
             if (lastFront[t] != expected) ++changedFronts;
             lastFront[t] = expected;
         }

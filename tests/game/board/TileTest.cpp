@@ -1,17 +1,20 @@
-// The tile: in front or covered (by layer, then by y on one layer) and its tint; what chained and
-// locked tiles allow; move durations by reason; a re-sort during a flight keeping the landing.
+// The tile: in front or covered (by layer, then by y on one layer) and its tint; a covered kind
+// still reads as its kind; an overlay takes its tile's tint and draws with its tile; what chained
+// and locked tiles allow; move durations by reason; a re-sort during a flight keeping the landing.
 #include "game/board/BoardFixture.h"
 
+#include "TestPaths.h"
+#include "render/ImageFile.h"
+#include "render/WorldRenderer.h"
 #include "tween/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tn;
 using namespace boardtest;
 
 namespace {
-
-const Color kCoveredTint{0.6f, 0.6f, 0.6f, 1};
 
 class TileTest : public BoardTest {
 protected:
@@ -26,6 +29,50 @@ TileData Chained(float x, float y, int layer, eTile type, TileKey partner) {
     TileData d = Tile(x, y, layer, type, eCharacteristic::Chained);
     d.pairKey = partner;
     return d;
+}
+
+// A colour on 0..255 channels, and what the eye reads of it.
+struct TileTintRgb {
+    double r = 0, g = 0, b = 0;
+    double Luma() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+    double Saturation() const {
+        const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+        return hi <= 0 ? 0 : (hi - lo) / hi;
+    }
+    double Hue() const {  // degrees
+        const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
+        if (d <= 0) return 0;
+        double h = hi == r ? std::fmod((g - b) / d, 6.0) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+        h *= 60;
+        return h < 0 ? h + 360 : h;
+    }
+    TileTintRgb Tinted(Color c) const { return {r * c.r, g * c.g, b * c.b}; }
+};
+
+struct TileTintPicture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+
+bool TileTintLoad(const std::string& sprite, TileTintPicture& p) {
+    return ImageFile::Load(std::string(TN_DEFAULT_ASSETS_DIR) + "/Sprites/" + sprite + ".svg", p.w, p.h, p.px);
+}
+
+// The mean colour of the face's symbol: the opaque pixels that differ clearly from the plain body.
+TileTintRgb TileTintSymbolColour(const TileTintPicture& face, const TileTintPicture& body) {
+    TileTintRgb sum;
+    double n = 0;
+    for (size_t i = 0; i < face.px.size() && i < body.px.size(); ++i) {
+        const uint32_t f = face.px[i], b = body.px[i];
+        const int d = std::abs(ImageFile::R(f) - ImageFile::R(b)) + std::abs(ImageFile::G(f) - ImageFile::G(b)) +
+                      std::abs(ImageFile::B(f) - ImageFile::B(b));
+        if (d <= 60 || ImageFile::A(f) < 250) continue;
+        sum.r += ImageFile::R(f);
+        sum.g += ImageFile::G(f);
+        sum.b += ImageFile::B(f);
+        n += 1;
+    }
+    return n > 0 ? TileTintRgb{sum.r / n, sum.g / n, sum.b / n} : TileTintRgb{};
 }
 
 } // namespace
@@ -59,7 +106,7 @@ TEST_F(TileTest, InFrontUnlessAHigherLayerOrALowerTileOfTheSameLayerOverlapsIt) 
         const TileBase* t = TileAt(c.tile.layer, c.tile.pos.x, c.tile.pos.y);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->IsFront(), c.front);
-        EXPECT_EQ(t->faceRenderer()->color(), c.front ? Color::white() : kCoveredTint);
+        EXPECT_EQ(t->faceRenderer()->color(), c.front ? t->onColor : t->offColor);
     }
 
     // Taking the cover frees the tile below within a couple of frames (on a board at rest).
@@ -236,4 +283,96 @@ TEST_F(TileTest, ASortDuringTheFlightKeepsTheLandingAndTheRemainingTime) {
     t->SetMove({0, 0, 0}, eDest::Putdown, false);
     t->SetMove({1, 0, 0}, eDest::Sort, true);
     EXPECT_EQ(t->destType, eDest::Putdown);
+}
+
+TEST_F(TileTest, ACoveredKindKeepsItsColourAndStillReadsAsNotFree) {
+    WriteStage(1, {{Tile(0, 0, 0, eTile::Tile_01)}});
+    BuildScene();
+    StartLevel();
+    const Color covered = TileAt(0, 0, 0)->offColor;
+
+    TileTintPicture body;
+    ASSERT_TRUE(TileTintLoad("TileSprites/None", body));
+    const uint32_t mid = body.px[static_cast<size_t>(body.h / 2) * body.w + body.w / 2];
+    const TileTintRgb face{double(ImageFile::R(mid)), double(ImageFile::G(mid)), double(ImageFile::B(mid))};
+    // The body visibly darker than a free one: the tile is not free yet.
+    EXPECT_LT(face.Tinted(covered).Luma() / face.Luma(), 0.9) << "a covered tile looks like a free one";
+
+    std::vector<std::string> kinds{"TileSprites/Coin"};
+    for (int k = 1; k <= 12; ++k) kinds.push_back(fmt::format("TileSprites/Tile_{:02d}", k));
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        TileTintPicture p;
+        ASSERT_TRUE(TileTintLoad(kind, p));
+        const TileTintRgb front = TileTintSymbolColour(p, body);
+        ASSERT_GT(front.Luma(), 0);
+        const TileTintRgb dim = front.Tinted(covered);
+        // Light enough that yellow stays yellow and red stays red (a heavy shade turns them olive
+        // and brown), dim enough to tell it from a free tile.
+        EXPECT_GE(dim.Luma() / front.Luma(), 0.72);
+        EXPECT_LE(dim.Luma() / front.Luma(), 0.9);
+        if (front.Saturation() > 0.2) {
+            const double shift = std::fabs(dim.Hue() - front.Hue());
+            EXPECT_LE(std::min(shift, 360 - shift), 8.0) << "the kind's hue moves";
+            EXPECT_GE(dim.Saturation(), front.Saturation() * 0.85) << "the kind's colour washes out";
+        }
+    }
+}
+
+TEST_F(TileTest, AnOverlayTakesItsTilesTintAndDrawsWithItsTile) {
+    WriteSprite("Sprites/CharacteristicSprites/Chained");
+    WriteSprite("Sprites/CharacteristicSprites/Locked");
+    const TileKey left(0, {-3, 0}), right(0, {-2, 0});
+    TileData key = Tile(0, 3, 0, eTile::Tile_06);
+    key.relatedTileKeyList = {TileKey(0, {2, 0})};
+    WriteStage(1, {{Chained(-3, 0, 0, eTile::Tile_01, right), Chained(-2, 0, 0, eTile::Tile_02, left),
+                    Tile(-2, -0.5f, 0, eTile::Tile_03),  // below the right one on its layer: covers it
+                    Tile(2, 0, 0, eTile::Tile_04, eCharacteristic::Locked),
+                    Tile(2, -0.5f, 0, eTile::Tile_05),  // covers the locked tile
+                    key}});
+    BuildScene();
+    StartLevel();
+    RunSeconds(0.6f);
+    ASSERT_EQ(gm->tileList.size(), 6u);
+    struct Case {
+        const char* name;
+        TileBase* tile;
+        TileBase* cover;
+    };
+    const Case cases[] = {
+        {"the chain of a covered chained tile", TileAt(0, -2, 0), TileAt(0, -2, -0.5f)},
+        {"the lock of a covered locked tile", TileAt(0, 2, 0), TileAt(0, 2, -0.5f)},
+    };
+    const std::vector<SpriteRenderer*>& drawn = WorldRenderer::SortedRenderers();
+    auto at = [&](const SpriteRenderer* r) { return std::find(drawn.begin(), drawn.end(), r) - drawn.begin(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.tile->IsFront());
+        EXPECT_EQ(c.tile->overlayColor(), Color::white()) << "shown";
+        EXPECT_EQ(c.tile->overlayRenderer()->color(), c.tile->offColor) << "dimmed with its tile";
+        EXPECT_EQ(at(c.tile->overlayRenderer()), at(c.tile->faceRenderer()) + 1) << "drawn right after its own face";
+        EXPECT_GT(at(c.cover->faceRenderer()), at(c.tile->overlayRenderer())) << "the tile in front covers it";
+    }
+    EXPECT_EQ(TileAt(0, -3, 0)->overlayRenderer()->color(), Color::white()) << "a free tile's chain is bright";
+
+    // Hidden and shown again (as the shuffle does), the overlay comes back with its tile's tint.
+    for (const Case& c : cases) c.tile->SetCharacteristicColor(Color::clear(), 0.25f);
+    RunSeconds(0.3f);
+    for (const Case& c : cases) EXPECT_EQ(c.tile->overlayRenderer()->color().a, 0.0f) << c.name;
+    for (const Case& c : cases) c.tile->SetCharacteristicColor(Color::white(), 0.25f);
+    RunSeconds(0.3f);
+    for (const Case& c : cases) EXPECT_EQ(c.tile->overlayRenderer()->color(), c.tile->offColor) << c.name;
+
+    // Freed, the overlay brightens along with the face, frame by frame.
+    for (const Case& c : cases) gm->TakeTile(c.cover);
+    RunSeconds(0.2f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.tile->IsFront());
+        const Color face = c.tile->faceRenderer()->color();
+        EXPECT_NE(face, c.tile->offColor) << "half way through the tint";
+        EXPECT_EQ(c.tile->overlayRenderer()->color(), face);
+    }
+    RunSeconds(0.4f);
+    for (const Case& c : cases) EXPECT_EQ(c.tile->overlayRenderer()->color(), Color::white()) << c.name;
 }

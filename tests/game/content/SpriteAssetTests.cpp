@@ -219,3 +219,14 @@ TEST_F(SpriteAssetTest, TrayShowsSevenSlots) {
     }
     EXPECT_EQ(runs, 7);
 }
+
+TEST_F(SpriteAssetTest, TheCoinTileShowsTheHeadsUpDisplaysCoin) {
+    // One coin art: every shape of the counter's coin icon is drawn, as it stands, on the coin tile.
+    const std::string icon = ReadText(Sprites() / "InlineIcons/Coin.svg");
+    const std::string tile = ReadText(Sprites() / "TileSprites/Coin.svg");
+    const std::regex shape(R"(<(circle|rect|path|polygon|ellipse)\b[^>]*/>)");
+    int shapes = 0;
+    for (std::sregex_iterator s(icon.begin(), icon.end(), shape), end; s != end; ++s, ++shapes)
+        EXPECT_NE(tile.find(s->str()), std::string::npos) << "the tile's coin lacks " << s->str();
+    EXPECT_GE(shapes, 3);
+}

@@ -77,7 +77,7 @@ protected:
     scenario::Result result;
 };
 
-using V = std::vector<std::string>;
+using FlowKinds = std::vector<std::string>;
 
 } // namespace
 
@@ -99,23 +99,23 @@ TEST_F(FlowScenario, TheBasicLessonWaitsForItsThreeTapsAndIdleSettlesMeanwhile) 
     EXPECT_EQ(R("played")["isAnyActing"], false);
     EXPECT_TRUE(R("played")["tray"].empty()) << "the three marked tiles matched";
     EXPECT_EQ(R("played")["board"].size(), 3u);
-    EXPECT_EQ(FlowTypes(R("freePlay")["tray"]), V{"Tile_02"}) << "play is free after the lesson";
+    EXPECT_EQ(FlowTypes(R("freePlay")["tray"]), FlowKinds{"Tile_02"}) << "play is free after the lesson";
 }
 
 TEST_F(FlowScenario, UndoReturnsTheLastTileAndPutDownMovesTheFirstThree) {
     RunFlow("Boosters");
     EXPECT_EQ(R("undo")["clicked"], true);
-    EXPECT_EQ(FlowTypes(R("afterUndo")["tray"]), V{"Tile_01"}) << "X stays, Y comes back";
+    EXPECT_EQ(FlowTypes(R("afterUndo")["tray"]), FlowKinds{"Tile_01"}) << "X stays, Y comes back";
     const auto y = FlowBoardTile(R("afterUndo"), -2, 3);
     ASSERT_FALSE(y.is_null()) << R("afterUndo").dump();
     EXPECT_EQ(y["type"], "Tile_02");
     EXPECT_EQ(y["touchable"], true);
     EXPECT_EQ(Record("afterUndo")["undoItemCount"], 1);
 
-    EXPECT_EQ(FlowTypes(R("beforePutDown")["tray"]), (V{"Tile_01", "Tile_01", "Tile_02", "Tile_03"}));
+    EXPECT_EQ(FlowTypes(R("beforePutDown")["tray"]), (FlowKinds{"Tile_01", "Tile_01", "Tile_02", "Tile_03"}));
     EXPECT_EQ(R("putDown")["clicked"], true);
-    EXPECT_EQ(FlowTypes(R("afterPutDown")["putDown"]), (V{"Tile_01", "Tile_01", "Tile_02"}));
-    EXPECT_EQ(FlowTypes(R("afterPutDown")["tray"]), V{"Tile_03"});
+    EXPECT_EQ(FlowTypes(R("afterPutDown")["putDown"]), (FlowKinds{"Tile_01", "Tile_01", "Tile_02"}));
+    EXPECT_EQ(FlowTypes(R("afterPutDown")["tray"]), FlowKinds{"Tile_03"});
     EXPECT_EQ(Record("afterPutDown")["putDownItemCount"], 0);
     EXPECT_EQ(R("afterPutDown")["isAnyActing"], false);
 }

@@ -121,6 +121,7 @@ bool LevelFailPopup::ContinueWithCoins(InGameUIManager& ui) {
     }
     // Time alone was bought: the coins are taken here, once.
     if (!tilesBack) ui.gameData.LoseCurrency(kContinueCoins);
+    else if (ui.gameData.OnChangeCurrency) ui.gameData.OnChangeCurrency();  // the tray took them without telling
     AnalyticsSystem::EventLog("CoinConsumed",
                               {"CoinConsumed_Level", LevelFailStoredStage(PrefKeys::StageIndexDefaultForAnalytics),
                                "CoinConsumed_Type", "Continue", "CoinConsumed_Amount", kContinueCoins});
@@ -163,6 +164,15 @@ void LevelFailPopup::OnStopGame() {
     if (!ui || ui->IsAnyActing()) return;
     StageManager* sm = World::FindObjectOfType<StageManager>();
     const eStageType type = sm ? sm->stageType : eStageType::Normal;
+    PopupScreen* last = type == eStageType::Normal ? ui->GetUI("TemptAddMove") : nullptr;
+    if (type == eStageType::Normal && !last) {
+        Log::Warning("no popup 'TemptAddMove'; giving up stays on the level-fail screen");
+        return;
+    }
+    if (type != eStageType::Normal && !UIManagerBase::loadScene) {
+        Log::Warning("no scene loader: the lobby cannot be opened from the level");
+        return;
+    }
     // This screen takes no more input: the last chance opens over it, or the scene changes.
     if (CanvasGroup* group = cvsGroup.Get()) {
         group->interactable = false;
@@ -172,9 +182,8 @@ void LevelFailPopup::OnStopGame() {
     isPressing = false;
     SoundManager::PlaySound("Button");
 
-    if (type == eStageType::Normal) {
-        if (PopupScreen* last = ui->GetUI("TemptAddMove")) last->ScreenOn(true, 0.25f);
-        else Log::Warning("no popup 'TemptAddMove'; giving up stays on the level-fail screen");
+    if (last) {
+        last->ScreenOn(true, 0.25f);
         return;
     }
     if (type == eStageType::DailyBonus) {

@@ -34,13 +34,13 @@ constexpr Vector2 kLevelFailButton{700, 150};
 constexpr Vector2 kLevelFailGiveUpButton{460, 124};
 constexpr float kLevelFailTriggerBottom = 120;  // canvas units above the screen's centre
 
-constexpr Vector2 kTemptPanel{900, 1300};
-constexpr float kTemptPanelY = 20;
-constexpr Vector2 kTemptCard{660, 500};
-constexpr float kTemptCardY = 170;
-constexpr Vector2 kTemptButton{700, 150};
+constexpr Vector2 kLevelFailTemptPanel{900, 1300};
+constexpr float kLevelFailTemptPanelY = 20;
+constexpr Vector2 kLevelFailTemptCard{660, 500};
+constexpr float kLevelFailTemptCardY = 170;
+constexpr Vector2 kLevelFailTemptButton{700, 150};
 
-constexpr Vector2 kHeartPayPanel{900, 620};
+constexpr Vector2 kLevelFailHeartPayPanel{900, 620};
 
 // The press area: pressing starts the peek, releasing ends it.
 class LevelFailPressArea : public Component, public IPointerDownHandler, public IPointerUpHandler {
@@ -157,7 +157,8 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
 }
 
 GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
-    GameObject* root = LevelFailBox("lastChancePackageUI", parent, {0, kTemptCardY}, kTemptCard);
+    BuildScope scope;  // the view binds its pay button when it is created
+    GameObject* root = LevelFailBox("lastChancePackageUI", parent, {0, kLevelFailTemptCardY}, kLevelFailTemptCard);
     LevelFailPicture(root, "Sprites/LevelFail/OfferCard", true, 48);
     auto* view = root->AddComponent<ShopPackageUI>();
     view->isAdsProduct = false;
@@ -203,8 +204,8 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
 
 GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int layer, Transform* parent) {
     BuildScope scope;
-    PopupLook::Frame f = PopupLook::Build(name, parent, kTemptPanel);
-    LevelFailPlace(f.container, kTemptPanelY);
+    PopupLook::Frame f = PopupLook::Build(name, parent, kLevelFailTemptPanel);
+    LevelFailPlace(f.container, kLevelFailTemptPanelY);
     f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
     Transform* panel = f.container;
 
@@ -214,13 +215,13 @@ GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int l
     GameObject* card = BuildLastChancePackage(panel);
 
     Text* continueLabel = nullptr;
-    Button* cont = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {0, -270}, kTemptButton,
+    Button* cont = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {0, -270}, kLevelFailTemptButton,
                                         &continueLabel, "continueText");
     LevelFailLocalized(continueLabel, "public_word_continue");
 
     Text* retryLabel = nullptr;
     Button* retry = PopupLook::AddButton(panel, "reTryBtn", PopupLook::ButtonColor::Red,
-                                         {0, -kTemptPanel.y / 2 + 60 + kTemptButton.y / 2}, kTemptButton, &retryLabel,
+                                         {0, -kLevelFailTemptPanel.y / 2 + 60 + kLevelFailTemptButton.y / 2}, kLevelFailTemptButton, &retryLabel,
                                          "reTryText");
     LevelFailLocalized(retryLabel, "popup_temptAddMove_retry");
     retryLabel->rectTransform()->Stretch(40, 22, 120, 12);
@@ -238,16 +239,16 @@ GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int l
 
 GameObject* LevelFailTemplates::BuildHeartPay(const std::string& name, int layer, Transform* parent) {
     BuildScope scope;
-    PopupLook::Frame f = PopupLook::Build(name, parent, kHeartPayPanel);
+    PopupLook::Frame f = PopupLook::Build(name, parent, kLevelFailHeartPayPanel);
     f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
     Transform* panel = f.container;
-    Text* line = PopupLook::AddBody(panel, "descText", {0, 60}, {kHeartPayPanel.x - 140, 200});
+    Text* line = PopupLook::AddBody(panel, "descText", {0, 60}, {kLevelFailHeartPayPanel.x - 140, 200});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
 
     Text* label = nullptr;
     Button* refill = PopupLook::AddButton(panel, "refillBtn", PopupLook::ButtonColor::Green,
-                                          PopupLook::BottomButtonPosition(kHeartPayPanel),
-                                          {kHeartPayPanel.x - 240, PopupLook::kButtonHeight}, &label, "refillText");
+                                          PopupLook::BottomButtonPosition(kLevelFailHeartPayPanel),
+                                          {kLevelFailHeartPayPanel.x - 240, PopupLook::kButtonHeight}, &label, "refillText");
     LevelFailLocalized(label, "popup_heartPay_refill");
 
     auto* popup = f.root->AddComponent<HeartPayPopup>();

@@ -150,9 +150,16 @@ TEST_F(TemptAddMovePopupTest, TheLastChancePackageIsSoldOnceAndNeverOfferedAgain
     EXPECT_EQ(Package()->priceText->text(), "$0.99");
     Record().coin = 10;
     const int putDowns = Record().putDownItemCount, undos = Record().undoItemCount;
+    int purchases = 0;
+    Subscription onPurchase = ui->OnPurchase.Subscribe([&purchases] { ++purchases; });
+    events.analytics.clear();
 
     EXPECT_TRUE(Press(Package()->payBtn.Get()));
     EXPECT_TRUE(Record().isPaidLastChangePack);
+    EXPECT_EQ(purchases, 1);
+    EXPECT_TRUE(Record().isDoubleCollecting) << "the first purchase ever";
+    ASSERT_EQ(events.Count(events.analytics, "CoinEarned"), 1);
+    EXPECT_EQ(events.Last("CoinEarned")->params.at("CoinEarned_By"), "Purchase");
     EXPECT_TRUE(Tempt()->IsAnyUITweening());
     EXPECT_FALSE(Press(Tempt()->continueBtn.Get())) << "no input while the tile shrinks";
     Engine::RunFrames(240);  // shrink, fade out, the reward flight, fade in
@@ -209,9 +216,9 @@ TEST_F(TemptAddMovePopupTest, LeavingGoesToTheLobbyWithTheExitInterstitialFromSt
         EXPECT_TRUE(Tempt()->IsShown()) << "the frame's button leaves instead of closing";
         EXPECT_FALSE(Press(Tempt()->ExitButton())) << "one scene change";
         EXPECT_EQ(Shows("IngameExit"), 0) << "on arrival, not before";
-        ArriveInLobby();
-        EXPECT_EQ(Shows("IngameExit"), exitAds);
         EXPECT_EQ(Record().heartCount, lives) << "the life spent on the level is not returned";
+        ArriveInLobby();  // the level scene and its manager are gone from here on
+        EXPECT_EQ(Shows("IngameExit"), exitAds);
         Engine::Shutdown();
         sceneChanges.clear();
         ads->shows.clear();

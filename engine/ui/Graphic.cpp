@@ -3,6 +3,8 @@
 #include "core/GameObject.h"
 #include "ui/Canvas.h"
 
+#include <cmath>
+
 namespace tn {
 
 Graphic::Graphic() {
@@ -28,6 +30,11 @@ Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetCompone
 bool Graphic::Raycast(Vector2 screenPoint) const {
     RectTransform* rt = rectTransform();
     if (!rt) return false;
+    // Shrunk to nothing (a scale of 0 on it or above it), it covers no point at all.
+    const Vector3 o = rt->TransformPoint({0, 0, 0});
+    const Vector3 ex = rt->TransformPoint({1, 0, 0});
+    const Vector3 ey = rt->TransformPoint({0, 1, 0});
+    if (std::fabs((ex.x - o.x) * (ey.y - o.y) - (ex.y - o.y) * (ey.x - o.x)) < 1e-12f) return false;
     Vector3 local = rt->InverseTransformPoint({screenPoint.x, screenPoint.y, 0});
     return rt->rect().Contains({local.x, local.y});
 }

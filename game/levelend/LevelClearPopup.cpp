@@ -131,6 +131,8 @@ void LevelClearPopup::OnFocusItem(eRewardType, bool on) {
     InGameUIManager* ui = UI();
     Button* btn = continueBtn.Get();
     if (!ui || !btn || ui->bFocusEachItemUIs) return;
+    // Only while this screen is up: a closed screen's button must not appear over the board.
+    if (on && !IsShown()) return;
     // A booster flying to the continue button is shown over everything while it lands.
     Transform* to = on ? ui->RootCvs() : _continueBtnParent.Get();
     if (to) btn->transform()->SetParent(to, true);

@@ -161,6 +161,19 @@ TEST_F(EventSystemTest, RaycastAllListsTopmostFirst) {
     EXPECT_EQ(hits[2].graphic, static_cast<Graphic*>(button->GetComponent<Image>()));
 }
 
+TEST_F(EventSystemTest, AGraphicShrunkToNothingCatchesNoRay) {
+    Image* shrunk = MakeImage("Shrunk", canvas->transform(), {300, 850, 100, 100}, Color::white());
+    shrunk->transform()->SetLocalScale({0, 0, 0});
+    EXPECT_TRUE(EventSystem::RaycastAll(Screen(900, 100)).empty()) << "far from it";
+    auto hits = EventSystem::RaycastAll(Screen(350, 900));
+    ASSERT_EQ(hits.size(), 1u) << "where it would be at full size: only the button beneath";
+    EXPECT_NE(hits[0].graphic, shrunk);
+    shrunk->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    hits = EventSystem::RaycastAll(Screen(350, 900));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].graphic, shrunk);
+}
+
 TEST_F(EventSystemTest, MasksHideTargetsOutsideThem) {
     GameObject* viewport = MakeRect("Viewport", canvas->transform(), {0, 0, 1080, 600});
     viewport->AddComponent<RectMask>();

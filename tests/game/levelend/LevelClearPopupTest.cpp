@@ -137,6 +137,37 @@ TEST_F(LevelClearFixture, LogsTheTenthStageClearsOnly) {
     EXPECT_EQ(LevelClearPopup::ClearEventName(10), "level_clear_010");
 }
 
+TEST_F(LevelClearFixture, ADailyBonusClearQueuesItsRewardAndLeavesTheStageAndBankAlone) {
+    BuildAt(15);
+    sm->stageType = eStageType::DailyBonus;
+    PackageData daily;  // one line per reward kind
+    daily.SetRewardAmount(eRewardType::Coin, 40);
+    daily.SetRewardAmount(eRewardType::Undo, 1);
+    sm->calculatedDailyLevelRewardPackageData = daily;
+    std::vector<std::string> scenes;
+    UIManagerBase::loadScene = [&](bool, const std::string&, const std::string& scene, std::function<void()>) {
+        scenes.push_back(scene);
+    };
+    Open();
+    EXPECT_EQ(Queued(eRewardType::Coin), 40);
+    EXPECT_EQ(Queued(eRewardType::Undo), 1);
+    EXPECT_EQ(StoredStage(), 15) << "no stage advance";
+    EXPECT_EQ(ui->gameData.stackedCoin, 0) << "no piggy bank";
+    const boardtest::LoggedEvent* earned = events.Last("CoinEarned");
+    ASSERT_NE(earned, nullptr);
+    EXPECT_EQ(earned->params.at("CoinEarned_By"), "DailyBonus");
+
+    ASSERT_TRUE(RunUntil([&] { return popup->CanvasGroupOf()->blocksRaycasts &&
+                                      popup->homeBtn->transform()->localScale().x > 0.99f; }));
+    EXPECT_EQ(popup->RewardItems().size(), 2u) << "a coin item and a booster item, no empty lines";
+    EXPECT_EQ(popup->progressBox->localScale().x, 0) << "no progress box";
+    EXPECT_EQ(popup->continueBtn->transform()->localScale().x, 0) << "only the way home";
+    ASSERT_TRUE(Press("LevelClear/homeBtn"));
+    EXPECT_EQ(scenes, std::vector<std::string>{"Lobby"});
+    EXPECT_EQ(ui->gameData.coin, 140);
+    EXPECT_EQ(events.Count(events.analytics, "DailyBounsLevel_LevelClear"), 1);
+}
+
 // ---------------------------------------------------------------- progress box and chest
 
 TEST_F(LevelClearFixture, TheTenthStageFillsTheBarAndOpensTheChestForThirtyCoins) {
@@ -446,6 +477,26 @@ TEST_F(LevelClearFixture, CoinAndLifeFlightsOfTheLevelLandOnTheScreensCounters) 
     EXPECT_EQ(ui->topBarCoinUITrm.Get(), popup->coinImgTrm.Get());
     EXPECT_EQ(ui->topBarLifeUITrm.Get(), popup->lifeImgTrm.Get());
     EXPECT_EQ(ui->startBtnTrm.Get(), popup->continueBtn->transform());
+}
+
+TEST_F(LevelClearFixture, ABoosterHighlightLiftsTheNextLevelButtonOnlyWhileTheScreenIsUp) {
+    BuildAt(5);
+    Transform* own = popup->continueBtn->transform()->parent();
+    Open();
+    ASSERT_TRUE(RunUntilReady());
+    ASSERT_TRUE(ui->FocusItemUI);
+    ui->FocusItemUI(eRewardType::Undo, true);
+    EXPECT_EQ(popup->continueBtn->transform()->parent(), ui->RootCvs()) << "drawn over everything";
+    ui->FocusItemUI(eRewardType::Undo, false);
+    EXPECT_EQ(popup->continueBtn->transform()->parent(), own);
+
+    ASSERT_TRUE(Press("LevelClear/continueBtn"));
+    ASSERT_TRUE(RunUntil([&] { return !popup->IsShown() && !sm->IsLoading(); }));
+    // A booster flying in the next level must not bring the closed screen's button over the board.
+    ui->FocusItemUI(eRewardType::Undo, true);
+    EXPECT_EQ(popup->continueBtn->transform()->parent(), own);
+    ui->FocusItemUI(eRewardType::Undo, false);
+    EXPECT_EQ(popup->continueBtn->transform()->parent(), own);
 }
 
 TEST_F(LevelClearFixture, ASecondOpeningStartsFromAnEmptyRow) {

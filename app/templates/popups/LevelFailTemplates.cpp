@@ -212,6 +212,9 @@ GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int l
     Text* line = PopupLook::AddBody(panel, "descText", {0, 510}, {760, 130});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
 
+    // Behind the package tile: once the package has been bought, what the continue gives back.
+    LevelFailPicture(LevelFailBox("continueHint", panel, {0, kLevelFailTemptCardY - 10}, {560, 300}),
+                     "Sprites/LevelFail/TrayHint");
     GameObject* card = BuildLastChancePackage(panel);
 
     Text* continueLabel = nullptr;

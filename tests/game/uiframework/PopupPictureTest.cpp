@@ -4,7 +4,11 @@
 // written there as "<width>x<height>/<popup>.png" to look at.
 #include "game/uiframework/ScenePopupFixture.h"
 
+#include "board/GameManager.h"
 #include "core/Screen.h"
+#include "input/Input.h"
+#include "levelend/LevelFailPopup.h"
+#include "levelend/TemptAddMovePopup.h"
 #include "render/RenderPipeline.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
@@ -232,4 +236,68 @@ TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
         Engine::Shutdown();
         Display::Close();
     }
+}
+
+// The lost level's screens: the fail screen's three offers in green, blue and red under the
+// reason, the board seen undimmed while its press area is held, the last chance with the coin on
+// its continue while the level is over, and without its package once that has been bought.
+TEST_F(PopupPictureTest, TheLostLevelsScreens) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    auto green = [](const PopupPicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
+    auto blue = [](const PopupPicture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
+    auto gold = [](const PopupPicture& p, int x, int y) { return p.R(x, y) > 200 && p.G(x, y) > 150 && p.B(x, y) < 110; };
+    auto save = [shots](const std::string& file) {
+        if (!shots) return;
+        std::filesystem::create_directories(std::string(shots) + "/levelfail");
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/levelfail/{}.png", shots, file)));
+    };
+    ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+    BuildScene();
+    Engine::RunFrames(2);
+    const PopupPicture before = Grab();
+    auto* fail = ui->GetUI<LevelFailPopup>("LevelFail");
+    auto* tempt = ui->GetUI<TemptAddMovePopup>("TemptAddMove");
+    ASSERT_NE(fail, nullptr);
+    ASSERT_NE(tempt, nullptr);
+    GameManager::Instance()->isGameOvered = true;
+
+    fail->Set(eFailCase::TimeOver)->ScreenOn(true, 0.25f);
+    Engine::RunFrames(40);
+    const PopupPicture offers = Grab();
+    save("LevelFail-timeover");
+    EXPECT_EQ(Label("LevelFail/failDescText"), "Time's up!");
+    EXPECT_GT(Share(offers, {0, -290}, {500, 60}, green), 0.5);
+    EXPECT_GT(Share(offers, {60, -470}, {400, 60}, blue), 0.5);
+    EXPECT_GT(Share(offers, {0, -650}, {300, 50}, Reddish), 0.5);
+    EXPECT_GT(Share(offers, {0, -290}, {640, 110}, gold), 0.005) << "the coin of its price";
+
+    // Held: the screen fades away and the board reads as it did before the loss.
+    Input::QueuePointerDown({270, 960 - 960 * 0.5f + 540 * 0.5f});
+    Engine::RunFrames(90);
+    const PopupPicture peek = Grab();
+    save("LevelFail-peek");
+    EXPECT_NEAR(peek.Luma(4, 4), before.Luma(4, 4), 6);
+    EXPECT_NEAR(peek.Luma(270, 300), before.Luma(270, 300), 6);
+    Input::QueuePointerUp({270, 960 - 960 * 0.5f + 540 * 0.5f});
+    Engine::RunFrames(80);
+
+    tempt->ScreenOn(true, 0.25f);
+    Engine::RunFrames(40);
+    const PopupPicture last = Grab();
+    save("TemptAddMove-over");
+    EXPECT_GT(Share(last, {0, -250}, {640, 110}, gold), 0.005) << "the continue's price";
+    EXPECT_GT(Share(last, {-200, 245}, {100, 100}, gold), 0.3) << "the package's coin";
+
+    EXPECT_TRUE(Press("lastChancePackageUI/payBtn"));
+    Engine::RunFrames(240);
+    tempt->ScreenOn(false, 0);
+    Engine::RunFrames(1);
+    tempt->ScreenOn(true, 0.25f);
+    Engine::RunFrames(40);
+    const PopupPicture bought = Grab();
+    save("TemptAddMove-bought");
+    EXPECT_LT(Share(bought, {-200, 245}, {100, 100}, gold), 0.01) << "no package once bought";
+    EXPECT_GT(Share(bought, {0, 210}, {120, 160}, green), 0.05) << "what the continue gives back instead";
+    Engine::Shutdown();
+    Display::Close();
 }

@@ -1,7 +1,11 @@
 #pragma once
-// The "InGame" scene: the board camera, the board backdrop, the tray with its seven slots
+// The "InGame" scene: the room's picture on a camera of its own drawn first (every canvas draws
+// over the world, so a picture behind the board is a world sprite; its camera shows one canvas
+// unit per world unit and never zooms), the board camera over it, the tray with its seven slots
 // (`_tileSortStart` at world (-3, -5.3): slots at x = -3 ... 3), the put-down row (`_putDownStart`
-// at (-1, -3.9)), an event system, the level's managers and the heads-up canvas.
+// at (-1, -3.9)), an event system, the level's managers and the heads-up canvas: an opaque top bar
+// (pause, level, coins, the timed level's clock, the sub-stage line) and a bottom bar with the
+// three boosters below the tray.
 class InGameUIManager;
 
 class InGameScene {

@@ -90,7 +90,7 @@ void InGameUIManager::Start() {
 void InGameUIManager::Update() {
     UIManagerBase::Update();
     if (!tn::Input::backKeyDown()) return;
-    if (OnBackKey.Count() == 0) Log::Info("back key: nothing to close yet (the pause popup comes later)");
+    if (OnBackKey.Count() == 0) Log::Info("back key: nothing in this scene answers it");
     OnBackKey.Invoke();
 }
 

@@ -115,7 +115,7 @@ public:
     // A level-end screen (clear or fail) is open or opening.
     bool isLevelEnding() const;
     // The back key (Escape, Backspace, a phone's back button, the driver's `key back`) on this
-    // frame. Until the pause popup exists it only says so in the log; a later step subscribes here.
+    // frame; the heads-up display pauses the level on it.
     tn::Event<> OnBackKey;
     // The text of the message on screen ("" when none).
     std::string shownMessage() const;

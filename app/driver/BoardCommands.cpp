@@ -5,6 +5,7 @@
 #include "board/StageManager.h"
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
+#include "common/PrefKeys.h"
 #include "core/Engine.h"
 #include "ingame/InGameUIManager.h"
 #include "ingame/IngameUIController.h"
@@ -12,6 +13,8 @@
 #include "driver/Driver.h"
 #include "input/Input.h"
 #include "render/Camera.h"
+#include "storage/PlayerPrefs.h"
+#include "support/Util.h"
 #include "tween/TweenManager.h"
 
 #include <algorithm>
@@ -106,13 +109,21 @@ void RegisterBoardCommands(Driver& driver) {
         if (tc)
             for (const TileBase* t : tc->gatheredTileList)
                 if (t->isMoving || t->isExcludeSort || TweenManager::IsTweening(t->transform())) return true;
-        // The stand-in level-end message moves on to the next level by itself.
-        if (ui && ui->isLevelEnding()) return true;
+        // The screen on top is still presenting itself: the level-clear screen takes no touches
+        // until its buttons are up.
+        if (ui) {
+            const std::vector<std::string> open = ui->OpenPopupNames();
+            if (!open.empty())
+                if (PopupScreen* top = ui->GetUI(open.back()); top && top->IsShown() && top->CanvasGroupOf() &&
+                                                               !top->CanvasGroupOf()->blocksRaycasts)
+                    return true;
+        }
         // The heads-up bars slide in at every stage load and the progress line fills after them.
         if (IngameUIController* hud = FindObjectOfType<IngameUIController>(); hud && hud->IsAnimating()) return true;
-        // A built board that has been emptied waits before the next sub-stage or the clear.
+        // A built board that has been emptied waits before the next sub-stage or the clear screen
+        // (which then waits for the player).
         if (gm && tc && sm && !gm->isGameOvered && sm->currentMapData() && sm->lastLoadError.empty() &&
-            tc->IsAnyTileNotRemained())
+            tc->IsAnyTileNotRemained() && !(ui && ui->isLevelEnding()))
             return true;
         return false;
     });
@@ -127,6 +138,33 @@ void RegisterBoardCommands(Driver& driver) {
         r["levels"] = levels;
         return "";
     });
+    driver.Register(
+        "stage",
+        [](const Driver::Args& a, Json& r) -> std::string {
+            int n = 0;
+            const bool normal = a.size() == 2 && a[0] == "normal" && ToInt(a[1], n) && n >= 1;
+            const bool daily = a.size() == 1 && a[0] == "daily";
+            if (!normal && !daily) return "usage: stage normal N | stage daily";
+            StageManager* sm = FindObjectOfType<StageManager>();
+            if (!sm) return "stage: no level in this scene";
+            if (sm->IsLoading()) return "stage: a stage is loading";
+            if (Util::PopupCount() > 0) return "stage: a popup is open; close it first";
+            // As a level entry starts a level: from its first part, the board rebuilt.
+            sm->stageType = daily ? eStageType::DailyBonus : eStageType::Normal;
+            if (normal) {
+                sm->ForceSetStageIndex(n);
+                PlayerPrefs::SetInt(PrefKeys::StageIndex, n);  // the stored stage, as a clear leaves it
+            }
+            sm->subStageIndex = 1;
+            sm->LoadStage(false, nullptr);
+            Engine::Step();
+            r["type"] = std::string(EnumName(sm->stageType));
+            r["index"] = sm->StageIndex();
+            r["folder"] = sm->loadedStageFolder();
+            return "";
+        },
+        "stage normal N | stage daily: load that level now from its first part (normal: also the stored "
+        "\"StageIndex\"; daily: the set of the record and today's weekday)");
     driver.Register("tap-tile", [](const Driver::Args& a, Json& r) -> std::string {
         int layer;
         float x, y;

@@ -6,6 +6,7 @@
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "driver/Driver.h"
+#include "driver/PlayerWait.h"
 #include "input/Input.h"
 #include "platform/Network.h"
 #include "core/GameObject.h"
@@ -127,6 +128,9 @@ void RegisterCoreCommands(Driver& d) {
         } while (ran < maxFrames && busy() && !Application::isQuitting());
         r["frames"] = ran;
         r["idle"] = !busy();
+        // Settled although the busy flag is up: the game waits for the player (a lesson's tap).
+        const std::string waiting = PlayerWait::Reason();
+        r["waiting"] = waiting.empty() ? Json(nullptr) : Json(waiting);
         return "";
     });
     d.Register("tap", [](const Args& a, Json& r) -> std::string {
@@ -153,6 +157,19 @@ void RegisterCoreCommands(Driver& d) {
         Advance(1, r);
         return "";
     });
+    d.Register(
+        "text",
+        [](const Args& a, Json& r) -> std::string {
+            if (a.size() != 1) return "usage: text PATH";
+            GameObject* go = FindByPath(a[0]);
+            if (!go) return "text: no active object at '" + a[0] + "'";
+            Text* label = go->GetComponentInChildren<Text>();
+            if (!label) return "text: no label at or below '" + a[0] + "'";
+            r["path"] = label->gameObject()->Path();
+            r["text"] = label->text();
+            return "";
+        },
+        "text PATH: the label at an object path (or below it), as `press` finds the object");
     d.Register("buttons", [](const Args& a, Json& r) -> std::string {
         if (!a.empty()) return "usage: buttons";
         r["buttons"] = ActiveButtons();

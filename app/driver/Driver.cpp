@@ -4,7 +4,24 @@
 #include <istream>
 #include <ostream>
 
-Driver::Driver(std::ostream& out) : _out(out) {}
+Driver::Driver(std::ostream& out) : _out(out) {
+    Register(
+        "help",
+        [this](const Args& a, Json& r) -> std::string {
+            if (!a.empty()) return "usage: help";
+            Json list = Json::array();
+            for (const auto& [name, command] : _commands) {
+                Json c;
+                c["name"] = name;
+                auto u = _usages.find(name);
+                c["usage"] = u == _usages.end() || u->second.empty() ? Json(nullptr) : Json(u->second);
+                list.push_back(std::move(c));
+            }
+            r["commands"] = std::move(list);
+            return "";
+        },
+        "help: every command, with its usage where it has one");
+}
 
 bool Driver::IsValidUtf8(std::string_view text) {
     size_t i = 0;
@@ -31,7 +48,10 @@ bool Driver::IsValidUtf8(std::string_view text) {
     return true;
 }
 
-void Driver::Register(const std::string& name, Command command) { _commands[name] = std::move(command); }
+void Driver::Register(const std::string& name, Command command, std::string usage) {
+    _commands[name] = std::move(command);
+    _usages[name] = std::move(usage);
+}
 
 bool Driver::Tokenize(const std::string& line, Args& out, std::string& error) {
     out.clear();

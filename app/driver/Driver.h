@@ -19,7 +19,8 @@ public:
 
     explicit Driver(std::ostream& out);
 
-    void Register(const std::string& name, Command command);
+    // `usage` is what `help` shows for the command (may be empty).
+    void Register(const std::string& name, Command command, std::string usage = "");
     bool Has(const std::string& name) const { return _commands.count(name) != 0; }
 
     // Runs one line; returns false once the driver should stop (quit, or end of input).
@@ -45,6 +46,7 @@ private:
     void Reply(bool ok, Json reply, const std::string& error);
     std::ostream& _out;
     std::map<std::string, Command> _commands;
+    std::map<std::string, std::string> _usages;
     bool _stopped = false;
     int _failures = 0;
 };

@@ -1,4 +1,5 @@
 #include "scenes/InGameScene.h"
+#include "scenes/LevelEndWiring.h"
 
 #include "board/GameManager.h"
 #include "board/StageManager.h"
@@ -340,6 +341,7 @@ InGameUIManager* InGameScene::Build(bool startLevel) {
     // The lessons of stages 1, 4 and 14 draw over the heads-up and under the popups.
     TutorialTemplate::Build(ui->RootCvs());
     StageManager::playTutorial = [](int stage) { return Tutorial::PlayForStage(stage); };
+    LevelEndWiring::Install();
     ui->startLevelOnStart = startLevel;
     return ui;
 }

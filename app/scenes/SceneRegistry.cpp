@@ -5,6 +5,8 @@
 #include "core/SceneManager.h"
 #include "driver/BoardCommands.h"
 #include "driver/Driver.h"
+#include "driver/PlayerWait.h"
+#include "driver/RecordCommands.h"
 #include "gallery/GalleryScene.h"
 #include "scenes/InGameScene.h"
 #include "scenes/LobbyStandInScene.h"
@@ -31,6 +33,7 @@ std::string StartSceneName() {
 
 void RegisterGameCommands(Driver& driver) {
     RegisterBoardCommands(driver);
+    RegisterRecordCommands(driver);
     // The scene's UI manager owns the live record and the busy flag.
     driver.dumpers.push_back([](Driver::Json& r) {
         r["popupCount"] = Util::PopupCount();
@@ -42,7 +45,8 @@ void RegisterGameCommands(Driver& driver) {
     });
     driver.busyChecks.push_back([] {
         UIManagerBase* ui = FindObjectOfType<UIManagerBase>();
-        return ui && (ui->IsAnyActing() || ui->IsAnyPopupAnimating());
+        // A lesson holds the busy flag while it waits for its tap: that is a settled game.
+        return ui && ((ui->IsAnyActing() && PlayerWait::Reason().empty()) || ui->IsAnyPopupAnimating());
     });
     driver.Register("start", [](const Driver::Args&, Driver::Json&) -> std::string {
         if (!SceneManager::LoadSceneNow(StartSceneName())) return "no start scene";

@@ -95,9 +95,6 @@ void InGameUIManager::Update() {
 }
 
 void InGameUIManager::OnDestroy() {
-    // A stand-in message that was showing no longer holds the popup count.
-    if (_levelEnding) Util::SetPopupCount(Util::PopupCount() - 1);
-    _levelEnding = false;
     // A level left while paused (or while the continue offer waits) must not freeze the next scene.
     Time::SetTimeScale(1);
     UIManagerBase::OnDestroy();
@@ -334,46 +331,30 @@ Routine InGameUIManager::CoCoinBurst(int start, int amount, Vector2 startPoint, 
     co_await WaitForSeconds(kBurstSettle);
 }
 
-// ---------------------------------------------------------------- level end (stand-in)
+// ---------------------------------------------------------------- level end
 
 void InGameUIManager::OpenLevelClearPopup() {
-    if (_levelEnding) return;
-    if (GameManager* gm = GM()) gm->isTimerRunning = false;
-    Ref<InGameUIManager> self = this;
-    StartRoutine(CoLevelEnd("Level cleared!", [self] {
-        InGameUIManager* m = self.Get();
-        StageManager* sm = m ? m->SM() : nullptr;
-        if (!sm) return;
-        if (sm->stageType == eStageType::Normal && !sm->IsLastStageCleared()) {
-            const int next = sm->StageIndex() + 1;
-            sm->ForceSetStageIndex(next);
-            PlayerPrefs::SetInt(PrefKeys::StageIndex, next);
-        }
-        sm->stageType = eStageType::Normal;  // a daily bonus level would return to the lobby
-        if (GameManager* gm = m->GM()) {
-            gm->playType = PlayType::ContinueStart;
-            gm->clearType = ClearType::ContinueClear;
-        }
-        sm->LoadStage(false, nullptr);
-    }));
+    PopupScreen* clear = GetUI("LevelClear");
+    if (!clear) {
+        Log::Warning("level cleared, but this scene has no \"LevelClear\" screen");
+        return;
+    }
+    clear->ScreenOn(true, kLevelEndFade);
 }
 
 void InGameUIManager::OpenLevelFailPopup(eFailCase failCase) {
-    if (_levelEnding) return;
-    Ref<InGameUIManager> self = this;
-    const char* message = failCase == eFailCase::TimeOver ? "Time's up \xe2\x80\x94 try again" : "Tray full \xe2\x80\x94 try again";
-    StartRoutine(CoLevelEnd(message, [self] {
-        InGameUIManager* m = self.Get();
-        StageManager* sm = m ? m->SM() : nullptr;
-        if (!sm) return;
-        sm->subStageIndex = 1;  // the stage restarts from its first part
-        if (GameManager* gm = m->GM()) {
-            gm->isTimerRunning = false;  // the board build starts the clock again, from 65 s
-            gm->playType = PlayType::FailedRetry;
-            gm->clearType = ClearType::RetryClear;
-        }
-        sm->LoadStage(false, nullptr);
-    }));
+    PopupScreen* fail = setLevelFailPopup ? setLevelFailPopup(failCase) : GetUI("LevelFail");
+    if (!fail) {
+        Log::Warning("level lost, but this scene has no \"LevelFail\" screen");
+        return;
+    }
+    fail->ScreenOn(true, kLevelEndFade);
+}
+
+bool InGameUIManager::isLevelEnding() const {
+    for (const char* name : {"LevelClear", "LevelFail"})
+        if (const PopupScreen* p = GetUI(name); p && p->IsShown()) return true;
+    return false;
 }
 
 void InGameUIManager::OpenDailyLevelRewardPopup(std::function<void()> callback) {
@@ -471,19 +452,6 @@ void InGameUIManager::LayOutLoadFailed(bool on) {
     _loadFailedLayout = on;
 }
 
-Routine InGameUIManager::CoLevelEnd(std::string message, std::function<void()> then) {
-    // Counts as an open popup, as the level-end screens will: touches and further level-end
-    // reports wait until it is gone.
-    _levelEnding = true;
-    Util::SetPopupCount(Util::PopupCount() + 1);
-    ShowMessage(message);
-    co_await WaitForSeconds(messageDuration);
-    HideMessage();
-    Util::SetPopupCount(Util::PopupCount() - 1);
-    _levelEnding = false;
-    if (then) then();
-}
-
 void InGameUIManager::ShowMessage(const std::string& text) {
     if (Text* label = messageText.Get()) label->SetText(text);
     if (Transform* panel = messagePanel.Get()) panel->gameObject()->SetActive(true);
@@ -504,4 +472,5 @@ std::string InGameUIManager::shownMessage() const {
 
 void RegisterInGameUIManagerStatics() {
     GameStatics::Register("InGameUIManager::_Instance", [] { InGameUIManager::_Instance = {}; });
+    GameStatics::Register("InGameUIManager::setLevelFailPopup", [] { InGameUIManager::setLevelFailPopup = {}; });
 }

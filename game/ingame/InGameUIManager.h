@@ -2,10 +2,10 @@
 // The level scene's UI manager: sets the scene up once the scene change hands it over (frame rate,
 // the room's picture behind the board, the camera zoom for the screen's shape, the board's events,
 // the booster buttons, the popups), owns the busy flag that gates all play input, keeps the
-// heads-up labels (stage number, coins collected) and flies coins into the coin counter. Until the
-// level-end popups exist it also carries a stand-in level flow (see "Level end"), kept in one place
-// so the popups can replace it. Leaving the scene puts the game's time back to normal speed.
-// Sections: fields | busy flag and set-up | stage events | coins | level end (stand-in).
+// heads-up labels (stage number, coins collected) and flies coins into the coin counter. It opens
+// the level-end screens when the tray reports a clear or a loss, and shows the message of a stage
+// that cannot be loaded. Leaving the scene puts the game's time back to normal speed.
+// Sections: fields | busy flag and set-up | stage events | coins | level end.
 #include "board/IBoardHost.h"
 #include "board/eFailCase.h"
 #include "core/Event.h"
@@ -49,14 +49,13 @@ public:
     tn::Ref<tn::SpriteRenderer> roomImg;
     tn::Ref<tn::Transform> ingameCoinUITrm;  // where coin icons fly to
     tn::Ref<tn::Text> ingameCoinText;        // the in-game coin counter's number
-    // Heads-up labels of the stand-in display.
+    // Heads-up labels of the stand-in display; the message tells of a stage that cannot be loaded.
     tn::Ref<tn::Text> stageText;
     tn::Ref<tn::Text> messageText;
     tn::Ref<tn::Transform> messagePanel;
     // Set by the scene builder while no scene loader calls CloseLoadingScreenAfterInit: the first
     // frame then sets the scene up and starts the level itself.
     bool startLevelOnStart = false;
-    float messageDuration = 1.2f;  // how long a stand-in level-end message shows
 
     static constexpr const char* ROOM_BACK_PATH = "Sprites/RoomSprites/IngameBack/";
     // Shown when the room has no picture of its own yet.
@@ -91,11 +90,16 @@ public:
     // `bUpdateText` the counter counts from `start` up to `start` + `amount` as they land.
     void PlayIngameCoinAnim(int start, int amount, tn::Vector2 startPoint, tn::Transform* target, bool bUpdateText);
 
-    // --- Level end (stand-in until the level-end popups exist) ---
-    // Shows "Level cleared!", advances "StageIndex" and loads the next stage.
+    // --- Level end ---
+    static constexpr float kLevelEndFade = 0.25f;
+    // The tray's clear: opens "LevelClear", which pays, advances the stage and offers the next one.
     void OpenLevelClearPopup() override;
-    // Shows why the level was lost and restarts the stage from its first sub-stage.
+    // The loss: tells "LevelFail" why (through `setLevelFailPopup`) and opens it.
     void OpenLevelFailPopup(eFailCase failCase) override;
+    // LevelFailPopup::Set(failCase) on this scene's fail screen, returning the screen to open. The
+    // level-end screens sit above this folder, so app/ fills it in; while empty the screen opens
+    // without its reason.
+    static inline std::function<PopupScreen*(eFailCase)> setLevelFailPopup;
     // The weekly daily-bonus reward screen; runs `callback` when it closes (at once for now).
     void OpenDailyLevelRewardPopup(std::function<void()> callback) override;
     // A stage whose files cannot be built: the message stays on an empty board, nothing is busy,
@@ -108,8 +112,8 @@ public:
     // The buttons under the load-failure message (made the first time it shows).
     tn::Ref<tn::Button> retryBtn;
     tn::Ref<tn::Button> nextBtn;
-    // A stand-in level-end message is showing; the next level follows by itself.
-    bool isLevelEnding() const { return _levelEnding; }
+    // A level-end screen (clear or fail) is open or opening.
+    bool isLevelEnding() const;
     // The back key (Escape, Backspace, a phone's back button, the driver's `key back`) on this
     // frame; the heads-up display pauses the level on it.
     tn::Event<> OnBackKey;
@@ -139,10 +143,8 @@ private:
     void ConnectBoosters();
     tn::Routine CoCoins(int stackedCoin, std::vector<tn::Ref<TileBase>> tiles, float delay);
     tn::Routine CoCoinBurst(int start, int amount, tn::Vector2 startPoint, tn::Ref<tn::Transform> target, bool bUpdateText);
-    tn::Routine CoLevelEnd(std::string message, std::function<void()> then);
 
     bool _initialized = false;
-    bool _levelEnding = false;
     bool _loadFailedLayout = false;
     tn::Vector2 _panelSize{};      // the message panel as authored
     tn::Vector2 _textPosition{};

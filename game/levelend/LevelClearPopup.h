@@ -34,9 +34,9 @@ public:
     // --- Settings ---
     int piggyBankStartLevel = 10;   // clears above this stage fill the piggy bank
     int stackCoinPerLevel = 30;     // coins one clear drops into the bank
-    float scalingDuration = 0.1f;   // a counter's pulse, and the gap between piggy coins
-    float rewardMoveDuration = 0.8f;
-    float coinSpawnDelay = 0.06f;
+    float scalingDuration = 0.05f;  // a counter's pulse, and the gap between piggy coins
+    float rewardMoveDuration = 0.9f;  // a reward particle's flight, and the pause after the row
+    float coinSpawnDelay = 0.025f;    // from one reward particle to the next
 
     // Payouts of a normal clear, and the chest of every tenth stage.
     static constexpr int kClearCoinsEarly = 10;   // stages up to 20

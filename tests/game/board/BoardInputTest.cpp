@@ -2,6 +2,7 @@
 // tiles in front shield what lies below; touches are ignored while busy, while a popup is open,
 // after the level is over, when the tray says so or over the interface; the clock of timed levels.
 #include "game/board/BoardFixture.h"
+#include "game/board/LevelEndSteps.h"
 
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -98,6 +99,7 @@ TEST_F(BoardInputTest, ATimedLevelHas65SecondsForAllItsSubStages) {
     WriteSubStage(folder, 1, Row(3, 1));
     WriteSubStage(folder, 2, Row(6, 2));
     WriteStages(1);
+    InGameScene::Register();  // the level-end screens among the scene's popups
     BuildScene();
     sm->stageType = eStageType::DailyBonus;
     StartLevel();
@@ -112,11 +114,14 @@ TEST_F(BoardInputTest, ATimedLevelHas65SecondsForAllItsSubStages) {
 
     ASSERT_TRUE(Engine::RunUntil([this] { return gm->isGameOvered; }, static_cast<int>(left * 60) + 5));
     EXPECT_FLOAT_EQ(gm->timer, 0.0f);
-    EXPECT_EQ(ui->shownMessage(), "Time's up \xe2\x80\x94 try again");
     Tap(gm->tileList.front());
     EXPECT_TRUE(checker->gatheredTileList.empty()) << "no touches once the time is over";
+    ASSERT_TRUE(Engine::RunUntil([this] { return ui->GetUI("LevelFail")->IsShown(); }, 60)) << "the fail screen";
+    EXPECT_EQ(gm->timer, 0.0f);
 
     // The retry starts the stage again from its first sub-stage with a fresh clock.
+    ui->GetUI("TemptAddMove")->ScreenOn(true, 0.25f);
+    ASSERT_TRUE(levelend_steps::PressWhenReady(ui, "TemptAddMove", "reTryBtn"));
     ASSERT_TRUE(Engine::RunUntil([this] { return sm->IsLoading(); }, 120));
     ASSERT_TRUE(RunUntilPlayable());
     EXPECT_EQ(sm->subStageIndex, 1);

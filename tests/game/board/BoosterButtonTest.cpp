@@ -106,7 +106,9 @@ TEST_F(BoosterButtonTest, AfterTheLossAPressAtZeroLeavesTheWayToTheFailScreenOpe
         Press(type);
         EXPECT_FALSE(Offer()->IsShown()) << "no offer once the level is lost";
         EXPECT_TRUE(Engine::RunUntil([this] { return ui->isLevelEnding(); }, 120)) << "the seventh tile lands: fail screen";
-        Engine::RunUntil([this] { return !ui->isLevelEnding(); }, 600);
+        // The fail screen waits for the player; the next round starts with it closed.
+        ui->CloseAllPopup();
+        ASSERT_TRUE(Engine::RunUntil([this] { return !ui->isLevelEnding(); }, 60));
     }
 }
 

@@ -87,6 +87,7 @@ TEST_F(StageLoadingTest, WithTwoStagesTheFirstIsReplayed) {
 
 TEST_F(StageLoadingTest, ClearingASubStageLoadsTheNextUntilTheLast) {
     WriteStage(1, {Row(3, 1), Row(6, 2), Row(9, 3)});
+    InGameScene::Register();  // the clear screen among the scene's popups
     BuildScene();
     StartLevel();
     EXPECT_EQ(sm->subStageCount, 3);
@@ -100,8 +101,7 @@ TEST_F(StageLoadingTest, ClearingASubStageLoadsTheNextUntilTheLast) {
             ASSERT_TRUE(RunUntilPlayable());
         }
     }
-    ASSERT_TRUE(Engine::RunUntil([this] { return !ui->shownMessage().empty(); }, 200));
-    EXPECT_EQ(ui->shownMessage(), "Level cleared!");
+    ASSERT_TRUE(Engine::RunUntil([this] { return ui->GetUI("LevelClear")->IsShown(); }, 200)) << "after the last";
     EXPECT_EQ(sm->subStageIndex, 1) << "back to the first after the last";
     EXPECT_EQ(events.Count(events.analytics, "LevelClear"), 3) << "once for each cleared board";
 

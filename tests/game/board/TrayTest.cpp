@@ -204,8 +204,8 @@ TEST_F(TrayTest, CoinTriplesPayOverEverySubStageOfTheLevel) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "4", "5", "6"}));
     ClearBoardByKind();
-    ASSERT_TRUE(Engine::RunUntil([this] { return !ui->shownMessage().empty(); }, 200));
-    EXPECT_EQ(checker->collectedRewardPackageData.size(), 2u);
+    // The level's end keeps the last sub-stage's coins too.
+    ASSERT_TRUE(Engine::RunUntil([this] { return checker->collectedRewardPackageData.size() == 2u; }, 200));
 
     checker->usedCoinList = {60, 20};
     const PackageData collected = checker->GetCollectedPackageDatas();

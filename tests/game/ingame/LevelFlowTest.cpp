@@ -1,7 +1,9 @@
-// The level scene's flow around the board: a cleared level shows its message, advances the stored
-// stage and loads the next; a full tray ends the level once and starts it again; the camera keeps
-// the board's width on narrow screens; the heads-up labels follow the stage.
+// The level scene's flow around the board: a cleared level opens the clear screen, whose continue
+// loads the next stage; a full tray opens the fail screen once, and giving up there and retrying
+// starts the level again; the camera keeps the board's width on narrow screens; the heads-up
+// labels follow the stage.
 #include "game/board/BoardFixture.h"
+#include "game/board/LevelEndSteps.h"
 
 #include "core/SceneManager.h"
 #include "common/PrefKeys.h"
@@ -13,6 +15,14 @@ namespace {
 
 class LevelFlowTest : public BoardTest {
 protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        InGameScene::Register();  // the level-end screens among the scene's popups
+    }
+    bool Shown(const char* popup) const {
+        const PopupScreen* p = ui->GetUI(popup);
+        return p && p->IsShown();
+    }
     int FramesUntil(const std::function<bool()>& pred, int maxFrames) {
         for (int f = 1; f <= maxFrames; ++f) {
             Engine::Step();
@@ -40,38 +50,46 @@ TEST_F(LevelFlowTest, AClearedLevelAdvancesTheStageAndLoadsTheNext) {
     const LoggedEvent* clear = events.Last("LevelClear");
     EXPECT_EQ(clear->params.at("Clear_Level"), "1");
     EXPECT_EQ(clear->params.at("Clear_Type"), "OneTryClear");
-    const int frames = FramesUntil([this] { return !ui->shownMessage().empty(); }, 120);
-    EXPECT_NEAR(frames, 30, 1) << "the level end comes 0.5 s after the last pop";
-    EXPECT_EQ(ui->shownMessage(), "Level cleared!");
+    const int frames = FramesUntil([this] { return Shown("LevelClear"); }, 120);
+    EXPECT_NEAR(frames, 30, 1) << "the clear screen opens 0.5 s after the last pop";
     EXPECT_EQ(Util::PopupCount(), 1) << "it holds the board like a popup";
     EXPECT_FALSE(ui->IsAnyActing());
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 2) << "the stage advances as the screen opens";
+    RunSeconds(10);
+    EXPECT_TRUE(Shown("LevelClear")) << "nothing moves on by itself";
+    EXPECT_FALSE(sm->IsLoading());
 
+    ASSERT_TRUE(levelend_steps::ContinueAfterClear(ui));
     ASSERT_TRUE(Engine::RunUntil([this] { return sm->IsLoading(); }, 120));
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 2);
     EXPECT_EQ(sm->StageIndex(), 2);
     EXPECT_EQ(gm->playType, PlayType::ContinueStart);
     EXPECT_EQ(gm->clearType, ClearType::ContinueClear);
-    EXPECT_EQ(Util::PopupCount(), 0);
-    EXPECT_EQ(ui->shownMessage(), "");
     ASSERT_TRUE(RunUntilPlayable());
+    EXPECT_EQ(Util::PopupCount(), 0);
+    EXPECT_EQ(ui->gameData.heartCount, 5) << "going on after a clear costs no life";
     EXPECT_EQ(gm->tileList.size(), 6u);
     EXPECT_EQ(ui->stageText->text(), "Level 2");
 
     // The last stage advances the stored number past the end; replays then advance nothing.
     ClearBoardByKind();
+    ASSERT_TRUE(levelend_steps::ContinueAfterClear(ui));
     ASSERT_TRUE(Engine::RunUntil([this] { return sm->IsLoading(); }, 300));
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 3);
     ASSERT_TRUE(RunUntilPlayable());
     EXPECT_EQ(sm->loadedStageNumber(), 1) << "a replay";
     for (int sub = 0; sub < 2; ++sub) {
         ClearBoardByKind();
+        if (sub == 1) {
+            ASSERT_TRUE(levelend_steps::ContinueAfterClear(ui));
+        }
         ASSERT_TRUE(Engine::RunUntil([this] { return sm->IsLoading(); }, 300));
         ASSERT_TRUE(RunUntilPlayable());
     }
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex), 3);
 }
 
-TEST_F(LevelFlowTest, AFullTrayEndsTheLevelOnceAndStartsItAgainFromItsFirstSubStage) {
+TEST_F(LevelFlowTest, AFullTrayEndsTheLevelOnceAndARetryStartsItAgainFromItsFirstSubStage) {
     WriteStage(1, {Row(3, 1), Row(21, 7)});
     PlayerPrefs::SetInt(PrefKeys::StageIndex, 1);  // the failed level is reported from the stored entry
     BuildScene();
@@ -92,17 +110,23 @@ TEST_F(LevelFlowTest, AFullTrayEndsTheLevelOnceAndStartsItAgainFromItsFirstSubSt
     Tap(gm->tileList.front());
     EXPECT_EQ(checker->gatheredTileList.size(), 7u) << "no touches once the level is over";
 
-    ASSERT_TRUE(Engine::RunUntil([this] { return !ui->shownMessage().empty(); }, 120));
-    EXPECT_EQ(ui->shownMessage(), "Tray full \xe2\x80\x94 try again");
+    ASSERT_TRUE(Engine::RunUntil([this] { return Shown("LevelFail"); }, 120));
     RunSeconds(0.5f);  // every tile has landed by now
+    EXPECT_EQ(ui->OpenPopupNames(), std::vector<std::string>{"LevelFail"}) << "one fail screen";
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::FailCount), 1);
     ASSERT_EQ(events.Count(events.analytics, "LevelFailed"), 1) << "once, however many tiles land";
     EXPECT_EQ(events.Last("LevelFailed")->params.at("Failed_Count"), "1");
     EXPECT_EQ(events.Last("LevelFailed")->params.at("Failed_Level"), "1");
 
+    RunSeconds(10);
+    EXPECT_TRUE(Shown("LevelFail")) << "nothing moves on by itself";
+    EXPECT_EQ(sm->subStageIndex, 2);
+
+    ASSERT_TRUE(levelend_steps::RetryAfterLoss(ui));
     ASSERT_TRUE(Engine::RunUntil([this] { return sm->IsLoading(); }, 120));
     ASSERT_TRUE(RunUntilPlayable());
     EXPECT_EQ(sm->subStageIndex, 1) << "the retry starts from the first sub-stage";
+    EXPECT_EQ(ui->gameData.heartCount, 4) << "a retry spends a life";
     EXPECT_EQ(gm->tileList.size(), 3u);
     EXPECT_TRUE(checker->gatheredTileList.empty());
     EXPECT_FALSE(gm->isGameOvered);

@@ -100,7 +100,8 @@ TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithI
     BuildScene();
     const Vector2 boardPoint{270, 400};  // on the board, under the popup's backdrop
     for (const PopupName& n : PopupTable()) {
-        if (std::string(n.name) == "LevelClear") continue;  // takes touches only once its buttons show; its own tests cover it
+        // The level-clear screen takes touches only once its buttons are up (its own tests).
+        if (std::string(n.name) == "LevelClear") continue;
         SCOPED_TRACE(n.name);
         const std::string name = n.name;
         PopupScreen* popup = ui->GetUI(name);
@@ -223,12 +224,39 @@ TEST_F(ScenePopupsTest, ActionsThatChainTheNextConfirmationKeepIt) {
     EXPECT_FALSE(confirm->IsShown());
 }
 
-TEST_F(ScenePopupsTest, TheLevelEndMessageStillShowsOverTheBoard) {
-    BuildScene();
-    ui->OpenLevelFailPopup(eFailCase::TimeOver);
-    Engine::RunFrames(2);
-    EXPECT_EQ(ui->shownMessage(), "Time's up \xe2\x80\x94 try again");
-    EXPECT_EQ(Util::PopupCount(), 1);
+// The tray's clear and loss open the real level-end screens over the board, the fail screen with
+// its reason; no stand-in message shows, and nothing moves on by itself.
+TEST_F(ScenePopupsTest, TheLevelEndOpensTheClearOrTheFailScreen) {
+    struct Case {
+        const char* name;
+        bool clear;
+        eFailCase failCase;
+        const char* reasonKey;
+    };
+    const Case cases[] = {
+        {"clear", true, eFailCase::SpaceFull, nullptr},
+        {"tray full", false, eFailCase::SpaceFull, "popup_fail_script_1"},
+        {"time over", false, eFailCase::TimeOver, "popup_fail_script_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildScene();
+        if (c.clear) ui->OpenLevelClearPopup();
+        else ui->OpenLevelFailPopup(c.failCase);
+        Engine::RunFrames(30);
+        const std::string screen = c.clear ? "LevelClear" : "LevelFail";
+        EXPECT_EQ(ui->OpenPopupNames(), std::vector<std::string>{screen});
+        EXPECT_EQ(Util::PopupCount(), 1);
+        EXPECT_TRUE(ui->isLevelEnding());
+        EXPECT_EQ(ui->shownMessage(), "");
+        if (c.reasonKey) {
+            EXPECT_EQ(Label("LevelFail/failDescText"), Util::GetText_Localized(c.reasonKey));
+        }
+        Engine::RunFrames(600);
+        EXPECT_EQ(ui->OpenPopupNames(), std::vector<std::string>{screen}) << "it waits for the player";
+        tn::test::ResetWorld();
+        SetUp();
+    }
 }
 
 // A rewarded ad asked for offline opens the scene's network notice, pays nothing, and the notice

@@ -1,0 +1,251 @@
+// The driver scenarios of tests/scenarios/<Name>.txt against the real game, each on hand-made stage
+// files of its own (tests/scenarios/<Name>/, layered over the shipped assets). Every reply is checked
+// for `ok` (a line whose comment says "fails" must answer ok:false); tagged lines ("@name") are then
+// checked for what they say.
+#include "Scenario.h"
+#include "TestPaths.h"
+
+#include <map>
+#include <regex>
+
+using scenario::ScenarioTest;
+
+namespace {
+
+struct FlowScript {
+    std::string text;
+    std::vector<std::string> commands;   // one per reply, in order
+    std::vector<bool> fails;             // the reply must be ok:false
+    std::map<std::string, size_t> tags;  // "@name" -> reply index
+};
+
+std::filesystem::path FlowScenarioDir() { return std::filesystem::path(TN_TEST_DATA_DIR) / "scenarios"; }
+
+FlowScript LoadFlowScript(const std::string& name) {
+    std::ifstream in(FlowScenarioDir() / (name + ".txt"));
+    FlowScript s;
+    static const std::regex tag(R"(@(\w+))");
+    for (std::string line; std::getline(in, line);) {
+        s.text += line + "\n";
+        const std::string command = line.substr(0, line.find('#'));
+        if (command.find_first_not_of(" \t") == std::string::npos) continue;
+        const std::string comment = line.find('#') == std::string::npos ? "" : line.substr(line.find('#'));
+        std::smatch m;
+        if (std::regex_search(comment, m, tag)) s.tags[m[1]] = s.commands.size();
+        s.fails.push_back(comment.find("fails") != std::string::npos);
+        s.commands.push_back(command);
+    }
+    return s;
+}
+
+std::vector<std::string> FlowTypes(const nlohmann::json& tiles) {
+    std::vector<std::string> out;
+    for (const auto& t : tiles) out.push_back(t["type"]);
+    return out;
+}
+
+// The board tile at (x, y) of file layer 0, or null.
+nlohmann::json FlowBoardTile(const nlohmann::json& dump, float x, float y) {
+    for (const auto& t : dump["board"])
+        if (t["layer"] == 0 && t["x"] == x && t["y"] == y) return t;
+    return nullptr;
+}
+
+class FlowScenario : public ScenarioTest {
+protected:
+    // Runs the named scenario on the stage files of `stages` (its own name when empty); every
+    // reply's `ok` is checked here.
+    void RunFlow(const std::string& name, const std::string& stages = "", const std::string& extraArgs = "") {
+        script = LoadFlowScript(name);
+        ASSERT_FALSE(script.commands.empty()) << name;
+        std::string args = extraArgs;
+        const std::filesystem::path overlayDir = FlowScenarioDir() / (stages.empty() ? name : stages);
+        if (std::filesystem::exists(overlayDir)) args += " --assets-overlay '" + overlayDir.string() + "'";
+        result = Run(script.text, args);
+        ASSERT_EQ(result.replies.size(), script.commands.size()) << result.log;
+        bool anyFails = false;
+        for (size_t i = 0; i < result.replies.size(); ++i) {
+            EXPECT_EQ(result.replies[i]["ok"], !script.fails[i]) << script.commands[i] << " -> " << result.replies[i].dump();
+            anyFails = anyFails || script.fails[i];
+        }
+        EXPECT_EQ(result.exitCode, anyFails ? 1 : 0);
+    }
+    const nlohmann::json& R(const std::string& tag) const { return result.replies.at(script.tags.at(tag)); }
+    const nlohmann::json& Record(const std::string& tag) const { return R(tag)["gameData"]; }
+
+    FlowScript script;
+    scenario::Result result;
+};
+
+using FlowKinds = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(FlowScenario, TheBasicLessonWaitsForItsThreeTapsAndIdleSettlesMeanwhile) {
+    RunFlow("BasicLesson");
+    // The lesson holds the busy flag while it waits: `idle` answers as soon as nothing moves.
+    EXPECT_EQ(R("waits")["idle"], true);
+    EXPECT_EQ(R("waits")["waiting"], "lesson");
+    EXPECT_LT(R("waits")["frames"].get<int>(), 300) << "not the whole 30 s";
+    EXPECT_EQ(R("held")["isAnyActing"], true);
+
+    EXPECT_EQ(R("noTouch")["clicked"], true) << "the marked tile's button takes the press";
+    EXPECT_TRUE(R("stepKept")["tray"].empty()) << "but no tile lies under a touch: nothing is taken";
+    EXPECT_EQ(R("stepKept")["board"].size(), 6u);
+    EXPECT_EQ(R("secondStep")["waiting"], "lesson") << "one tap is one step";
+
+    EXPECT_EQ(R("released")["idle"], true);
+    EXPECT_EQ(R("released")["waiting"], nullptr);
+    EXPECT_EQ(R("played")["isAnyActing"], false);
+    EXPECT_TRUE(R("played")["tray"].empty()) << "the three marked tiles matched";
+    EXPECT_EQ(R("played")["board"].size(), 3u);
+    EXPECT_EQ(FlowTypes(R("freePlay")["tray"]), FlowKinds{"Tile_02"}) << "play is free after the lesson";
+}
+
+TEST_F(FlowScenario, UndoReturnsTheLastTileAndPutDownMovesTheFirstThree) {
+    RunFlow("Boosters");
+    EXPECT_EQ(R("undo")["clicked"], true);
+    EXPECT_EQ(FlowTypes(R("afterUndo")["tray"]), FlowKinds{"Tile_01"}) << "X stays, Y comes back";
+    const auto y = FlowBoardTile(R("afterUndo"), -2, 3);
+    ASSERT_FALSE(y.is_null()) << R("afterUndo").dump();
+    EXPECT_EQ(y["type"], "Tile_02");
+    EXPECT_EQ(y["touchable"], true);
+    EXPECT_EQ(Record("afterUndo")["undoItemCount"], 1);
+
+    EXPECT_EQ(FlowTypes(R("beforePutDown")["tray"]), (FlowKinds{"Tile_01", "Tile_01", "Tile_02", "Tile_03"}));
+    EXPECT_EQ(R("putDown")["clicked"], true);
+    EXPECT_EQ(FlowTypes(R("afterPutDown")["putDown"]), (FlowKinds{"Tile_01", "Tile_01", "Tile_02"}));
+    EXPECT_EQ(FlowTypes(R("afterPutDown")["tray"]), FlowKinds{"Tile_03"});
+    EXPECT_EQ(Record("afterPutDown")["putDownItemCount"], 0);
+    EXPECT_EQ(R("afterPutDown")["isAnyActing"], false);
+}
+
+TEST_F(FlowScenario, BoostersDoNothingWhileTheBoardDropsInOrAfterTheLoss) {
+    RunFlow("BoostersBlocked");
+    EXPECT_EQ(R("dropping")["isAnyActing"], true) << "the press came while the board dropped in";
+    EXPECT_EQ(Record("dropped")["shuffleItemCount"], 1);
+    EXPECT_EQ(FlowTypes(R("dropped")["board"]), FlowTypes(R("dropping")["board"])) << "not shuffled";
+
+    EXPECT_EQ(R("lost")["gameOver"], true);
+    EXPECT_TRUE(R("lost")["popups"].empty()) << "the presses came before the fail screen";
+    EXPECT_EQ(R("lost")["tray"].size(), 7u);
+    EXPECT_TRUE(R("lost")["putDown"].empty());
+    for (const char* count : {"putDownItemCount", "undoItemCount", "shuffleItemCount"}) {
+        EXPECT_EQ(Record("lost")[count], 1) << count;
+        EXPECT_EQ(Record("failScreen")[count], 1) << count;
+    }
+    EXPECT_EQ(R("failPutDown")["clicked"], false) << "the fail screen covers the boosters";
+    EXPECT_EQ(R("failScreen")["gameOver"], true);
+    EXPECT_EQ(R("failScreen")["tray"].size(), 7u);
+    EXPECT_EQ(R("failScreen")["popups"], nlohmann::json::array({"LevelFail"}));
+}
+
+TEST_F(FlowScenario, RecordSetWritesTheLiveRecordByTheFieldsOwnType) {
+    RunFlow("Record");
+    EXPECT_EQ(R("coin")["value"], 400);
+    EXPECT_EQ(R("coinGet")["value"], 400);
+    EXPECT_EQ(Record("dump")["coin"], 400) << "the dump reads the same record";
+    EXPECT_EQ(R("lives")["value"], 0);
+    EXPECT_EQ(R("flag")["value"], true);
+    EXPECT_DOUBLE_EQ(R("float")["value"].get<double>(), 12.5);
+    EXPECT_EQ(R("text")["value"], "2026-01-01 00:00:00");
+    EXPECT_EQ(R("unchanged")["value"], 400) << "refused values leave the field alone";
+    bool listed = false;
+    for (const auto& c : R("help")["commands"])
+        if (c["name"] == "record") listed = c["usage"].get<std::string>().find("record set FIELD VALUE") != std::string::npos;
+    EXPECT_TRUE(listed) << R("help").dump();
+}
+
+TEST_F(FlowScenario, ClearingStageTenFillsTheBoxAndTheChestPaysThirty) {
+    RunFlow("ClearStage10", "LevelClear");
+    EXPECT_EQ(R("opened")["popups"], nlohmann::json::array({"LevelClear"}));
+    EXPECT_EQ(R("progress")["text"], "10 / 10");
+    EXPECT_EQ(R("chest")["popups"], nlohmann::json::array({"LevelClear", "Reward"}));
+    EXPECT_EQ(R("emptied")["text"], "0 / 10") << "the box starts over once the chest has opened";
+    EXPECT_EQ(Record("chest")["coin"], 110) << "the chest grants the clear's 10 coins first";
+    EXPECT_EQ(R("claim")["clicked"], true);
+    EXPECT_EQ(Record("granted")["coin"], 140) << "and then flies its own 30";
+    EXPECT_EQ(R("continue")["clicked"], true);
+    EXPECT_EQ(R("next")["popups"], nlohmann::json::array());
+    EXPECT_EQ(R("next")["stage"]["index"], 11);
+    EXPECT_EQ(Record("next")["coin"], 140) << "nothing is paid twice";
+    EXPECT_EQ(R("stored")["value"], 11);
+}
+
+TEST_F(FlowScenario, ClearingStageTwentyOneOffersTheStarterPackBeforeThePayout) {
+    RunFlow("ClearStarterPack", "LevelClear");
+    EXPECT_EQ(R("offer")["popups"], nlohmann::json::array({"LevelClear", "StarterPack"}));
+    EXPECT_EQ(R("closeOffer")["clicked"], true);
+    EXPECT_EQ(R("afterOffer")["popups"], nlohmann::json::array({"LevelClear"}));
+    EXPECT_EQ(R("continue")["clicked"], true);
+    EXPECT_EQ(Record("paid")["coin"], 105) << "5 coins from stage 21";
+    EXPECT_EQ(R("paid")["stage"]["index"], 22);
+}
+
+TEST_F(FlowScenario, AClearPaysTenUpToStageTwentyThenFiveAndOneOnceEveryStageIsCleared) {
+    RunFlow("ClearPayouts", "LevelClear");
+    EXPECT_EQ(Record("chest20")["coin"], 110);
+    EXPECT_EQ(R("continue20")["clicked"], true);
+    EXPECT_EQ(Record("after20")["coin"], 140) << "10 for the clear and the chest's 30";
+    EXPECT_EQ(R("continue22")["clicked"], true);
+    EXPECT_EQ(Record("after22")["coin"], 145);
+    EXPECT_EQ(R("stored22")["value"], 23);
+    EXPECT_EQ(R("replay")["stage"]["subCount"], 3) << "the scenario's stage 170 is replayed";
+    EXPECT_EQ(R("continueReplay")["clicked"], true);
+    EXPECT_EQ(Record("afterReplay")["coin"], 146);
+    EXPECT_EQ(R("storedReplay")["value"], 9999) << "a replay advances nothing";
+}
+
+TEST_F(FlowScenario, AFullTrayOpensTheFailScreenAndItsContinuesGiveTilesBack) {
+    RunFlow("LevelFailContinues", "LevelFail", "--now \"2026-01-07 10:00:00\"");
+    EXPECT_EQ(R("failed")["popups"], nlohmann::json::array({"LevelFail"}));
+    EXPECT_EQ(R("failed")["gameOver"], true);
+    EXPECT_EQ(R("reason")["text"], "The tray is full!");
+
+    EXPECT_EQ(R("coinContinue")["clicked"], true);
+    EXPECT_EQ(Record("coinContinued")["coin"], 0) << "400 coins paid";
+    EXPECT_EQ(R("coinContinued")["putDown"].size(), 3u) << "three tiles back out of the tray";
+    EXPECT_EQ(R("coinContinued")["tray"].size(), 4u);
+    EXPECT_EQ(R("coinContinued")["gameOver"], false);
+    EXPECT_EQ(R("coinContinued")["popups"], nlohmann::json::array());
+
+    EXPECT_EQ(R("daily")["folder"], "StageData/DailyBonus/1/Wednesday");
+    EXPECT_EQ(R("dailyFailed")["popups"], nlohmann::json::array({"LevelFail"}));
+    EXPECT_EQ(R("adShowing")["ads"]["type"], "AddMove");
+    EXPECT_EQ(R("adShowing")["ads"]["showing"], true);
+    EXPECT_EQ(R("collect")["clicked"], true);
+    EXPECT_EQ(R("adContinued")["putDown"].size(), 2u) << "two tiles back after an ad";
+    EXPECT_EQ(R("adContinued")["tray"].size(), 5u);
+    EXPECT_EQ(Record("adContinued")["coin"], 0) << "an ad continue costs nothing";
+    EXPECT_EQ(Record("adContinued")["addMoveRewardedCount"], 1);
+    const double before = R("dailyFailed")["timer"], after = R("adContinued")["timer"];
+    EXPECT_GT(after, before + 9.0) << "10 more seconds on the daily clock";
+    EXPECT_LE(after, before + 10.0);
+
+    EXPECT_EQ(R("short")["clicked"], true);
+    EXPECT_EQ(R("shop")["popups"], nlohmann::json::array({"LevelFail", "Shop"})) << "399 coins: the shop instead";
+    EXPECT_EQ(Record("shop")["coin"], 399);
+    EXPECT_EQ(R("shop")["tray"].size(), 7u);
+    EXPECT_EQ(R("shop")["gameOver"], true);
+}
+
+TEST_F(FlowScenario, TheBotPlaysThroughTheLevelEndScreensAndHandsTheGameBackSettled) {
+    RunFlow("Autoplay");
+    const auto& levels = R("bot")["levels"];
+    ASSERT_EQ(levels.size(), 3u) << R("bot").dump();
+    const char* expected[] = {"clear", "fail", "fail"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(levels[i]["result"], expected[i]) << levels[i].dump();
+    EXPECT_EQ(levels[0]["taps"], 3) << "the lesson takes three tiles by taps where its finger points, the bot the other three";
+    EXPECT_EQ(levels[2]["stage"], 2) << "a retry of the lost stage";
+    EXPECT_EQ(R("bot")["cleared"], 1);
+
+    EXPECT_EQ(R("after")["isAnyActing"], false) << "never left busy";
+    EXPECT_EQ(R("after")["popups"], nlohmann::json::array());
+    EXPECT_EQ(R("after")["gameOver"], false);
+    EXPECT_EQ(R("after")["board"].size(), 7u) << "the next try is on the board";
+    EXPECT_EQ(Record("after")["coin"], 110) << "the clear's 10 coins";
+    // One life left: the first retry spends it, the second refills to five and spends one.
+    EXPECT_EQ(Record("after")["heartCount"], 4);
+    EXPECT_EQ(R("settled")["idle"], true);
+    EXPECT_LT(R("settled")["frames"].get<int>(), 60);
+}

@@ -1,7 +1,10 @@
 #include "storage/Files.h"
 
+#include "core/Clock.h"
 #include "core/EngineContext.h"
 #include "core/Log.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -269,6 +272,15 @@ std::string Files::Join(const std::string& a, const std::string& b) {
     const std::string left = head == std::string::npos ? "" : a.substr(0, head + 1);
     const std::string right = tail == std::string::npos ? "" : b.substr(tail);
     return left + "/" + right;
+}
+
+std::string Files::CopyAside(const std::string& path, std::string_view bytes) {
+    const DateTime now = Clock::Now();
+    const std::string base = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", path, now.year(), now.month(),
+                                         now.day(), now.hour(), now.minute(), now.second());
+    std::string aside = base;
+    for (int n = 1; Exists(aside); ++n) aside = fmt::format("{}-{}", base, n);
+    return WriteAtomic(aside, bytes) ? aside : std::string{};
 }
 
 } // namespace tn

@@ -26,6 +26,11 @@ public:
     // Deletes the temp files a killed writer left directly in `dir` (and below it when `recursive`).
     // Only for a directory no one else is writing to. Returns how many were removed.
     static int RemoveStaleTemps(const std::string& dir, bool recursive = false);
+    // Keeps a damaged file's bytes under a new name next to it, "<path>.corrupt-yyyyMMdd-HHmmss[-n]"
+    // (wall clock; a name nothing uses yet), written atomically. The file itself stays until its
+    // owner replaces it, so a crash at any moment leaves it or its replacement in place.
+    // The new name, or empty when the copy could not be written.
+    static std::string CopyAside(const std::string& path, std::string_view bytes);
 
     // Test seam: when set, every ReadAll first asks it; a non-zero errno fails that read as if
     // the system had (EMFILE, EIO, EACCES...). Empty restores normal reads.

@@ -51,16 +51,6 @@ void RoomBuildFileMarkUnreadable(const std::string& path) {
     u.paths.insert(path);
 }
 
-// "<path>.corrupt-yyyyMMdd-HHmmss[-n]", a name nothing uses yet.
-std::string RoomBuildFileAsideName(const std::string& path) {
-    const DateTime now = Clock::Now();
-    const std::string base = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", path, now.year(), now.month(),
-                                         now.day(), now.hour(), now.minute(), now.second());
-    std::string name = base;
-    for (int n = 1; Files::Exists(name); ++n) name = fmt::format("{}-{}", base, n);
-    return name;
-}
-
 } // namespace
 
 std::string RoomBuildFile::Directory() {
@@ -149,8 +139,8 @@ RoomBuildFile::LoadResult RoomBuildFile::Load(const std::string& path) {
     }
     result.data = RoomBuildData{};
     result.source = Source::Damaged;
-    const std::string aside = RoomBuildFileAsideName(path);
-    if (Files::WriteAtomic(aside, *bytes)) {
+    const std::string aside = Files::CopyAside(path, *bytes);
+    if (!aside.empty()) {
         result.keptAsidePath = aside;
         // The bytes are safe in their copy; the file goes so that no later reader takes it for progress.
         Files::Delete(path);

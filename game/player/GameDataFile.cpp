@@ -100,24 +100,6 @@ void RepairDateFields(GameData& d, std::vector<std::string>* problems) {
     }
 }
 
-// A name next to `path` that nothing uses yet: "<path>.corrupt-yyyyMMdd-HHmmss[-n]".
-std::string AsideName(const std::string& path) {
-    const DateTime now = Clock::Now();
-    const std::string base = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", path, now.year(), now.month(),
-                                         now.day(), now.hour(), now.minute(), now.second());
-    std::string name = base;
-    for (int n = 1; Files::Exists(name); ++n) name = fmt::format("{}-{}", base, n);
-    return name;
-}
-
-// Copies a damaged file's bytes to a new name. The file itself stays where it is until the caller
-// replaces it atomically, so a crash at any moment leaves it or its replacement in place.
-// Empty when the copy could not be written.
-std::string CopyAside(const std::string& path, const std::string& bytes) {
-    const std::string aside = AsideName(path);
-    return Files::WriteAtomic(aside, bytes) ? aside : std::string{};
-}
-
 // What reading one file gave.
 struct Read {
     enum class Kind { Good, Missing, Unreadable, Damaged } kind = Kind::Missing;
@@ -226,7 +208,7 @@ GameDataFile::LoadResult GameDataFile::Load(const std::string& path) {
     // What became of the file, for the one log line below.
     std::string state;
     if (main.kind == Read::Kind::Damaged) {
-        result.keptAsidePath = CopyAside(path, main.bytes);
+        result.keptAsidePath = Files::CopyAside(path, main.bytes);
         state = fmt::format("{} is damaged ({}); kept aside as {}", path, main.why,
                             result.keptAsidePath.empty() ? std::string("nowhere (the copy failed)") : result.keptAsidePath);
     } else if (main.kind == Read::Kind::Unreadable) {
@@ -251,7 +233,7 @@ GameDataFile::LoadResult GameDataFile::Load(const std::string& path) {
     std::string backupState = "there is none";
     if (spare.kind == Read::Kind::Damaged) {
         // A damaged backup is kept too; the next save writes a fresh one.
-        const std::string aside = CopyAside(backup, spare.bytes);
+        const std::string aside = Files::CopyAside(backup, spare.bytes);
         if (!aside.empty()) Files::Delete(backup);
         backupState = fmt::format("the backup is damaged too ({}), kept aside as {}", spare.why,
                                   aside.empty() ? std::string("nowhere (the copy failed)") : aside);

@@ -8,21 +8,6 @@
 
 using namespace tn;
 
-namespace {
-
-// The lobby's manager when there is one, else the level's.
-UIManagerBase* PiggyBankSceneManager() {
-    UIManagerBase* any = nullptr;
-    for (UIManagerBase* m : World::FindObjectsOfType<UIManagerBase>()) {
-        if (m->IsDestroying()) continue;
-        if (m->IsLobbyScene()) return m;
-        if (!any) any = m;
-    }
-    return any;
-}
-
-} // namespace
-
 void PiggyBankPopup::Awake() {
     PopupScreen::Awake();
     packageDataList = BMManager::Instance()->GetPiggyBankData();
@@ -35,7 +20,7 @@ void PiggyBankPopup::Awake() {
 
 UIManagerBase* PiggyBankPopup::Manager() {
     if (UIManagerBase* m = _uiManager.Get(); m && !m->IsDestroying()) return m;
-    _uiManager = PiggyBankSceneManager();
+    _uiManager = UIManagerBase::SceneUIManager();
     return _uiManager.Get();
 }
 

@@ -17,21 +17,6 @@
 
 using namespace tn;
 
-namespace {
-
-// The lobby's manager when there is one, else the level's.
-UIManagerBase* SceneManagerForRewards() {
-    UIManagerBase* any = nullptr;
-    for (UIManagerBase* m : World::FindObjectsOfType<UIManagerBase>()) {
-        if (m->IsDestroying()) continue;
-        if (m->IsLobbyScene()) return m;
-        if (!any) any = m;
-    }
-    return any;
-}
-
-} // namespace
-
 RewardPopup* RewardPopup::Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween) {
     _packageData = std::move(packageData);
     ClearItems();
@@ -50,7 +35,7 @@ void RewardPopup::ClearItems() {
 }
 
 void RewardPopup::Init() {
-    _uiManager = SceneManagerForRewards();
+    _uiManager = UIManagerBase::SceneUIManager();
     Ref<RewardPopup> self = this;
     if (Button* btn = rewardBtn.Get())
         btn->onClick += [self] {
@@ -64,7 +49,7 @@ void RewardPopup::Init() {
 
 void RewardPopup::OnRewardPressed() {
     SoundManager::PlaySound("Button");
-    if (!_uiManager) _uiManager = SceneManagerForRewards();
+    if (!_uiManager) _uiManager = UIManagerBase::SceneUIManager();
     UIManagerBase* manager = _uiManager.Get();
     if (_packageData && manager && manager->StackPackageData) manager->StackPackageData(*_packageData);
     else if (_packageData) Log::Warning("Reward popup: no scene manager to queue '{}' with", _packageData->name);

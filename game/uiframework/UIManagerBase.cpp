@@ -667,3 +667,13 @@ void RegisterUIManagerBaseStatics() {
         UIManagerBase::loadScene = nullptr;
     });
 }
+
+UIManagerBase* UIManagerBase::SceneUIManager() {
+    UIManagerBase* any = nullptr;
+    for (UIManagerBase* m : World::FindObjectsOfType<UIManagerBase>()) {
+        if (m->IsDestroying()) continue;
+        if (m->IsLobbyScene()) return m;
+        if (!any) any = m;
+    }
+    return any;
+}

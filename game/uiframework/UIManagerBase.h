@@ -149,6 +149,8 @@ public:
     // Launches one flying icon of `type` (its amount from the queue) from `startPoint` (screen
     // pixels) to `target`; false when the amount is not positive or there is no target.
     bool MakeRewardParticle(tn::Vector2 startPoint, tn::Transform* target, eRewardType type, float duration);
+    // The scene's manager for offers and rewards: the lobby's when there is one, else the level's.
+    static UIManagerBase* SceneUIManager();
     // The lobby answers true; the lobby's boosters fly to its play button.
     virtual bool IsLobbyScene() const { return false; }
     // The lobby's building canvas group, which stops blocking touches while rewards fly; none elsewhere.

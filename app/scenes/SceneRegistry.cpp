@@ -7,6 +7,7 @@
 #include "driver/Driver.h"
 #include "gallery/GalleryScene.h"
 #include "scenes/InGameScene.h"
+#include "scenes/LobbyStandInScene.h"
 #include "core/World.h"
 #include "serialize/JsonUtility.h"
 #include "support/Util.h"
@@ -20,6 +21,7 @@ void RegisterScenes() {
     SceneManager::Register("Loading", [](Scene&) {});
     RegisterGalleryScene();
     InGameScene::Register();
+    LobbyStandInScene::Register();
 }
 
 std::string StartSceneName() {

@@ -17,6 +17,8 @@ void RegisterGameDataFileStatics();
 void RegisterAdManagerStatics();
 void RegisterRoomBuildFileStatics();
 void RegisterMetaBaseStatics();
+void RegisterPiggyBankPopupStatics();
+void RegisterLevelClearPopupStatics();
 
 namespace {
 
@@ -54,6 +56,8 @@ void RegisterListed() {
     RegisterAdManagerStatics();
     RegisterRoomBuildFileStatics();
     RegisterMetaBaseStatics();
+    RegisterPiggyBankPopupStatics();
+    RegisterLevelClearPopupStatics();
 }
 
 } // namespace

@@ -12,7 +12,7 @@ TEST_F(PopupScenario, ClosedPopupsAreFoundByNameAndPressNothing) {
         "idle\n"
         "dump\n"                           // 2
         "press Confirm/confirmBtn\n"       // 3
-        "press LevelClear/exitBtn\n"       // 4
+        "press LevelClear/continueBtn\n"   // 4
         "press Shop/exitBtn\n"             // 5
         "press NoSuchPopup/exitBtn\n"      // 6: not there
         "idle\n"

@@ -17,6 +17,7 @@
 #include "meta/ShowBuildHistoryPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/popups/LevelClearTemplate.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
@@ -92,7 +93,7 @@ const std::vector<Row>& Rows() {
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
         {{"HeartPay", kOfferLayer}, &BuildPlain<HeartPayPopup>},
         {{"Interruption", kEngagementLayer}, &BuildPlain<InterruptionPopup>},
-        {{"LevelClear", kScreenLayer}, &BuildPlain<LevelClearPopup>},
+        {{"LevelClear", kScreenLayer}, &LevelClearTemplate::Build},
         {{"LevelFail", kScreenLayer}, &BuildPlain<LevelFailPopup>},
         {{"NoAds", kOfferLayer}, &BuildPlain<NoAdsPopup>},
         {{"Notice", kEngagementLayer}, &BuildPlain<NoticePopup>},

@@ -4,6 +4,8 @@
 #include "core/Engine.h"
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
+#include "economy/PiggyBankPopup.h"
+#include "levelend/LevelClearPopup.h"
 #include "game/ResetWorld.h"
 #include "player/GameData.h"
 #include "player/GameDataFile.h"
@@ -78,6 +80,10 @@ const std::vector<GameStatic>& Statics() {
              UIManagerBase::loadScene = [](bool, const std::string&, const std::string&, std::function<void()>) {};
          },
          [](const TestDirectory&) { return !UIManagerBase::resetMetaAfterCloudLoad && !UIManagerBase::loadScene; }},
+        {"PiggyBankPopup thresholds", [](const TestDirectory&) { PiggyBankPopup::amounts = {10, 20}; },
+         [](const TestDirectory&) { return PiggyBankPopup::amounts[0] == 250 && PiggyBankPopup::amounts[1] == 500; }},
+        {"LevelClearPopup hooks", [](const TestDirectory&) { LevelClearPopup::isBuildableMetaExist = [] { return true; }; },
+         [](const TestDirectory&) { return !LevelClearPopup::IsBuildableMetaExist(); }},
         {"GameDataFile unreadable files", [](const TestDirectory& dir) {
              const std::string path = dir.Write("GameData.txt", "{}");
              tn::Files::SetReadFault([path](const std::string& p) { return p == path ? EIO : 0; });

@@ -7,13 +7,16 @@
 #include "core/Screen.h"
 #include "render/RenderPipeline.h"
 #include "storage/Files.h"
+#include "storage/PlayerPrefs.h"
 #include "templates/popups/PopupTemplates.h"
+#include "levelend/LevelClearPopup.h"
 #include "uiframework/ConfirmPopup.h"
 
 #include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using namespace tn;
 using popuptest::ScenePopupTest;
@@ -79,7 +82,8 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
         if (!dir.empty()) std::filesystem::create_directories(dir);
 
         std::vector<std::string> names;
-        for (const PopupTemplates::Entry& e : PopupTemplates::Entries()) names.push_back(e.name);
+        for (const PopupTemplates::Entry& e : PopupTemplates::Entries())
+            if (std::string(e.name) != "LevelClear") names.push_back(e.name);  // a screen of its own, below
         names.push_back("Confirm:save");  // the confirmation with a question of its own
         for (const std::string& entry : names) {
             SCOPED_TRACE(entry);
@@ -169,5 +173,67 @@ TEST_F(PopupPictureTest, OpeningGrowsThePanelFromTheCentreWithoutStrayPixels) {
         EXPECT_LT(Share(p, {at.x, at.y + margin.y + 60}, {1000, 100}, Cream), 0.001);
         EXPECT_LT(Share(p, {at.x, at.y - margin.y - 60}, {1000, 100}, Cream), 0.001);
         EXPECT_LT(Share(p, {at.x - margin.x - 30, at.y}, {40, 300}, Cream), 0.001);
+    }
+}
+
+// The level-clear screen halfway through its coin count-up, on a tenth stage with the chest grown
+// in the middle of the screen (no way out before it has paid), and at its end with the buttons.
+TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    auto gold = [](const PopupPicture& p, int x, int y) { return p.R(x, y) > 200 && p.G(x, y) > 150 && p.B(x, y) < 110; };
+    auto green = [](const PopupPicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
+    struct Shot {
+        const char* file;
+        int stage;
+        std::function<bool(const LevelClearPopup&)> reached;
+    };
+    const Shot cases[] = {
+        {"LevelClear-count", 5,
+         [](const LevelClearPopup& c) {
+             const int shown = std::stoi(c.coinText->text());
+             return shown > 102 && shown < 108;
+         }},
+        {"LevelClear-chest", 10, [](const LevelClearPopup& c) { return c.chest->localScale().x > 2.9f; }},
+        {"LevelClear-piggy", 11,
+         [](const LevelClearPopup& c) { return c.piggyBankAmountText->text() == "14"; }},
+        {"LevelClear-end", 5, [](const LevelClearPopup& c) { return c.homeBtn->transform()->localScale().x > 0.99f; }},
+    };
+    for (const Shot& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+        PlayerPrefs::SetInt("StageIndex", c.stage);
+        BuildScene();
+        Engine::RunFrames(2);
+        auto* popup = ui->GetUI<LevelClearPopup>("LevelClear");
+        ASSERT_NE(popup, nullptr);
+        popup->ScreenOn(true, 0.25f);
+        ASSERT_TRUE(Engine::RunUntil([&] { return c.reached(*popup); }, 900));
+        const PopupPicture p = Grab();
+        if (shots) {
+            std::filesystem::create_directories(std::string(shots) + "/levelclear");
+            EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/levelclear/{}.png", shots, c.file)));
+        }
+        // The panel is there, cream at its left edge.
+        EXPECT_GT(Share(p, {-400, 40}, {30, 120}, Cream), 0.6);
+        const double bottomGreen = Share(p, {155, -485}, {300, 80}, green);
+        if (std::string(c.file) == "LevelClear-chest") {
+            // The chest, three times its size, covers the screen's middle in wood and gold.
+            EXPECT_GT(Share(p, {0, 0}, {300, 200}, gold), 0.1);
+            EXPECT_LT(bottomGreen, 0.05) << "no way out before the chest has paid";
+        } else if (std::string(c.file) == "LevelClear-count") {
+            // The reward item's coin sits on its tray while its shower still flies to the counter.
+            EXPECT_GT(Share(p, {0, 410}, {200, 200}, gold), 0.2);
+        } else if (std::string(c.file) == "LevelClear-piggy") {
+            // The pink piggy bank, with coins dropping into it.
+            auto pink = [](const PopupPicture& p, int x, int y) {
+                return p.R(x, y) > 200 && p.G(x, y) > 110 && p.G(x, y) < 200 && p.B(x, y) > 130 && p.R(x, y) > p.B(x, y) + 20;
+            };
+            EXPECT_GT(Share(p, {-240, 64}, {220, 200}, pink), 0.12);
+            EXPECT_LT(bottomGreen, 0.05);
+        } else {
+            EXPECT_GT(bottomGreen, 0.5) << "the next-level button in the popups' green";
+        }
+        Engine::Shutdown();
+        Display::Close();
     }
 }

@@ -36,6 +36,8 @@ namespace {
 struct PopupName {
     const char* name;
     std::function<bool(PopupScreen*)> isOfClass;
+    // False for a screen that is left only by its own buttons (covered by its own tests).
+    bool hasCloseButton = true;
 };
 
 template <typename T> std::function<bool(PopupScreen*)> Is() {
@@ -53,7 +55,7 @@ const std::vector<PopupName>& PopupTable() {
         {"EndlessGift", Is<EndlessGiftPopup>()},
         {"HeartPay", Is<HeartPayPopup>()},
         {"Interruption", Is<InterruptionPopup>()},
-        {"LevelClear", Is<LevelClearPopup>()},
+        {"LevelClear", Is<LevelClearPopup>(), false},
         {"LevelFail", Is<LevelFailPopup>()},
         {"NoAds", Is<NoAdsPopup>()},
         {"Notice", Is<NoticePopup>()},
@@ -86,7 +88,7 @@ TEST_F(ScenePopupsTest, EveryNameResolvesToAClosedPopupOfItsClassUnderTheSceneCa
         EXPECT_FLOAT_EQ(popup->CanvasGroupOf()->alpha(), 0);
         EXPECT_FALSE(popup->CanvasGroupOf()->interactable);
         EXPECT_FALSE(popup->CanvasGroupOf()->blocksRaycasts);
-        EXPECT_NE(popup->ExitButton(), nullptr);
+        EXPECT_EQ(popup->ExitButton() != nullptr, n.hasCloseButton);
     }
     EXPECT_EQ(Util::PopupCount(), 0);
     EXPECT_TRUE(ui->OpenPopupNames().empty());
@@ -96,6 +98,7 @@ TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithI
     BuildScene();
     const Vector2 boardPoint{270, 400};  // on the board, under the popup's backdrop
     for (const PopupName& n : PopupTable()) {
+        if (!n.hasCloseButton) continue;
         SCOPED_TRACE(n.name);
         const std::string name = n.name;
         PopupScreen* popup = ui->GetUI(name);

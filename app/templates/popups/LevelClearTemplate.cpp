@@ -1,0 +1,174 @@
+#include "templates/popups/LevelClearTemplate.h"
+
+#include "core/GameObject.h"
+#include "core/RectTransform.h"
+#include "core/World.h"
+#include "levelend/LevelClearPopup.h"
+#include "render/Sprite.h"
+#include "support/Util.h"
+#include "templates/RewardPopupTemplate.h"
+#include "templates/popups/PopupLook.h"
+#include "templates/popups/PopupTemplates.h"
+#include "ui/Button.h"
+#include "ui/HorizontalLayoutGroup.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+using namespace tn;
+
+namespace {
+
+constexpr Vector2 kClearPanel{940, 1320};
+constexpr Color kClearTray = Color::FromRGB(0xFFFDF7);
+constexpr Color kClearCream = Color::FromRGB(0xFAF1E3);
+constexpr Color kClearInk = Color::FromRGB(0x5A3A22);
+
+GameObject* ClearBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->SetAnchoredRect(anchor, position, size);
+    return go;
+}
+
+Image* ClearPicture(GameObject* go, const std::string& sprite, Color tint = Color::white(), float border = 0) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(sprite);
+    if (border > 0 && img->sprite) {
+        img->sprite->border = {border, border, border, border};
+        img->type = ImageType::Sliced;
+    }
+    img->SetColor(tint);
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* ClearLabel(GameObject* go, const std::string& text, float size, Color color, Alignment align) {
+    auto* label = go->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(align);
+    label->SetDisplayFace(true);
+    label->SetBold(true);
+    label->raycastTarget = false;
+    return label;
+}
+
+// A counter pill above the panel: an icon and its number.
+Text* ClearCounter(const std::string& name, Transform* root, float x, const std::string& icon,
+                   const std::string& iconName, const std::string& textName, Transform** iconTrm) {
+    GameObject* pill = ClearBox(name, root, {0.5f, 1}, {x, -92}, {360, 112});
+    ClearPicture(pill, "Sprites/UI/Panel", kClearTray, 32);
+    GameObject* iconGo = ClearBox(iconName, pill->transform(), {0, 0.5f}, {62, 0}, {92, 92});
+    Image* img = ClearPicture(iconGo, icon);
+    img->preserveAspect = true;
+    *iconTrm = iconGo->transform();
+    return ClearLabel(ClearBox(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, kClearInk,
+                      Alignment::MiddleCenter);
+}
+
+} // namespace
+
+GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transform* parent) {
+    BuildScope scope;  // fields first, then the creation steps
+    PopupLook::Frame f = PopupLook::Build(name, parent, kClearPanel);
+    // The way out is one of the two buttons, never a plain close.
+    f.exitBtn->gameObject()->SetActive(false);
+    f.title->gameObject()->name = "topText";
+    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    Transform* root = f.root->transform();
+    Transform* panel = f.container;
+
+    auto* popup = f.root->AddComponent<LevelClearPopup>();
+    popup->layer = layer;
+    // The screen fades in as a whole; its parts grow in one after another.
+    popup->topText = f.title;
+
+    // The counters that the level's coin and life flights land on, on a bar over the level's own.
+    ClearPicture(ClearBox("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", kClearCream, 32);
+    Transform* coinIcon = nullptr;
+    Transform* lifeIcon = nullptr;
+    popup->coinText = ClearCounter("coinCounter", root, -250, "Sprites/InlineIcons/Coin", "coinImgTrm", "coinText",
+                                   &coinIcon);
+    popup->lifeText = ClearCounter("lifeCounter", root, 250, "Sprites/InlineIcons/Heart", "lifeImgTrm", "lifeText",
+                                   &lifeIcon);
+    popup->coinImgTrm = coinIcon;
+    popup->lifeImgTrm = lifeIcon;
+
+    // The reward row on its lighter tray; the piggy coins start from its middle.
+    ClearPicture(ClearBox("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", kClearTray, 32);
+    GameObject* row = ClearBox("rewardContent", panel, {0.5f, 0.5f}, {0, 330}, {820, 380});
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 16;
+    layout->childAlignment = Alignment::MiddleCenter;
+    popup->rewardContent = row->transform();
+    popup->rewardUIPrefab = RewardPopupTemplate::ITEM_PATH;
+    popup->coinParent = ClearBox("coinParent", panel, {0.5f, 0.5f}, {0, 330}, {10, 10})->transform();
+
+    // Watch an ad to double the coins: the film icon and "x2".
+    Text* twiceLabel = nullptr;
+    Button* twice = PopupLook::AddButton(panel, "doubleCoinBtn", PopupLook::ButtonColor::Blue, {0, -250}, {560, 140},
+                                         &twiceLabel, "doubleText");
+    twiceLabel->SetText(Util::GetText_Localized("popup_levelClear_double"));
+    twiceLabel->rectTransform()->Stretch(150, 22, 40, 12);
+    ClearPicture(ClearBox("film", twice->transform(), {0.5f, 0.5f}, {-150, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+    popup->doubleCoinBtn = twice;
+
+    // Home on the left, the next level (the primary button) on the right.
+    const float buttonsY = PopupLook::BottomButtonPosition(kClearPanel).y;
+    Text* homeLabel = nullptr;
+    Button* home = PopupLook::AddButton(panel, "homeBtn", PopupLook::ButtonColor::Red, {-255, buttonsY},
+                                        {310, PopupLook::kButtonHeight}, &homeLabel, "homeText");
+    homeLabel->SetText(Util::GetText_Localized("popup_levelClear_home"));
+    popup->homeBtn = home;
+    GameObject* mark = ClearBox("buildableMark", home->transform(), {1, 1}, {-14, -10}, {86, 86});
+    ClearPicture(mark, "Sprites/LevelClear/BuildableMark");
+    popup->buildableMark = mark->transform();
+
+    Text* nextLabel = nullptr;
+    Button* next = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {155, buttonsY},
+                                        {470, PopupLook::kButtonHeight}, &nextLabel, "continueText");
+    nextLabel->SetText(Util::GetText_Localized("popup_levelClear_continue"));
+    popup->continueBtn = next;
+
+    // The piggy bank panel: the pig with its coin slot and what it holds.
+    GameObject* piggy = ClearBox("piggyBankPanel", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
+    ClearPicture(piggy, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
+    GameObject* pig = ClearBox("piggyBankIcon", piggy->transform(), {0.5f, 0.5f}, {-240, 4}, {240, 216});
+    Image* pigImg = ClearPicture(pig, "Sprites/LevelClear/PiggyBank");
+    pigImg->preserveAspect = true;
+    popup->piggyBankIcon = pig->transform();
+    popup->piggyBankCoinTargetPoint =
+        ClearBox("piggyBankCoinTargetPoint", pig->transform(), {0.5f, 0.5f}, {-5, 52}, {10, 10})->transform();
+    ClearLabel(ClearBox("piggyBankCaption", piggy->transform(), {0.5f, 0.5f}, {110, 48}, {460, 70}),
+               Util::GetText_Localized("popup_levelClear_piggy"), 46, kClearInk, Alignment::MiddleCenter);
+    Image* piggyCoin = ClearPicture(ClearBox("piggyBankCoin", piggy->transform(), {0.5f, 0.5f}, {10, -36}, {72, 72}),
+                                    "Sprites/InlineIcons/Coin");
+    piggyCoin->preserveAspect = true;
+    popup->piggyBankAmountText = ClearLabel(ClearBox("piggyBankAmountText", piggy->transform(), {0.5f, 0.5f},
+                                                     {170, -36}, {240, 80}),
+                                            "0", 58, kClearInk, Alignment::MiddleLeft);
+    popup->piggyBankPanel = piggy->transform();
+
+    // The progress towards the chest; last in the panel so the chest draws over the buttons when
+    // it grows in the middle of the screen.
+    GameObject* box = ClearBox("progressBox", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
+    ClearPicture(box, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
+    popup->progressText = ClearLabel(ClearBox("progressText", box->transform(), {0.5f, 0.5f}, {-80, 46}, {520, 76}),
+                                     "0 / 10", 54, kClearInk, Alignment::MiddleCenter);
+    GameObject* track = ClearBox("progressTrack", box->transform(), {0.5f, 0.5f}, {-80, -34}, {560, 60});
+    ClearPicture(track, "Sprites/LevelClear/ProgressBar", Color::white(), 28);
+    GameObject* fill = GameObject::CreateUI("progressBar", track->transform());
+    fill->rectTransform()->Stretch(8, 9, 8, 9);
+    Image* bar = ClearPicture(fill, "Sprites/LevelClear/ProgressFill");
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillOrigin = 0;
+    bar->SetFillAmount(0);
+    popup->progressBar = bar;
+    GameObject* chest = ClearBox("chest", box->transform(), {0.5f, 0.5f}, {300, 4}, {190, 171});
+    Image* chestImg = ClearPicture(chest, "Sprites/LevelClear/Chest");
+    chestImg->preserveAspect = true;
+    popup->chest = chest->transform();
+    popup->progressBox = box->transform();
+    return f.root;
+}

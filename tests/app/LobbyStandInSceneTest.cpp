@@ -1,0 +1,144 @@
+// The bare lobby and the stand-in scene change: its play button starts the level through the
+// scene-change hook, the switch saves the record, and the caller's callback runs once, after the
+// new scene has run its first frame.
+#include "game/ResetWorld.h"
+
+#include "core/Application.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/SceneManager.h"
+#include "engine/storage/LogCapture.h"
+#include "engine/storage/TestDirectory.h"
+#include "ingame/InGameUIManager.h"
+#include "platform/Localization.h"
+#include "platform/Network.h"
+#include "render/Display.h"
+#include "scenes/InGameScene.h"
+#include "scenes/LobbyStandInScene.h"
+#include "storage/PlayerPrefs.h"
+#include "ui/EventSystem.h"
+#include "ui/Text.h"
+#include "uiframework/UIManagerBase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace tn;
+
+namespace {
+
+class LobbyStandInFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::SetPersistentDataPath(data.Path());
+        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
+        Clock::SetVirtual(true);
+        Clock::Set(DateTime::FromParts(2026, 1, 7, 9, 30, 15));
+        Localization::SetLanguage("en");
+        Network::SetReachable(true);
+        Display::OpenNull();
+        InGameScene::Register();
+        LobbyStandInScene::Register();
+    }
+    void TearDown() override { tn::test::ResetWorld(); }
+
+    static GameObject* Find(const std::string& tail) {
+        for (Scene* scene : SceneManager::loadedScenes()) {
+            std::vector<Transform*> stack;
+            for (GameObject* root : scene->GetRootGameObjects()) stack.push_back(root->transform());
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                const std::string path = t->gameObject()->Path();
+                if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0)
+                    return t->gameObject();
+                for (Transform* child : t->children())
+                    if (child) stack.push_back(child);
+            }
+        }
+        return nullptr;
+    }
+    std::string SavedRecord() const {
+        std::ifstream in(data / "GameData.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    test::TestDirectory data;
+    test::LogCapture log;
+};
+
+TEST_F(LobbyStandInFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    GameObject* title = Find("titleText");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->text(), "Lobby");
+
+    std::vector<std::string> asked;
+    auto installed = UIManagerBase::loadScene;
+    ASSERT_TRUE(installed) << "registering the lobby fills the hook";
+    UIManagerBase::loadScene = [&](bool on, const std::string& key, const std::string& scene, std::function<void()> cb) {
+        asked.push_back(scene);
+        installed(on, key, scene, std::move(cb));
+    };
+    ASSERT_TRUE(EventSystem::current()->Click(Find("playBtn")));
+    EXPECT_EQ(asked, std::vector<std::string>{"InGame"});
+    Engine::RunFrames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "InGame");
+    InGameUIManager* ui = InGameUIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->isInitialized()) << "the level scene sets itself up and starts the stage";
+}
+
+TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewScenesFirstFrame) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    int runs = 0;
+    bool levelWasSetUp = false;
+    std::string sceneAtCallback;
+    UIManagerBase::loadScene(true, "loading_script_load", "InGame", [&] {
+        ++runs;
+        sceneAtCallback = SceneManager::activeSceneName();
+        InGameUIManager* ui = InGameUIManager::Instance();
+        levelWasSetUp = ui && ui->isInitialized();
+    });
+    EXPECT_EQ(runs, 0) << "not before the switch";
+    Engine::RunFrames(1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "InGame");
+    EXPECT_EQ(runs, 0) << "not before the new scene has run a frame";
+    Engine::RunFrames(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(sceneAtCallback, "InGame");
+    EXPECT_TRUE(levelWasSetUp);
+}
+
+TEST_F(LobbyStandInFixture, LeavingTheLevelSavesTheRecordFirst) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("InGame"));
+    Engine::RunFrames(2);
+    InGameUIManager* ui = InGameUIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ui->gameData.coin = 4321;
+    UIManagerBase::loadScene(true, "loading_script_load", "Lobby", nullptr);
+    EXPECT_NE(SavedRecord().find("\"coin\":4321"), std::string::npos);
+    Engine::RunFrames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
+}
+
+TEST_F(LobbyStandInFixture, AnUnknownSceneLeavesEverythingAsItIs) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    bool ran = false;
+    UIManagerBase::loadScene(true, "loading_script_load", "Nowhere", [&] { ran = true; });
+    Engine::RunFrames(5);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
+    EXPECT_FALSE(ran);
+    ASSERT_FALSE(log.Problems().empty());
+    EXPECT_NE(log.Problems().back().find("Nowhere"), std::string::npos);
+}
+
+} // namespace

@@ -44,7 +44,8 @@ void SceneLoader::OnDestroy() {
 }
 
 void SceneLoader::BuildOverlay() {
-    GameObject* go = gameObject();
+    // The loader's own object has a plain transform; the overlay is a root canvas beneath it.
+    GameObject* go = GameObject::CreateUI("LoadingCanvas", gameObject()->transform());
     auto* canvas = go->AddComponent<Canvas>();
     canvas->sortingOrder = OVERLAY_SORTING_ORDER;
 

@@ -1,6 +1,7 @@
 #include "lobby/TitleUI.h"
 
 #include "board/StageManager.h"
+#include "common/GameStatics.h"
 #include "common/PrefKeys.h"
 #include "core/Application.h"
 #include "core/Log.h"
@@ -178,4 +179,12 @@ void TitleUI::LogEcountData(const GameData& gameData) {
          "Defalut_RoomNumber", gameData.roomIndex, "Defalut_RoomName", roomName, "Defalut_Currency", gameData.coin,
          "Defalut_ItemPutDownCount", gameData.putDownItemCount, "Defalut_ItemShuffleCount", gameData.shuffleItemCount,
          "Defalut_ItemUndoCount", gameData.undoItemCount});
+}
+
+void RegisterTitleUIStatics() {
+    GameStatics::Register("TitleUI providers", [] {
+        TitleUI::requestPermission = nullptr;
+        TitleUI::checkForUpdate = nullptr;
+        TitleUI::isRemoteConfigProcessCompleted = nullptr;
+    });
 }

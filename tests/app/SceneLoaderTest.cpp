@@ -151,6 +151,15 @@ TEST_F(SceneLoaderFixture, NoButtonReachesTheLobbyWhileItIsBeingReplaced) {
     EXPECT_EQ(clicks, 0);
     ASSERT_TRUE(FinishChange());
     EXPECT_EQ(SceneManager::activeSceneName(), "InGame");
+
+    // The same tap with no change under way presses the button: it was aimed right.
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    play = FindByName("playBtn");
+    ASSERT_NE(play, nullptr);
+    play->GetComponent<Button>()->onClick += [&] { ++clicks; };
+    Input::QueueTap(at);
+    Engine::RunFrames(2);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(SceneLoaderFixture, NoTapReachesTheBoardWhileTheLevelIsBeingLeft) {

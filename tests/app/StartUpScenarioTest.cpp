@@ -44,4 +44,18 @@ TEST_F(StartUpScenario, TheFirstLaunchPlaysAtOnceAndTheSecondOpensTheLobbyWithTh
 }
 
 
+TEST_F(StartUpScenario, FailingAndUnfilledAdsDoNotHoldTheTitle) {
+    for (const char* args : {"--ads-fill 0", "--ads-fail", "--offline --ads-fail"}) {
+        SCOPED_TRACE(args);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        auto r = Run("start\ndump\nquit\n", args);
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        ASSERT_EQ(r.replies.size(), 3u) << r.log;
+        for (auto& reply : r.replies) EXPECT_TRUE(reply["ok"]) << reply.dump();
+        EXPECT_EQ(r.replies[1]["scene"], "InGame");
+        EXPECT_LT(r.replies[1]["frame"].get<int>(), 30) << "the failed first loads end the wait, not its cap";
+    }
+}
+
 }  // namespace

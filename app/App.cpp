@@ -26,6 +26,7 @@
 #include "platform/HouseAdService.h"
 #include "platform/Network.h"
 #include "economy/BMManager.h"
+#include "lobby/TitleUI.h"
 #include "meta/MetaManager.h"
 #include "services/AdManager.h"
 #include "support/SoundManager.h"
@@ -85,6 +86,12 @@ bool OpenDisplay(const CommandLine& cl) {
     return true;
 }
 
+// The desktop's permission and update providers only log what a phone would be asked.
+void PlugInStartUpProviders() {
+    TitleUI::requestPermission = [](const std::string& permission) { Log::Info("permission asked: {}", permission); };
+    TitleUI::checkForUpdate = [] { Log::Info("update check: the desktop build updates with its package"); };
+}
+
 std::string FirstScene(const CommandLine& cl) { return cl.gallery ? "Gallery" : StartSceneName(); }
 
 int RunDriver(const CommandLine& cl) {
@@ -121,12 +128,15 @@ int RunApp(const CommandLine& cl) {
     BMManager::Instance();
     AdManager::Instance();
     MetaPieceTemplate::Register();
-    MetaManager::Instance()->SetDatas();
+    // The rooms are read by the title's start-up, after its version check.
+    MetaManager::Instance();
+    PlugInStartUpProviders();
 
     int code = 0;
     std::string first = FirstScene(cl);
     if (cl.autoplay > 0) {
-        SceneManager::LoadSceneNow(first);
+        if (cl.gallery) SceneManager::LoadSceneNow(first);
+        else if (std::string error = RunStartUp(); !error.empty()) Log::Error("autoplay: {}", error);
         RunAutoplay(cl.autoplay, std::cout);
     } else if (!cl.script.empty() || cl.driver) {
         if (cl.gallery) SceneManager::LoadSceneNow(first);

@@ -1,12 +1,11 @@
 #include "scenes/LobbyStandInScene.h"
 
-#include "core/Component.h"
 #include "core/GameObject.h"
-#include "core/Log.h"
+#include "board/StageManager.h"
+#include "lobby/SceneLoader.h"
 #include "core/RectTransform.h"
 #include "core/Scene.h"
 #include "core/SceneManager.h"
-#include "core/Time.h"
 #include "core/World.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
@@ -18,7 +17,6 @@
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
-#include "uiframework/UIManagerBase.h"
 
 using namespace tn;
 
@@ -28,64 +26,19 @@ constexpr Color kLobbyPaper = Color::FromRGB(0xF6E6CF);
 constexpr Color kLobbyWoodDark = Color::FromRGB(0x6F4A2C);
 constexpr Color kLobbyCream = Color::FromRGB(0xFAF1E3);
 
-// Survives the switch, waits until the new scene has run a frame, then runs the callback once.
-class LobbyStandInSceneChange : public Component {
-public:
-    std::string target;
-    std::function<void()> callback;
-
-    void Watch() {
-        Ref<LobbyStandInSceneChange> self = this;
-        _loaded = SceneManager::sceneLoaded->Subscribe([self](const std::string& name) {
-            LobbyStandInSceneChange* c = self.Get();
-            if (c && name == c->target && c->_switchedAt < 0) c->_switchedAt = Time::frameCount();
-        });
-    }
-
-protected:
-    void Update() override {
-        // The frame after the switch is the new scene's first; the callback follows it.
-        if (_switchedAt < 0 || Time::frameCount() <= _switchedAt + 1) return;
-        std::function<void()> once = std::move(callback);
-        callback = nullptr;
-        _loaded.Reset();
-        Object::Destroy(gameObject());
-        if (once) once();
-    }
-
-private:
-    Subscription _loaded;
-    int64_t _switchedAt = -1;
-};
-
 } // namespace
 
 void LobbyStandInScene::Register() {
     SceneManager::Register(NAME, [](Scene&) { Build(); });
-    InstallSceneChange();
+    // Scene changes from lower subsystems reach the loader through this hook.
+    SceneLoader::InstallSceneChangeHook();
 }
 
-void LobbyStandInScene::InstallSceneChange() {
-    UIManagerBase::loadScene = [](bool, const std::string&, const std::string& sceneName,
-                                  std::function<void()> callback) { ChangeScene(sceneName, std::move(callback)); };
-}
-
-void LobbyStandInScene::ChangeScene(const std::string& sceneName, std::function<void()> callback) {
-    if (!SceneManager::IsRegistered(sceneName)) {
-        Log::Warning("scene change: no scene '{}'; staying here", sceneName);
-        return;
+void LobbyStandInScene::StartLevel() {
+    if (StageManager* sm = World::FindObjectOfType<StageManager>()) {
+        sm->stageType = eStageType::Normal;
+        sm->LoadStage(false, nullptr);
     }
-    // The record is saved at every scene change.
-    if (UIManagerBase* ui = World::FindObjectOfType<UIManagerBase>()) ui->SaveData();
-    if (callback) {
-        GameObject* go = GameObject::Create("SceneChange");
-        SceneManager::DontDestroyOnLoad(go);
-        auto* change = go->AddComponent<LobbyStandInSceneChange>();
-        change->target = sceneName;
-        change->callback = std::move(callback);
-        change->Watch();
-    }
-    SceneManager::LoadScene(sceneName);
 }
 
 void LobbyStandInScene::Build() {
@@ -137,7 +90,6 @@ void LobbyStandInScene::Build() {
     label->SetFontSize(96);
     play->onClick += [] {
         SoundManager::PlaySound("Button");
-        if (UIManagerBase::loadScene) UIManagerBase::loadScene(true, "loading_script_load", "InGame", nullptr);
-        else ChangeScene("InGame", nullptr);
+        SceneLoader::Instance()->LoadScene(false, "", "InGame", [] { StartLevel(); });
     };
 }

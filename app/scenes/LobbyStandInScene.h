@@ -1,7 +1,6 @@
 #pragma once
 // The bare "Lobby": a warm backdrop, the title and a big play button that starts the next level
-// through the scene-change hook. It stands in for the real lobby and its scene loader, which
-// replace it: the same place also fills UIManagerBase::loadScene with a plain scene switch.
+// through the scene loader. It stands in for the real lobby, which replaces it.
 #include <functional>
 #include <string>
 
@@ -9,13 +8,10 @@ class LobbyStandInScene {
 public:
     static constexpr const char* NAME = "Lobby";
 
-    // Registers the scene and installs the scene change.
+    // Registers the scene and fills the scene-change hook with the loader.
     static void Register();
     // Builds the scene into the active scene.
     static void Build();
-    // Fills UIManagerBase::loadScene: save the record, switch to the scene, and run the callback
-    // once the new scene has run its first frame.
-    static void InstallSceneChange();
-    // The switch itself (what the hook runs).
-    static void ChangeScene(const std::string& sceneName, std::function<void()> callback);
+    // The level-start callback of the play button: the stored stage, as a normal level.
+    static void StartLevel();
 };

@@ -10,6 +10,11 @@
 #include "gallery/GalleryScene.h"
 #include "scenes/InGameScene.h"
 #include "scenes/LobbyStandInScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/TitleScene.h"
+#include "core/Engine.h"
+#include "lobby/SceneLoader.h"
+#include "lobby/TitleUI.h"
 #include "core/World.h"
 #include "serialize/JsonUtility.h"
 #include "support/Util.h"
@@ -18,17 +23,24 @@
 using namespace tn;
 
 void RegisterScenes() {
-    // Until the title start-up exists, a launch opens an empty "Title" scene.
-    SceneManager::Register("Title", [](Scene&) { GameObject::Create("Title"); });
-    SceneManager::Register("Loading", [](Scene&) {});
+    TitleScene::Register();
+    LoadingScene::Register();
+    SceneLoader::InstallSceneChangeHook();
     RegisterGalleryScene();
     InGameScene::Register();
     LobbyStandInScene::Register();
 }
 
-std::string StartSceneName() {
-    // Until the title start-up exists, a launch goes straight to a level, as a first launch does.
-    return SceneManager::IsRegistered("InGame") ? "InGame" : "Title";
+std::string StartSceneName() { return TitleScene::NAME; }
+
+std::string RunStartUp() {
+    const int before = SceneLoader::Instance()->ScenesReady();
+    if (!SceneManager::LoadSceneNow(StartSceneName())) return "no start scene";
+    // The title holds its load for at most its readiness cap; the rest is a few frames of loading.
+    const int maxFrames = static_cast<int>((TitleUI::READY_WAIT_CAP_SECONDS + 10) / Engine::kFixedDelta);
+    if (!Engine::RunUntil([before] { return SceneLoader::Instance()->ScenesReady() > before; }, maxFrames))
+        return "the start-up did not reach a playable scene";
+    return "";
 }
 
 void RegisterGameCommands(Driver& driver) {
@@ -43,13 +55,17 @@ void RegisterGameCommands(Driver& driver) {
             r["gameData"] = JsonUtility::ToJsonValue(ui->gameData);
         }
     });
+    // A scene change is busy from the overlay's showing to its caller's callback.
+    driver.busyChecks.push_back([] { return SceneLoader::HasInstance() && SceneLoader::Instance()->IsChanging(); });
     driver.busyChecks.push_back([] {
         UIManagerBase* ui = FindObjectOfType<UIManagerBase>();
         // A lesson holds the busy flag while it waits for its tap: that is a settled game.
         return ui && ((ui->IsAnyActing() && PlayerWait::Reason().empty()) || ui->IsAnyPopupAnimating());
     });
-    driver.Register("start", [](const Driver::Args&, Driver::Json&) -> std::string {
-        if (!SceneManager::LoadSceneNow(StartSceneName())) return "no start scene";
-        return "";
+    // Returns once the first playable scene is up and set up (the title's load has been let through).
+    driver.Register("start", [](const Driver::Args&, Driver::Json& reply) -> std::string {
+        std::string error = RunStartUp();
+        reply["scene"] = SceneManager::activeSceneName();
+        return error;
     });
 }

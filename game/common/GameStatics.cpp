@@ -19,6 +19,7 @@ void RegisterRoomBuildFileStatics();
 void RegisterMetaBaseStatics();
 void RegisterPiggyBankPopupStatics();
 void RegisterLevelClearPopupStatics();
+void RegisterTitleUIStatics();
 
 namespace {
 
@@ -58,6 +59,7 @@ void RegisterListed() {
     RegisterMetaBaseStatics();
     RegisterPiggyBankPopupStatics();
     RegisterLevelClearPopupStatics();
+    RegisterTitleUIStatics();
 }
 
 } // namespace

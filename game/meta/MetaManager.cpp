@@ -53,10 +53,16 @@ void MetaManager::Awake() {
     UIManagerBase::resetMetaAfterCloudLoad = [] {
         if (MetaManager::HasInstance()) MetaManager::Instance()->ResetDatasAfterLoadDatasFromCloud();
     };
+    UIManagerBase::recordSaved = [] {
+        if (MetaManager::HasInstance()) MetaManager::Instance()->SaveMetaBuildDatas();
+    };
 }
 
 void MetaManager::OnDestroy() {
-    if (_persistent) UIManagerBase::resetMetaAfterCloudLoad = nullptr;
+    if (_persistent) {
+        UIManagerBase::resetMetaAfterCloudLoad = nullptr;
+        UIManagerBase::recordSaved = nullptr;
+    }
 }
 
 void MetaManager::OnApplicationPause(bool paused) {

@@ -77,6 +77,8 @@ void AdManager::SetUpKind(AdKind kind) {
         _subscriptions.push_back(e.rewardEarned.Subscribe([this, mine](const std::string& u) { if (mine(u)) OnRewardedAdReceivedRewardEvent(u); }));
     }
     if (!service.IsReady(kind, unit)) service.Load(kind, unit);
+    else if (kind == AdKind::Rewarded) isRewardAdsLoadProcessCompleted = true;
+    else isInterAdsLoadProcessCompleted = true;
 }
 
 void AdManager::LoadInterstitial() { Service().Load(AdKind::Interstitial, interstitialAdUnitId); }
@@ -122,10 +124,14 @@ void AdManager::RewardAdsCustomEvent(const std::string& eventName, const std::st
     AnalyticsSystem::EventLog(eventName, {"Type", adType});
 }
 
-void AdManager::OnInterstitialLoadedEvent(const std::string&) { interRetryAttempt = 0; }
+void AdManager::OnInterstitialLoadedEvent(const std::string&) {
+    interRetryAttempt = 0;
+    isInterAdsLoadProcessCompleted = true;
+}
 
 void AdManager::OnInterstitialLoadFailedEvent(const std::string&, const std::string& error) {
     ++interRetryAttempt;
+    isInterAdsLoadProcessCompleted = true;  // a failed first load has ended too
     // The delayed reload (2^min(6, n) s) joins here with the ad pacing; until then a load is asked
     // again only when an ad closes or LoadInterstitial is called.
     Log::Info("interstitial failed to load ({}), {} in a row", error, interRetryAttempt);
@@ -145,10 +151,14 @@ void AdManager::OnInterstitialHiddenEvent(const std::string&) {
     adPlay = false;
 }
 
-void AdManager::OnRewardedAdLoadedEvent(const std::string&) { rewardRetryAttempt = 0; }
+void AdManager::OnRewardedAdLoadedEvent(const std::string&) {
+    rewardRetryAttempt = 0;
+    isRewardAdsLoadProcessCompleted = true;
+}
 
 void AdManager::OnRewardedAdLoadFailedEvent(const std::string&, const std::string& error) {
     ++rewardRetryAttempt;
+    isRewardAdsLoadProcessCompleted = true;
     // The delayed reload joins here too (see the interstitial's).
     Log::Info("rewarded ad failed to load ({}), {} in a row", error, rewardRetryAttempt);
 }

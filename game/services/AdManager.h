@@ -26,6 +26,9 @@ public:
     int32_t interRetryAttempt = 0;
     int32_t rewardRetryAttempt = 0;
     std::function<void()> rewardCallback;
+    // The first load of each kind has ended, loaded or failed (the title waits for both).
+    bool isRewardAdsLoadProcessCompleted = false;
+    bool isInterAdsLoadProcessCompleted = false;
 
     // Opens the "Network" confirmation popup; wired by the scene UI. When empty, an offline rewarded
     // request only logs.

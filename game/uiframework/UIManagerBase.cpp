@@ -349,6 +349,7 @@ void UIManagerBase::SaveData() {
     const std::string path = GameDataFile::PathInStorage(saveDataPath);
     if (path.empty()) return;
     GameDataFile::Save(path, gameData);
+    if (recordSaved) recordSaved();
 }
 
 void UIManagerBase::OnApplicationPause(bool pause) {
@@ -665,6 +666,7 @@ void RegisterUIManagerBaseStatics() {
     GameStatics::Register("UIManagerBase hooks", [] {
         UIManagerBase::resetMetaAfterCloudLoad = nullptr;
         UIManagerBase::loadScene = nullptr;
+        UIManagerBase::recordSaved = nullptr;
     });
 }
 

@@ -167,6 +167,9 @@ public:
     // --- Hooks filled by managers that arrive later; an empty hook is skipped with a log line ---
     // MetaManager.ResetDatasAfterLoadDatasFromCloud: re-read the room build files after a restore.
     static inline std::function<void()> resetMetaAfterCloudLoad;
+    // MetaManager.SaveMetaBuildDatas: the current room's build file is saved with every record
+    // save, so the two never disagree.
+    static inline std::function<void()> recordSaved;
     // SceneLoader.LoadScene(on, key, sceneName, callback): the only scene change.
     static inline std::function<void(bool on, const std::string& key, const std::string& sceneName,
                                      std::function<void()> callback)>

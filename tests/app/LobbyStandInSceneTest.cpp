@@ -1,7 +1,8 @@
-// The bare lobby and the stand-in scene change: its play button starts the level through the
-// scene-change hook, the switch saves the record, and the caller's callback runs once, after the
-// new scene has run its first frame.
+// The bare lobby: its play button starts the level through the scene loader, the scene-change hook
+// lower subsystems use reaches the same loader, and leaving a scene saves the record first.
 #include "game/ResetWorld.h"
+
+#include "core/World.h"
 
 #include "core/Application.h"
 #include "core/Clock.h"
@@ -17,6 +18,9 @@
 #include "render/Display.h"
 #include "scenes/InGameScene.h"
 #include "scenes/LobbyStandInScene.h"
+#include "scenes/LoadingScene.h"
+#include "lobby/SceneLoader.h"
+#include "board/StageManager.h"
 #include "storage/PlayerPrefs.h"
 #include "ui/EventSystem.h"
 #include "ui/Text.h"
@@ -44,7 +48,12 @@ protected:
         Network::SetReachable(true);
         Display::OpenNull();
         InGameScene::Register();
+        LoadingScene::Register();
         LobbyStandInScene::Register();
+    }
+    // Frames until the change under way has run its caller's callback (at most 10 s).
+    static bool FinishChange() {
+        return Engine::RunUntil([] { return !SceneLoader::Instance()->IsChanging(); }, 600);
     }
     void TearDown() override { tn::test::ResetWorld(); }
 
@@ -89,15 +98,26 @@ TEST_F(LobbyStandInFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
         installed(on, key, scene, std::move(cb));
     };
     ASSERT_TRUE(EventSystem::current()->Click(Find("playBtn")));
-    EXPECT_EQ(asked, std::vector<std::string>{"InGame"});
-    Engine::RunFrames(3);
+    EXPECT_TRUE(asked.empty()) << "the button goes to the loader itself";
+    EXPECT_TRUE(SceneLoader::Instance()->IsChanging());
+    ASSERT_TRUE(FinishChange());
     EXPECT_EQ(SceneManager::activeSceneName(), "InGame");
     InGameUIManager* ui = InGameUIManager::Instance();
     ASSERT_NE(ui, nullptr);
-    EXPECT_TRUE(ui->isInitialized()) << "the level scene sets itself up and starts the stage";
+    EXPECT_TRUE(ui->isInitialized()) << "the loader has the level scene set itself up";
+    StageManager* sm = World::FindObjectOfType<StageManager>();
+    ASSERT_NE(sm, nullptr);
+    EXPECT_TRUE(sm->IsLoading() || !sm->mapDataTexts.empty()) << "the play button's callback starts the stage";
+
+    // The hook that lower subsystems use goes through the same loader.
+    UIManagerBase::loadScene(true, "loading_script_load", "Lobby", nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{"Lobby"});
+    EXPECT_TRUE(SceneLoader::Instance()->IsChanging());
+    ASSERT_TRUE(FinishChange());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
 }
 
-TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewScenesFirstFrame) {
+TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
     int runs = 0;
     bool levelWasSetUp = false;
@@ -109,9 +129,9 @@ TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewScenesFirstFrame) {
         levelWasSetUp = ui && ui->isInitialized();
     });
     EXPECT_EQ(runs, 0) << "not before the switch";
-    Engine::RunFrames(1);
-    EXPECT_EQ(SceneManager::activeSceneName(), "InGame");
-    EXPECT_EQ(runs, 0) << "not before the new scene has run a frame";
+    ASSERT_TRUE(Engine::RunUntil([] { return SceneManager::activeSceneName() == "InGame"; }, 120));
+    EXPECT_EQ(runs, 0) << "not while the overlay still covers the new scene";
+    ASSERT_TRUE(FinishChange());
     Engine::RunFrames(30);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(sceneAtCallback, "InGame");
@@ -125,8 +145,9 @@ TEST_F(LobbyStandInFixture, LeavingTheLevelSavesTheRecordFirst) {
     ASSERT_NE(ui, nullptr);
     ui->gameData.coin = 4321;
     UIManagerBase::loadScene(true, "loading_script_load", "Lobby", nullptr);
-    EXPECT_NE(SavedRecord().find("\"coin\":4321"), std::string::npos);
-    Engine::RunFrames(2);
+    ASSERT_TRUE(Engine::RunUntil([] { return SceneManager::activeSceneName() != "InGame"; }, 120));
+    EXPECT_NE(SavedRecord().find("\"coin\":4321"), std::string::npos) << "saved before the level scene went";
+    ASSERT_TRUE(FinishChange());
     EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
 }
 

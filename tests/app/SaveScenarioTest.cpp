@@ -37,11 +37,12 @@ TEST_F(SaveScenario, RecordMissingAMemberKeepsEveryOtherValue) {
     rec["fillLifeRewardedCount"] = 2;  // same day: the daily reset leaves it
     rec.erase("shopCoinRewardedCount");
     WriteFile(dataDir / "GameData.txt", rec.dump());
-    auto r = Run("start\ndump\nquit\n", std::string("--now \"") + kNow + "\"");
+    // Saved by this version before, so the start-up's version check keeps the room progress.
+    auto r = Run("pref-set LastEnterVerision string 2.0.0\nstart\ndump\nquit\n", std::string("--now \"") + kNow + "\"");
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    ASSERT_GE(r.replies.size(), 2u);
-    const auto& gd = r.replies[1]["gameData"];
-    ASSERT_TRUE(gd.is_object()) << r.replies[1].dump();
+    ASSERT_GE(r.replies.size(), 3u);
+    const auto& gd = r.replies[2]["gameData"];
+    ASSERT_TRUE(gd.is_object()) << r.replies[2].dump();
     EXPECT_EQ(gd["shopCoinRewardedCount"], 0);
     EXPECT_EQ(gd["coin"], 345);
     EXPECT_EQ(gd["undoItemCount"], 7);

@@ -6,6 +6,7 @@
 #include "engine/storage/TestDirectory.h"
 #include "economy/PiggyBankPopup.h"
 #include "levelend/LevelClearPopup.h"
+#include "lobby/TitleUI.h"
 #include "game/ResetWorld.h"
 #include "player/GameData.h"
 #include "player/GameDataFile.h"
@@ -78,8 +79,19 @@ const std::vector<GameStatic>& Statics() {
         {"UIManagerBase hooks", [](const TestDirectory&) {
              UIManagerBase::resetMetaAfterCloudLoad = [] {};
              UIManagerBase::loadScene = [](bool, const std::string&, const std::string&, std::function<void()>) {};
+             UIManagerBase::recordSaved = [] {};
          },
-         [](const TestDirectory&) { return !UIManagerBase::resetMetaAfterCloudLoad && !UIManagerBase::loadScene; }},
+         [](const TestDirectory&) {
+             return !UIManagerBase::resetMetaAfterCloudLoad && !UIManagerBase::loadScene && !UIManagerBase::recordSaved;
+         }},
+        {"TitleUI providers", [](const TestDirectory&) {
+             TitleUI::requestPermission = [](const std::string&) {};
+             TitleUI::checkForUpdate = [] {};
+             TitleUI::isRemoteConfigProcessCompleted = [] { return false; };
+         },
+         [](const TestDirectory&) {
+             return !TitleUI::requestPermission && !TitleUI::checkForUpdate && !TitleUI::isRemoteConfigProcessCompleted;
+         }},
         {"PiggyBankPopup thresholds", [](const TestDirectory&) { PiggyBankPopup::amounts = {10, 20}; },
          [](const TestDirectory&) { return PiggyBankPopup::amounts[0] == 250 && PiggyBankPopup::amounts[1] == 500; }},
         {"LevelClearPopup hooks", [](const TestDirectory&) { LevelClearPopup::isBuildableMetaExist = [] { return true; }; },

@@ -1,0 +1,190 @@
+#include "lobby/TitleUI.h"
+
+#include "board/StageManager.h"
+#include "common/GameStatics.h"
+#include "common/PrefKeys.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "lobby/RoomProgressCheck.h"
+#include "lobby/SceneLoader.h"
+#include "meta/MetaManager.h"
+#include "player/GameDataFile.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsSystem.h"
+#include "services/AttributionLogger.h"
+#include "storage/Files.h"
+#include "storage/PlayerPrefs.h"
+#include "support/SoundManager.h"
+#include "support/Util.h"
+#include "uiframework/UIManagerBase.h"
+
+#include <charconv>
+#include <vector>
+
+using namespace tn;
+
+namespace {
+
+bool TitleUIParseVersion(const std::string& text, int (&parts)[3]) {
+    size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const size_t dot = text.find('.', from);
+        const bool last = i == 2;
+        if (last != (dot == std::string::npos)) return false;
+        const size_t to = last ? text.size() : dot;
+        if (to == from) return false;
+        const char* first = text.data() + from;
+        const char* end = text.data() + to;
+        auto [ptr, ec] = std::from_chars(first, end, parts[i]);
+        if (ec != std::errc{} || ptr != end || parts[i] < 0) return false;
+        from = to + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TitleUI::Awake() {
+    // The loader and its overlay exist from the first scene on.
+    SceneLoader::Instance();
+}
+
+void TitleUI::Start() {
+    if (Util::GetSDKVersion() > NOTIFICATION_PERMISSION_API_LEVEL && requestPermission)
+        requestPermission(NOTIFICATION_PERMISSION);
+    if (checkForUpdate) checkForUpdate();
+
+    PlayerPrefs::SetInt(PrefKeys::LobbyLoadedCount, 0);
+    const int enterCount = PlayerPrefs::GetInt(PrefKeys::EnterCount, PrefKeys::EnterCountDefault);
+    PlayerPrefs::SetInt(PrefKeys::EnterCount, 1);
+    if (PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefaultFirstLaunch) == -1) {
+        PlayerPrefs::SetInt(PrefKeys::EnterLogged, 0);
+        AttributionLogger::Instance()->LogPlayerFunnel(0);
+    }
+
+    StartRoutine(CoUpdateLoadingText());
+    CheckVersion();
+    // After the version check, so a wipe is what the rooms are read from.
+    MetaManager::Instance()->SetDatas();
+    SoundManager::Instance()->Play(SoundManager::GetAudioName(), 1.0f, false);
+    LoadSceneAysnc(enterCount != 0 ? "Lobby" : "InGame");
+}
+
+bool TitleUI::IsWipeVersion(const std::string& previousVersion) {
+    int v[3] = {0, 0, 0};
+    if (!TitleUIParseVersion(previousVersion, v)) {
+        Log::Warning("version check: '{}' is not major.minor.patch; room progress is kept", previousVersion);
+        return false;
+    }
+    return !(v[0] > WIPE_MAJOR_UP_TO || v[2] > WIPE_PATCH_UP_TO);
+}
+
+void TitleUI::CheckVersion() {
+    const std::string previous = PlayerPrefs::GetString(PrefKeys::LastEnterVerision, PrefKeys::LastEnterVerisionDefault);
+    PlayerPrefs::SetString(PrefKeys::LastEnterVerision, Application::version());
+    if (!IsWipeVersion(previous)) return;
+
+    const std::string dir = GameDataFile::PathInStorage("/RoomBuildData");
+    const std::string path = GameDataFile::PathInStorage("/GameData.txt");
+    if (dir.empty() || path.empty()) return;
+    if (Files::IsDirectory(dir) && !Files::DeleteRecursive(dir))
+        Log::Warning("version check: could not delete '{}'", dir);
+    GameDataFile::LoadResult loaded = GameDataFile::Load(path);
+    // A record that could not be read is left as it is; it is never saved over.
+    if (loaded.source == GameDataFile::Source::NewAfterOpenError) return;
+    loaded.data.builtCountInRoom = 0;
+    loaded.data.roomIndex = 1;
+    GameDataFile::Save(path, loaded.data);
+    if (previous != PrefKeys::LastEnterVerisionDefault)
+        Log::Info("version check: rooms saved by {} restart at the first room", previous);
+}
+
+Routine TitleUI::CoUpdateLoadingText() {
+    Text* text = loadingText.Get();
+    if (!text) co_return;
+    const int length = text->characterCount();
+    int shown = std::max(length - 3, 0);
+    text->SetMaxVisibleCharacters(shown);
+    for (;;) {
+        shown = shown < length ? shown + 1 : std::max(length - 3, 0);
+        if (Text* t = loadingText.Get()) t->SetMaxVisibleCharacters(shown);
+        co_await WaitForSeconds(LOADING_TEXT_STEP_SECONDS);
+    }
+}
+
+void TitleUI::LoadSceneAysnc(const std::string& sceneName) {
+    _nextScene = sceneName;
+    std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(sceneName);
+    op->allowSceneActivation = false;
+    // The title dies when the scene activates; the handler lives with the load itself.
+    op->completed += [sceneName](AsyncOperation*) { OnFirstSceneUp(sceneName); };
+    StartRoutine(CoAllowActivationWhenReady(op));
+}
+
+bool TitleUI::RemoteConfigEnded() { return !isRemoteConfigProcessCompleted || isRemoteConfigProcessCompleted(); }
+
+bool TitleUI::FirstAdLoadsEnded() {
+    if (!AdManager::HasInstance()) return true;  // no ads at all: nothing to wait for
+    const AdManager* ads = AdManager::Instance();
+    return ads->isRewardAdsLoadProcessCompleted && ads->isInterAdsLoadProcessCompleted;
+}
+
+Routine TitleUI::CoAllowActivationWhenReady(std::shared_ptr<AsyncOperation> op) {
+    co_await NextFrame{};
+    float waited = 0;
+    while (Util::IsNetworkConnected() && !RemoteConfigEnded() && waited < READY_WAIT_CAP_SECONDS) {
+        co_await NextFrame{};
+        waited += Time::unscaledDeltaTime();
+    }
+    while (Util::IsNetworkConnected() && !FirstAdLoadsEnded() && waited < READY_WAIT_CAP_SECONDS) {
+        co_await NextFrame{};
+        waited += Time::unscaledDeltaTime();
+    }
+    if (waited >= READY_WAIT_CAP_SECONDS)
+        Log::Warning("title: remote configuration or the first ads did not answer within {} s; going on without",
+                     READY_WAIT_CAP_SECONDS);
+    op->allowSceneActivation = true;
+}
+
+void TitleUI::OnFirstSceneUp(const std::string& sceneName) {
+    Application::SetTargetFrameRate(FIRST_SCENE_FRAME_RATE);
+    UIManagerBase* ui = World::FindObjectOfType<UIManagerBase>();
+    const bool inGame = sceneName == "InGame";
+    if (sceneName == "Lobby") RoomProgressCheck::AtLobbyEntry(ui);
+    Ref<UIManagerBase> manager = ui;
+    auto done = [manager, inGame, sceneName] {
+        if (UIManagerBase* m = manager.Get()) LogEcountData(m->gameData);
+        if (inGame) {
+            if (StageManager* sm = World::FindObjectOfType<StageManager>()) {
+                sm->stageType = eStageType::Normal;
+                sm->LoadStage(false, nullptr);
+            }
+        } else if (PlayerPrefs::GetInt(PrefKeys::StageIndex, 0) >= START_INTERSTITIAL_STAGE) {
+            AdManager::Instance()->ShowInterstitial("GameStart");
+        }
+        SceneLoader::Instance()->NoteSceneReady();
+    };
+    if (ui) ui->CloseLoadingScreenAfterInit(done);
+    else done();
+}
+
+void TitleUI::LogEcountData(const GameData& gameData) {
+    std::string roomName;
+    if (MetaManager::HasInstance()) roomName = MetaManager::Instance()->GetRoomName();
+    AnalyticsSystem::EventLog(
+        "PlayerInfo",
+        {"Defalut_Level", PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefaultForAnalytics),
+         "Defalut_RoomNumber", gameData.roomIndex, "Defalut_RoomName", roomName, "Defalut_Currency", gameData.coin,
+         "Defalut_ItemPutDownCount", gameData.putDownItemCount, "Defalut_ItemShuffleCount", gameData.shuffleItemCount,
+         "Defalut_ItemUndoCount", gameData.undoItemCount});
+}
+
+void RegisterTitleUIStatics() {
+    GameStatics::Register("TitleUI providers", [] {
+        TitleUI::requestPermission = nullptr;
+        TitleUI::checkForUpdate = nullptr;
+        TitleUI::isRemoteConfigProcessCompleted = nullptr;
+    });
+}

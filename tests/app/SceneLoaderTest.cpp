@@ -22,15 +22,18 @@
 #include "platform/Network.h"
 #include "render/Camera.h"
 #include "render/Display.h"
+#include "render/RenderPipeline.h"
 #include "scenes/InGameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LobbyStandInScene.h"
+#include "scenes/TitleScene.h"
 #include "storage/PlayerPrefs.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,38 @@ TEST_F(SceneLoaderFixture, TheOverlayLentAsABusyScreenAnimatesInAndOutWithItsCal
     Engine::RunFrames(static_cast<int>(SceneLoader::HIDE_SECONDS * 60) + 2);
     EXPECT_EQ(steps, (std::vector<std::string>{"shown", "hidden"}));
     EXPECT_TRUE(loader->IsOverlayHidden());
+}
+
+// What a player sees of the start-up: the title with its logo, then the loading overlay over the
+// scene it leaves. Pictures are kept in TN_SCREENSHOT_DIR when it is set.
+TEST_F(SceneLoaderFixture, TheTitleAndTheLoadingOverlayFillTheWindow) {
+    Display::Close();
+    if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
+    TitleScene::Register();
+    // The share of the window's pixels that differ from its top-left one: a blank frame has none.
+    auto drawn = [this](const std::string& name) {
+        RenderPipeline::RenderFrame();
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(RenderPipeline::ReadPixels(px, w, h));
+        const char* keep = std::getenv("TN_SCREENSHOT_DIR");
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/" + name + ".png"));
+        int differ = 0;
+        for (uint32_t p : px) differ += p != px.front() ? 1 : 0;
+        return px.empty() ? 0.0 : static_cast<double>(differ) / static_cast<double>(px.size());
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Title"));
+    Engine::RunFrames(1);  // the start-up moves on as soon as its first scene has loaded
+    ASSERT_EQ(SceneLoader::GetSceneName(), "Title");
+    EXPECT_GT(drawn("title"), 0.3) << "the backdrop and the logo, not a flat fill";
+
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    Engine::RunFrames(2);
+    SceneLoader::Instance()->ActivateCvs(true, nullptr);
+    Engine::RunFrames(static_cast<int>(SceneLoader::SHOW_SECONDS * 60) + 4);
+    EXPECT_FALSE(SceneLoader::Instance()->IsOverlayHidden());
+    EXPECT_GT(drawn("loading"), 0.05) << "the overlay with its mark";
+    Display::Close();
 }
 
 }  // namespace

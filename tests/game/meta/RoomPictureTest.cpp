@@ -145,4 +145,38 @@ TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
     if (drawn == 0) GTEST_SKIP() << "no room content in play";
 }
 
+// The first room before the player starts it: its pre-placed pieces stand at once and the rest of
+// the room shows itself as a preview, dissolving in piece by piece.
+TEST_F(RoomPictureTest, TheFirstRoomUnstartedShowsItsPrePlacedPiecesAndThePreview) {
+    if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
+    MetaManager* m = MetaManager::Instance();
+    m->SetDatas();
+    RoomSO* room = m->GetRoom(1);
+    ASSERT_NE(room, nullptr);
+    GameObject* camGo = GameObject::Create("RoomCam");
+    RoomPictureLobby lobby;
+    lobby.cam = camGo->AddComponent<Camera>();
+    lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
+    camGo->transform()->SetLocalPosition({0, 0, -10});
+    auto* sr = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Load(room->backdrop);
+    ASSERT_TRUE(sr->sprite);
+    sr->size = {10.8f, 19.2f};
+    sr->sortingOrder = -100;
+    lobby.room = GameObject::Create("RoomTrm")->transform();
+    MetaLobbyHook::find = [&lobby] { return &lobby; };
+    auto* ui = GameObject::Create("UI")->AddComponent<RoomPictureUIManager>();
+    ui->gameData.roomIndex = 1;
+    Engine::Step();
+    const std::vector<uint32_t> empty = Take(room->name + " bare");
+
+    room->isBuildStarted = false;
+    m->SetMetaListDict(true);  // not started: the pre-placed pieces, then the preview
+    EXPECT_FALSE(m->defaultSettingMetaList.empty()) << "the first room has pre-placed pieces";
+    Engine::RunFrames(75);  // the preview pieces are dissolving in
+    const std::vector<uint32_t> preview = Take(room->name + " unstarted");
+    EXPECT_GT(Changed(empty, preview), static_cast<int>(empty.size() / 20));
+    MetaLobbyHook::find = nullptr;
+}
+
 } // namespace metatest

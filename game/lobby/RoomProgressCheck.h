@@ -8,7 +8,7 @@
 //     its build flags say (the pieces the player sees standing are the truth; the count only
 //     decides when the room is complete);
 //   - an unstarted room has nothing built yet: builtCountInRoom becomes 0.
-struct GameData;
+class GameData;
 struct RoomSO;
 class MetaManager;
 class UIManagerBase;

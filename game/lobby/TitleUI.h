@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-struct GameData;
+class GameData;
 
 class TitleUI : public tn::Component {
 public:

@@ -23,7 +23,7 @@
 namespace tn {
 class Transform;
 } // namespace tn
-struct GameData;
+class GameData;
 class UIManagerBase;
 
 class MetaManager : public tn::Singleton<MetaManager> {

@@ -46,8 +46,8 @@ public:
     static constexpr int kStagesPerChest = 10;
     static constexpr int kLastEarlyStage = 20;
 
-    // The room catalogue fills this in: whether a furniture piece can now be built in the lobby.
-    // Until it arrives nothing is buildable, so the mark on the home button stays hidden.
+    // Whether a furniture piece can now be built in the lobby; the room catalogue (a folder above
+    // this one) fills it in while it lives. Empty: nothing is buildable and the mark stays hidden.
     static inline std::function<bool()> isBuildableMetaExist;
     static bool IsBuildableMetaExist() { return isBuildableMetaExist && isBuildableMetaExist(); }
 

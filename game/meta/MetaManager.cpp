@@ -1,5 +1,7 @@
 #include "meta/MetaManager.h"
 
+#include "levelend/LevelClearPopup.h"
+
 #include "common/GameStatics.h"
 #include "common/PrefKeys.h"
 #include "core/GameObject.h"
@@ -56,12 +58,17 @@ void MetaManager::Awake() {
     UIManagerBase::recordSaved = [] {
         if (MetaManager::HasInstance()) MetaManager::Instance()->SaveMetaBuildDatas();
     };
+    // The clear screen's mark on its home button: a piece is waiting to be built.
+    LevelClearPopup::isBuildableMetaExist = [] {
+        return MetaManager::HasInstance() && MetaManager::Instance()->IsBuildableMetaExist();
+    };
 }
 
 void MetaManager::OnDestroy() {
     if (_persistent) {
         UIManagerBase::resetMetaAfterCloudLoad = nullptr;
         UIManagerBase::recordSaved = nullptr;
+        LevelClearPopup::isBuildableMetaExist = nullptr;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/meta/MetaFixture.h"
 
 #include "common/PrefKeys.h"
+#include "levelend/LevelClearPopup.h"
 #include "player/GameData.h"
 #include "render/SpriteRenderer.h"
 
@@ -113,6 +114,7 @@ TEST_F(MetaManagerTest, SomethingToBuildOnlyOnceTheSpotsLevelIsBelowTheNextLevel
         if (c.stageIndex < 0) PlayerPrefs::DeleteKey(PrefKeys::StageIndex);
         else PlayerPrefs::SetInt(PrefKeys::StageIndex, c.stageIndex);
         EXPECT_EQ(m->IsBuildableMetaExist(), c.expected);
+        EXPECT_EQ(LevelClearPopup::IsBuildableMetaExist(), c.expected) << "the clear screen's mark asks the catalogue";
     }
     // Built spots and locked ones do not count; a listed card does not hide the spot.
     for (const MetaSO& v : *m->FindMetas("Rug")) v.buildData->isListedUp = true;

@@ -9,7 +9,7 @@
 #include "driver/RecordCommands.h"
 #include "gallery/GalleryScene.h"
 #include "scenes/InGameScene.h"
-#include "scenes/LobbyStandInScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/TitleScene.h"
 #include "core/Engine.h"
@@ -28,7 +28,7 @@ void RegisterScenes() {
     SceneLoader::InstallSceneChangeHook();
     RegisterGalleryScene();
     InGameScene::Register();
-    LobbyStandInScene::Register();
+    LobbyScene::Register();
 }
 
 std::string StartSceneName() { return TitleScene::NAME; }

@@ -9,6 +9,8 @@
 #include "core/Time.h"
 #include "core/World.h"
 #include "meta/MetaManager.h"
+#include "meta/RoomSO.h"
+#include "render/Sprite.h"
 #include "services/Predefined.h"
 #include "storage/PlayerPrefs.h"
 #include "support/ResolutionController.h"
@@ -67,6 +69,15 @@ void LobbyUIManager::FitRoomParents() {
         if (t) t->SetLocalScale({x, x, x});
 }
 
+void LobbyUIManager::ShowRoomBackdrop() {
+    SpriteRenderer* back = roomBackdrop.Get();
+    MetaManager* meta = _metaManager.Get();
+    const RoomSO* room = meta ? meta->GetCurrentBuildingRoom() : nullptr;
+    if (!back || !room) return;
+    if (SpriteRef picture = Sprite::Load(room->backdrop)) back->sprite = picture;
+    else Log::Warning("lobby: no picture '{}' for '{}'; the room stands on the paper", room->backdrop, room->name);
+}
+
 void LobbyUIManager::CheckRoomBuildCompletedAndCanLoadNextRoom() {
     MetaManager* meta = _metaManager.Get();
     if (!meta) return;
@@ -79,6 +90,7 @@ void LobbyUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback)
     FitRoomParents();
     _metaManager = MetaManager::Instance();
     CheckRoomBuildCompletedAndCanLoadNextRoom();
+    ShowRoomBackdrop();
     // An unstarted room prepares its preview here; it plays after the opening popups.
     if (MetaManager* meta = _metaManager.Get()) meta->SetMetaListDict(false);
     SetPopupDict();

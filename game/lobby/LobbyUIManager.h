@@ -11,6 +11,7 @@
 #include "core/Transform.h"
 #include "meta/IMetaLobby.h"
 #include "render/Camera.h"
+#include "render/SpriteRenderer.h"
 #include "routine/Routine.h"
 #include "ui/CanvasGroup.h"
 #include "uiframework/InitializeUI.h"
@@ -48,6 +49,7 @@ public:
     tn::Ref<tn::Transform> defaultSettingRoomTrm;  // pre-placed pieces
     tn::Ref<tn::Transform> prebuildObjTrm;         // variant previews of the build popup
     tn::Ref<PopupScreen> showBuildHistoryPopup;    // a scene object, added to the popups by name
+    tn::Ref<tn::SpriteRenderer> roomBackdrop;      // the current room's empty picture, set at set-up
 
     // Registered by the page swiper: turns to a page.
     std::function<void(int page, bool bPlayedByButton)> SwipePage;
@@ -122,6 +124,7 @@ private:
     tn::Routine CoBlockAllInteractForSeconds();
     void RunNextOpeningStep();
     void FitRoomParents();
+    void ShowRoomBackdrop();
 
     MetaLobbyAnswer _metaLobby{*this};
     tn::Ref<MetaManager> _metaManager;

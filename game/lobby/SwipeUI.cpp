@@ -19,7 +19,7 @@
 using namespace tn;
 
 void SwipeUI::SetUp() {
-    if (_setUp) return;
+    if (_setUp || !middleContent) return;
     _setUp = true;
     maxPage = middleContent ? middleContent->childCount() : 0;
     scrollPageValues.clear();
@@ -39,17 +39,29 @@ void SwipeUI::SetUp() {
     }
 }
 
+void SwipeUI::Awake() {
+    // The row stands on the home page from the first frame, so nothing is drawn or touched elsewhere.
+    SetUp();
+    ShowHomePage();
+}
+
+void SwipeUI::ShowHomePage() {
+    currentPage = std::clamp(HOME_PAGE, 0, std::max(0, maxPage - 1));
+    if (Scrollbar* bar = middleScrollBar.Get(); bar && currentPage < static_cast<int>(scrollPageValues.size()))
+        bar->SetValue(scrollPageValues[static_cast<size_t>(currentPage)]);
+    PlaceRow();
+}
+
 void SwipeUI::Start() {
+    const bool wasSetUp = _setUp;
     SetUp();
     Ref<SwipeUI> self = this;
     if (LobbyUIManager* lobby = LobbyUIManager::Instance())
         lobby->SwipePage = [self](int page, bool bPlayedByButton) {
             if (SwipeUI* s = self.Get()) s->OnSwipe(page, bPlayedByButton);
         };
-    currentPage = std::clamp(HOME_PAGE, 0, std::max(0, maxPage - 1));
-    if (Scrollbar* bar = middleScrollBar.Get(); bar && currentPage < static_cast<int>(scrollPageValues.size()))
-        bar->SetValue(scrollPageValues[static_cast<size_t>(currentPage)]);
-    PlaceRow();
+    if (!wasSetUp) ShowHomePage();
+    else currentPage = std::clamp(HOME_PAGE, 0, std::max(0, maxPage - 1));
 }
 
 void SwipeUI::OnDestroy() {

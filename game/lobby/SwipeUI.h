@@ -57,6 +57,7 @@ public:
     float RowValue() const;
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -67,6 +68,7 @@ private:
     void EvaluateSwipe();
     void FollowFinger();
     void PlaceRow();
+    void ShowHomePage();
     float CanvasScale() const;
 
     bool _setUp = false;

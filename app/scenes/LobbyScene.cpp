@@ -57,8 +57,8 @@ constexpr float kLobbyTabIcon = 120;
 constexpr float kLobbyTabFocus = 186;
 constexpr float kLobbyTabLabel = 34;
 constexpr Vector2 kLobbyRoomPicture{10.8f, 19.2f};
-constexpr Vector2 kLobbyPlaySize{640, 220};
-constexpr float kLobbyPlayY = 420;  // above the bottom bar, from the page's bottom
+constexpr Vector2 kLobbyPlaySize{600, 200};
+constexpr float kLobbyPlayY = 350;  // above the bottom bar, from the page's bottom
 constexpr Vector2 kLobbyRebuildBtn{110, 110};
 
 struct LobbyTab {

@@ -14,6 +14,7 @@
 #include "scenes/TitleScene.h"
 #include "core/Engine.h"
 #include "lobby/SceneLoader.h"
+#include "lobby/LobbyUIManager.h"
 #include "lobby/SwipeUI.h"
 #include "lobby/TitleUI.h"
 #include "meta/MetaManager.h"
@@ -68,10 +69,16 @@ void RegisterGameCommands(Driver& driver) {
         if (!room || !ui) return;
         r["room"] = {{"index", room->index}, {"built", ui->gameData.builtCountInRoom}, {"started", room->isBuildStarted}};
     });
+    // The lobby's current page; null outside the lobby.
+    driver.dumpers.push_back([](Driver::Json& r) {
+        const SwipeUI* swipe = FindObjectOfType<SwipeUI>();
+        r["lobbyPage"] = swipe ? Driver::Json(swipe->currentPage) : Driver::Json(nullptr);
+    });
     // A page turn of the lobby is under way.
     driver.busyChecks.push_back([] {
         const SwipeUI* swipe = FindObjectOfType<SwipeUI>();
-        return swipe && swipe->curSwipeTween;
+        const LobbyUIManager* lobby = FindObjectOfType<LobbyUIManager>();
+        return (swipe && swipe->curSwipeTween) || (lobby && lobby->HasPendingSwipe());
     });
     // A scene change is busy from the overlay's showing to its caller's callback.
     driver.busyChecks.push_back([] { return SceneLoader::HasInstance() && SceneLoader::Instance()->IsChanging(); });

@@ -143,6 +143,27 @@ Routine LobbyUIManager::CoBlockAllInteractForSeconds() {
     _blockRoutine = {};
     SetIsAnyActing(false);
     WholeUIInteractableOn(true);
+    RunPendingSwipe();  // in this frame, so nothing sees the lobby idle before the turn
+}
+
+void LobbyUIManager::SwipePageWhenFree(int page, bool bPlayedByButton) {
+    _pendingSwipePage = page;
+    _pendingSwipeByButton = bPlayedByButton;
+    if (CanAct()) RunPendingSwipe();
+    else if (!_pendingSwipeRoutine) _pendingSwipeRoutine = StartRoutine(CoSwipePageWhenFree());
+}
+
+void LobbyUIManager::RunPendingSwipe() {
+    if (_pendingSwipePage < 0 || !CanAct()) return;
+    const int page = _pendingSwipePage;
+    _pendingSwipePage = -1;
+    if (SwipePage) SwipePage(page, _pendingSwipeByButton);
+}
+
+Routine LobbyUIManager::CoSwipePageWhenFree() {
+    while (!CanAct()) co_await NextFrame();
+    _pendingSwipeRoutine = {};
+    RunPendingSwipe();
 }
 
 // ---------------------------------------------------------------- opening popups

@@ -98,6 +98,10 @@ public:
     // What the room pieces reach through MetaLobbyHook while this lobby lives. The interface's
     // SwipePage would clash with the field of that name, so a small member answers for the manager.
     IMetaLobby* MetaLobby() { return &_metaLobby; }
+    // A turn asked by the rooms (the daily bonus page after the first preview) comes as the hold
+    // they set ends; it waits until the lobby can act rather than being refused.
+    void SwipePageWhenFree(int page, bool bPlayedByButton);
+    bool HasPendingSwipe() const { return _pendingSwipePage >= 0; }
 
 protected:
     void Awake() override;
@@ -112,9 +116,7 @@ private:
         tn::Transform* DefaultSettingRoomTrm() override { return _owner.defaultSettingRoomTrm.Get(); }
         tn::Camera* RoomCam() override { return _owner.roomCam.Get(); }
         void BlockAllInteractForSeconds(float seconds) override { _owner.BlockAllInteractForSeconds(seconds); }
-        void SwipePage(int page, bool bPlayedByButton) override {
-            if (_owner.SwipePage) _owner.SwipePage(page, bPlayedByButton);
-        }
+        void SwipePage(int page, bool bPlayedByButton) override { _owner.SwipePageWhenFree(page, bPlayedByButton); }
 
     private:
         LobbyUIManager& _owner;
@@ -122,6 +124,8 @@ private:
 
     tn::Routine CoAfterSetUp(std::function<void()> callback);
     tn::Routine CoBlockAllInteractForSeconds();
+    tn::Routine CoSwipePageWhenFree();
+    void RunPendingSwipe();
     void RunNextOpeningStep();
     void FitRoomParents();
     void ShowRoomBackdrop();
@@ -130,6 +134,9 @@ private:
     tn::Ref<MetaManager> _metaManager;
     tn::RoutineHandle _blockRoutine;
     double _blockUntil = 0;  // game time at which the longest running block ends
+    int _pendingSwipePage = -1;  // a turn asked while the lobby was held
+    bool _pendingSwipeByButton = false;
+    tn::RoutineHandle _pendingSwipeRoutine;
     bool _initialized = false;
     static inline tn::Ref<LobbyUIManager> _Instance;
     friend void RegisterLobbyUIManagerStatics();

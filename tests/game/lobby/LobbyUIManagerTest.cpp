@@ -221,6 +221,24 @@ TEST_F(LobbyUIManagerTest, OverlappingBlocksEndWithTheLongest) {
     EXPECT_TRUE(group->blocksRaycasts);
 }
 
+TEST_F(LobbyUIManagerTest, ATurnAskedByTheRoomsWhileTheLobbyIsHeldComesWhenTheHoldEnds) {
+    LobbyUIManager* ui = MakeLobby();
+    std::vector<int> pages;
+    ui->SwipePage = [&pages](int page, bool) { pages.push_back(page); };
+    ui->BlockAllInteractForSeconds(1.0f);
+    ui->MetaLobby()->SwipePage(3, false);
+    EXPECT_TRUE(pages.empty()) << "not while held: the swiper would refuse it";
+    EXPECT_TRUE(ui->HasPendingSwipe());
+    Engine::RunUntil([ui] { return !ui->IsAnyActing(); }, 120);
+    EXPECT_EQ(pages, std::vector<int>{3}) << "in the frame the hold ends";
+    EXPECT_FALSE(ui->HasPendingSwipe());
+    Engine::RunFrames(5);
+    EXPECT_EQ(pages.size(), 1u);
+
+    ui->MetaLobby()->SwipePage(2, false);  // a free lobby turns at once
+    EXPECT_EQ(pages, (std::vector<int>{3, 2}));
+}
+
 TEST_F(LobbyUIManagerTest, FadingAGroupSwitchesItsTouchesAtOnceAndItsAlphaOverHalfASecond) {
     LobbyUIManager* ui = MakeLobby();
     auto* group = GameObject::CreateUI("MainUI", ui->RootCvs())->AddComponent<CanvasGroup>();

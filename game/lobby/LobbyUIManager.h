@@ -119,13 +119,14 @@ private:
     };
 
     tn::Routine CoAfterSetUp(std::function<void()> callback);
-    tn::Routine CoBlockAllInteractForSeconds(float blockTime);
+    tn::Routine CoBlockAllInteractForSeconds();
     void RunNextOpeningStep();
     void FitRoomParents();
 
     MetaLobbyAnswer _metaLobby{*this};
     tn::Ref<MetaManager> _metaManager;
     tn::RoutineHandle _blockRoutine;
+    double _blockUntil = 0;  // game time at which the longest running block ends
     bool _initialized = false;
     static inline tn::Ref<LobbyUIManager> _Instance;
     friend void RegisterLobbyUIManagerStatics();

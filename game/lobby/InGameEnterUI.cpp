@@ -375,8 +375,9 @@ void InGameEnterUI::InitOnclickActions() {
         auto* starter = lobby ? lobby->GetUI<StarterPackPopup>(StarterPackPopup::NAME) : nullptr;
         if (!starter) return;
         Ref<LobbyUIManager> owner = lobby;
-        // What the pack granted flies in once it closes.
-        starter->callback = [owner] {
+        // What the pack granted flies in once it closes (after whatever the popup already waits for).
+        starter->callback = [owner, before = std::move(starter->callback)] {
+            if (before) before();
             if (LobbyUIManager* l = owner.Get()) l->GainReward(nullptr);
         };
         starter->Set()->ScreenOn(true, POPUP_FADE_SECONDS);

@@ -457,6 +457,24 @@ TEST_F(InGameEnterFixture, TheStarterPackButtonGrowsInAndShrinksAwayOnTheLobbysC
     EXPECT_NEAR(b->transform()->localScale().x, 0.0f, 1e-4f);
 }
 
+// What the pack queued is granted when it closes, not before.
+TEST_F(InGameEnterFixture, ClosingTheStarterPackGrantsWhatItQueued) {
+    BuildAndInit();
+    lobby->UpdateStarterPackUI(true);
+    Wait(0.4f);
+    ASSERT_TRUE(Press(entry->starterPackBtn.Get()));
+    Wait(0.3f);
+    ASSERT_EQ(OpenPopups(), std::vector<std::string>{"StarterPack"});
+    const int coins = lobby->gameData.coin;
+    lobby->StackPackageData(PackageData(50));
+    Wait(0.5f);
+    EXPECT_EQ(lobby->gameData.coin, coins);
+    lobby->GetUI("StarterPack")->ScreenOn(false, 0.25f);
+    Wait(3.0f);
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_EQ(lobby->gameData.coin, coins + 50);
+}
+
 TEST_F(InGameEnterFixture, ThePiggyBankAndNoAdsFollowTheRecord) {
     struct Case {
         bool piggyActive;

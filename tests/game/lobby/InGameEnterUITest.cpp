@@ -560,58 +560,64 @@ TEST_F(InGameEnterFixture, BoostersFlyingInLiftThePlayButtonAboveTheLobbyAndPutI
 // The home page as the player sees it over the room: the play button is the first thing the eye
 // finds, every widget stays inside the window, and the labels carry their texts.
 TEST_F(InGameEnterFixture, PictureOfTheLevelEntryOnTheHomePage) {
-    if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
-    PlayerPrefs::SetInt(PrefKeys::StageIndex, 12);
-    Build();
-    // The first room's backdrop behind the page, as the lobby's room camera draws it.
-    if (RoomSO* room = MetaManager::Instance()->GetCurrentBuildingRoom()) {
-        auto* sr = GameObject::Create("RoomBackdrop")->AddComponent<SpriteRenderer>();
-        sr->sprite = Sprite::Load(room->backdrop);
-        sr->size = {10.8f, 19.2f};
-        sr->sortingOrder = -100;
-        Camera* cam = World::FindObjectOfType<Camera>();
-        cam->orthographicSize = 9.6f;
-    }
-    lobby->gameData.isPiggyBankActived = true;
-    lobby->gameData.stackedCoin = 150;
-    lobby->gameData.builtCountInRoom = 3;
-    lobby->gameData.curCoinRewardAdCoolTime = 75;
-    Init();
-    lobby->UpdateStarterPackUI(true);
-    Wait(0.5f);
-    EXPECT_EQ(entry->levelText->text(), "Level 12");
+    // Half size, where titles and counters must still read, and full size.
+    for (const int width : {540, 1080}) {
+        SCOPED_TRACE(width);
+        if (!Display::OpenOffscreen(width, width * 16 / 9)) GTEST_SKIP() << "no offscreen drawing";
+        PlayerPrefs::SetInt(PrefKeys::StageIndex, 12);
+        Build();
+        // The first room's backdrop behind the page, as the lobby's room camera draws it.
+        if (RoomSO* room = MetaManager::Instance()->GetCurrentBuildingRoom()) {
+            auto* sr = GameObject::Create("RoomBackdrop")->AddComponent<SpriteRenderer>();
+            sr->sprite = Sprite::Load(room->backdrop);
+            sr->size = {10.8f, 19.2f};
+            sr->sortingOrder = -100;
+            Camera* cam = World::FindObjectOfType<Camera>();
+            cam->orthographicSize = 9.6f;
+        }
+        lobby->gameData.isPiggyBankActived = true;
+        lobby->gameData.stackedCoin = 150;
+        lobby->gameData.builtCountInRoom = 3;
+        lobby->gameData.curCoinRewardAdCoolTime = 75;
+        Init();
+        lobby->UpdateStarterPackUI(true);
+        Wait(0.5f);
+        EXPECT_EQ(entry->levelText->text(), "Level 12");
 
-    RenderPipeline::RenderFrame();
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(RenderPipeline::ReadPixels(px, w, h));
-    const char* keep = std::getenv("TN_SCREENSHOT_DIR");
-    EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/level entry.png"));
+        RenderPipeline::RenderFrame();
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(RenderPipeline::ReadPixels(px, w, h));
+        const char* keep = std::getenv("TN_SCREENSHOT_DIR");
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/level entry " + std::to_string(width) + ".png"));
 
-    // Every widget lies inside the window, clear of its edge.
-    const Rect window{0, 0, static_cast<float>(w), static_cast<float>(h)};
-    for (Button* b : {entry->playBtn.Get(), entry->selectMetaBtn.Get(), entry->starterPackBtn.Get(), entry->noAdsBtn.Get(),
-                      entry->rouletteBtn.Get(), entry->endlessGiftBtn.Get(), entry->piggyBankBtn.Get(),
-                      entry->coinRewardAdsBtn.Get()}) {
-        const Rect r = b->gameObject()->rectTransform()->worldRect();
-        SCOPED_TRACE(b->gameObject()->name);
-        EXPECT_GT(r.xMin(), window.xMin());
-        EXPECT_LT(r.xMax(), window.xMax());
-        EXPECT_GT(r.yMin(), window.yMin());
-        EXPECT_LT(r.yMax(), window.yMax());
-    }
-    // The play button is green where it is drawn, and the largest of the buttons.
-    const Rect playRect = entry->playBtn->gameObject()->rectTransform()->worldRect();
-    const int px0 = static_cast<int>(playRect.center().x) + static_cast<int>(playRect.width * 0.3f);
-    const int py0 = h - 1 - static_cast<int>(playRect.center().y);
-    const uint32_t c = px[static_cast<size_t>(py0) * static_cast<size_t>(w) + static_cast<size_t>(px0)];
-    const int red = static_cast<int>((c >> 16) & 0xFF), green = static_cast<int>((c >> 8) & 0xFF),
-              blue = static_cast<int>(c & 0xFF);
-    EXPECT_GT(green, red + 30) << std::hex << c;
-    EXPECT_GT(green, blue + 30) << std::hex << c;
-    for (Button* b : {entry->selectMetaBtn.Get(), entry->rouletteBtn.Get(), entry->coinRewardAdsBtn.Get()}) {
-        const Rect r = b->gameObject()->rectTransform()->worldRect();
-        EXPECT_GT(playRect.width * playRect.height, 2 * r.width * r.height) << b->gameObject()->name;
+        // Every widget lies inside the window, clear of its edge.
+        const Rect window{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        for (Button* b : {entry->playBtn.Get(), entry->selectMetaBtn.Get(), entry->starterPackBtn.Get(), entry->noAdsBtn.Get(),
+                          entry->rouletteBtn.Get(), entry->endlessGiftBtn.Get(), entry->piggyBankBtn.Get(),
+                          entry->coinRewardAdsBtn.Get()}) {
+            const Rect r = b->gameObject()->rectTransform()->worldRect();
+            SCOPED_TRACE(b->gameObject()->name);
+            EXPECT_GT(r.xMin(), window.xMin());
+            EXPECT_LT(r.xMax(), window.xMax());
+            EXPECT_GT(r.yMin(), window.yMin());
+            EXPECT_LT(r.yMax(), window.yMax());
+        }
+        // The play button is green where it is drawn, and the largest of the buttons.
+        const Rect playRect = entry->playBtn->gameObject()->rectTransform()->worldRect();
+        const int px0 = static_cast<int>(playRect.center().x) + static_cast<int>(playRect.width * 0.3f);
+        const int py0 = h - 1 - static_cast<int>(playRect.center().y);
+        const uint32_t c = px[static_cast<size_t>(py0) * static_cast<size_t>(w) + static_cast<size_t>(px0)];
+        const int red = static_cast<int>((c >> 16) & 0xFF), green = static_cast<int>((c >> 8) & 0xFF),
+                  blue = static_cast<int>(c & 0xFF);
+        EXPECT_GT(green, red + 30) << std::hex << c;
+        EXPECT_GT(green, blue + 30) << std::hex << c;
+        for (Button* b : {entry->selectMetaBtn.Get(), entry->rouletteBtn.Get(), entry->coinRewardAdsBtn.Get()}) {
+            const Rect r = b->gameObject()->rectTransform()->worldRect();
+            EXPECT_GT(playRect.width * playRect.height, 2 * r.width * r.height) << b->gameObject()->name;
+        }
+        test::ResetWorld();
+        SetUp();
     }
 }
 

@@ -2,6 +2,8 @@
 // What the room pieces need from the lobby scene, which sits above this folder: the lobby fills
 // `MetaLobbyHook::find` when it is created (and empties it when it goes), and this folder reaches
 // the lobby only through it.
+#include "core/Event.h"
+
 #include <functional>
 
 namespace tn {
@@ -20,6 +22,17 @@ public:
     virtual tn::Camera* RoomCam() = 0;
     virtual void BlockAllInteractForSeconds(float seconds) = 0;
     virtual void SwipePage(int page, bool bPlayedByButton) = 0;
+
+    // --- Build history and collection (default bodies: a lobby without them plays on) ---
+    // The UI that hides while a room's history plays: out (false) or back (true).
+    virtual void FadeCvsShowHistory(bool /*on*/) {}
+    // Whether the main UI takes touches.
+    virtual void WholeUIInteractableOn(bool /*on*/) {}
+    // The spot list gives its cards back and forgets which spots it listed.
+    virtual void CleanSpotList() {}
+    // Runs `handler` whenever the build count or the room changes; the token ends it (0: nothing).
+    virtual tn::EventToken SubscribeUpdateBuildUIs(std::function<void()> /*handler*/) { return 0; }
+    virtual void UnsubscribeUpdateBuildUIs(tn::EventToken /*token*/) {}
 };
 
 class MetaLobbyHook {

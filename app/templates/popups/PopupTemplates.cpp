@@ -12,7 +12,6 @@
 #include "levelend/LevelClearPopup.h"
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
-#include "meta/ShowBuildHistoryPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
 #include "templates/popups/InterruptionTemplate.h"
@@ -100,7 +99,6 @@ const std::vector<Row>& Rows() {
         {{"Roulette", kScreenLayer + 1}, &BuildPlain<RoulettePopup>},
         {{"SelectMeta", kScreenLayer + 1}, &BuildPlain<SelectMetaPopup>},
         {{"Shop", kScreenLayer + 1}, &BuildPlain<ShopPopup>},
-        {{"ShowBuildHistory", kScreenLayer}, &BuildPlain<ShowBuildHistoryPopup>},
         {{"StarterPack", kOfferLayer}, &BuildPlain<StarterPackPopup>},
         {{"TemptAddMove", kScreenLayer + 1}, &LevelFailTemplates::BuildTemptAddMove},
     };

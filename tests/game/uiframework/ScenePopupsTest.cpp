@@ -17,7 +17,6 @@
 #include "levelend/TemptAddMovePopup.h"
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
-#include "meta/ShowBuildHistoryPopup.h"
 #include "services/AdManager.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
@@ -66,7 +65,6 @@ const std::vector<PopupName>& PopupTable() {
         {"Roulette", Is<RoulettePopup>()},
         {"SelectMeta", Is<SelectMetaPopup>()},
         {"Shop", Is<ShopPopup>()},
-        {"ShowBuildHistory", Is<ShowBuildHistoryPopup>()},
         {"StarterPack", Is<StarterPackPopup>()},
         {"TemptAddMove", Is<TemptAddMovePopup>(), ScenePopupsClose::Leaves},
     };

@@ -92,7 +92,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     // Unfinished: the progress bar and its count.
     GameObject* building = CollectionBox("buildingUI", t, {200, -40}, {500, 180});
     card->buildingUI = building;
-    GameObject* track = CollectionBox("slider", building->transform(), {-40, 10}, {420, 64});
+    GameObject* track = CollectionBox("slider", building->transform(), {-80, 10}, {340, 64});
     CollectionPicture(track, "Sprites/Collection/ProgressTrack", 22);
     GameObject* area = GameObject::CreateUI("FillArea", track->transform());
     area->rectTransform()->Stretch(6, 8, 6, 8);
@@ -103,7 +103,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     slider->fillRect = fill->rectTransform();
     slider->interactable = false;
     card->slider = slider;
-    Text* count = CollectionLabel(CollectionBox("buildProgressText", building->transform(), {210, 10}, {140, 80}), 50,
+    Text* count = CollectionLabel(CollectionBox("buildProgressText", building->transform(), {165, 10}, {150, 80}), 50,
                                   kCollectionInk, Alignment::MiddleCenter);
     card->buildProgressText = count;
     Text* hint = CollectionLabel(CollectionBox("buildingText", building->transform(), {-40, -62}, {420, 56}), 36,
@@ -132,7 +132,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     veil->rectTransform()->Stretch();
     Image* veilImg = CollectionPicture(veil, "Sprites/Collection/LockVeil", 64);
     veilImg->raycastTarget = true;
-    CollectionPicture(CollectionBox("Padlock", veil->transform(), {0, 10}, {170, 170}), "Sprites/Collection/Lock");
+    CollectionPicture(CollectionBox("Padlock", veil->transform(), {-260, 4}, {170, 170}), "Sprites/Collection/Lock");
     card->lockImage = veilImg;
     veil->SetActive(false);
     done->SetActive(false);

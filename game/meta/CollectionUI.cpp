@@ -4,6 +4,8 @@
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "resources/Templates.h"
+#include "ui/LayoutGroup.h"
+#include "ui/ScrollRect.h"
 #include "uiframework/UIManagerBase.h"
 
 #include <algorithm>
@@ -77,7 +79,15 @@ float CollectionUI::FocusValue(int cardCount, int roomIndex) {
 void CollectionUI::FocusBuildingRoom() {
     const int n = static_cast<int>(roomList.size());
     distValue = n > 1 ? 1.0f / static_cast<float>(n - 1) : 0.0f;
-    if (Scrollbar* bar = vScrollBar.Get()) bar->SetValue(FocusValue(n, RoomIndex()));
+    const float value = FocusValue(n, RoomIndex());
+    // The cards are laid out now, so the list knows its length before it scrolls.
+    if (Transform* content = roomContent.Get())
+        if (auto* layout = content->GetComponent<LayoutGroup>()) layout->LayoutIfChanged();
+    if (Scrollbar* bar = vScrollBar.Get()) {
+        bar->SetValue(value);
+        // Before its first frame the list is not yet tied to its bar: move the list as well.
+        if (auto* scroll = bar->gameObject()->GetComponentInParent<ScrollRect>()) scroll->SetVerticalNormalizedPosition(value);
+    }
 }
 
 void CollectionUI::OnDestroy() {

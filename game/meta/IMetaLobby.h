@@ -8,6 +8,7 @@ namespace tn {
 class Camera;
 class Transform;
 } // namespace tn
+struct RoomSO;
 
 class IMetaLobby {
 public:
@@ -20,6 +21,19 @@ public:
     virtual tn::Camera* RoomCam() = 0;
     virtual void BlockAllInteractForSeconds(float seconds) = 0;
     virtual void SwipePage(int page, bool bPlayedByButton) = 0;
+
+    // --- Asked by the spot list and the variant popup (empty answers outside a lobby that gives them) ---
+    // Parent of the variant previews; the room parent stands in when the lobby gives none.
+    virtual tn::Transform* PrebuildObjTrm() { return nullptr; }
+    // Whether the lobby's main UI takes touches.
+    virtual void WholeUIInteractableOn(bool /*on*/) {}
+    // Fades the UI that hides while a piece is built out (false) or back in.
+    virtual void FadeCvsBuilding(bool /*on*/) {}
+    // Raises the lobby's UpdateBuildUIs: the build count or the room changed.
+    virtual void RaiseUpdateBuildUIs() {}
+    // Hands the room to the build history popup before it opens (its Set); the flag asks for the
+    // room reward at its end.
+    virtual void SetUpBuildHistory(RoomSO* /*room*/, bool /*bLoadNewRoomAfterShowBuildHistory*/) {}
 };
 
 class MetaLobbyHook {

@@ -10,6 +10,7 @@ namespace tn {
 class Camera;
 class Transform;
 } // namespace tn
+struct RoomSO;
 
 class IMetaLobby {
 public:
@@ -23,13 +24,23 @@ public:
     virtual void BlockAllInteractForSeconds(float seconds) = 0;
     virtual void SwipePage(int page, bool bPlayedByButton) = 0;
 
+    // --- Asked by the spot list and the variant popup (empty answers outside a lobby that gives them) ---
+    // Parent of the variant previews; the room parent stands in when the lobby gives none.
+    virtual tn::Transform* PrebuildObjTrm() { return nullptr; }
+    // Whether the lobby's main UI takes touches.
+    virtual void WholeUIInteractableOn(bool /*on*/) {}
+    // Fades the UI that hides while a piece is built out (false) or back in.
+    virtual void FadeCvsBuilding(bool /*on*/) {}
+    // Raises the lobby's UpdateBuildUIs: the build count or the room changed.
+    virtual void RaiseUpdateBuildUIs() {}
+    // Hands the room to the build history popup before it opens (its Set); the flag asks for the
+    // room reward at its end.
+    virtual void SetUpBuildHistory(RoomSO* /*room*/, bool /*bLoadNewRoomAfterShowBuildHistory*/) {}
+
     // --- Build history and collection (default bodies: a lobby without them plays on) ---
     // The UI that hides while a room's history plays: out (false) or back (true).
     virtual void FadeCvsShowHistory(bool /*on*/) {}
-    // Whether the main UI takes touches.
-    virtual void WholeUIInteractableOn(bool /*on*/) {}
-    // The spot list gives its cards back and forgets which spots it listed.
-    virtual void CleanSpotList() {}
+    // (The main UI's touches: WholeUIInteractableOn above.)
     // Runs `handler` whenever the build count or the room changes; the token ends it (0: nothing).
     virtual tn::EventToken SubscribeUpdateBuildUIs(std::function<void()> /*handler*/) { return 0; }
     virtual void UnsubscribeUpdateBuildUIs(tn::EventToken /*token*/) {}

@@ -8,6 +8,7 @@
 #include "meta/MetaManager.h"
 #include "meta/RoomBuildFile.h"
 #include "meta/RoomUI.h"
+#include "meta/SelectMetaPopup.h"
 #include "support/Util.h"
 #include "tween/Tween.h"
 #include "tween/TweenManager.h"
@@ -42,8 +43,9 @@ void ShowBuildHistoryPopup::TakeSceneParts() {
 void ShowBuildHistoryPopup::OnPopup() {
     TakeSceneParts();
     IMetaLobby* lobby = MetaLobbyHook::Find();
-    if (lobby) lobby->CleanSpotList();
-    // The spot list forgets its cards even when the lobby does not answer for it.
+    if (UIManagerBase* ui = _uiManager.Get())
+        if (auto* list = ui->GetUI<SelectMetaPopup>("SelectMeta")) list->CleanList();
+    // No spot stays marked as listed, with or without a spot list in the scene.
     if (MetaManager* meta = _metaManager.Get())
         for (auto& [key, metas] : meta->metaListDict)
             for (MetaSO& m : metas) m.buildData->isListedUp = false;

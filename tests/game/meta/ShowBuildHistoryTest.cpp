@@ -36,13 +36,11 @@ class HistoryTestLobby : public MetaTestLobby {
 public:
     void FadeCvsShowHistory(bool on) override { fades.push_back(on); }
     void WholeUIInteractableOn(bool on) override { wholeUI.push_back(on); }
-    void CleanSpotList() override { ++cleans; }
     EventToken SubscribeUpdateBuildUIs(std::function<void()> handler) override { return updateBuildUIs += handler; }
     void UnsubscribeUpdateBuildUIs(EventToken token) override { updateBuildUIs -= token; }
 
     std::vector<bool> fades;
     std::vector<bool> wholeUI;
-    int cleans = 0;
     Event<> updateBuildUIs;
 };
 
@@ -153,6 +151,7 @@ TEST_F(ShowBuildHistoryTest, ACompletedRoomRebuildsSpotBySpotThenPaysFiftyCoinsA
     ASSERT_EQ(PiecesUnder(lobby.room.Get()).size(), 3u) << "the finished room stands in the lobby";
     int closed = 0;
     ui->SetIsAnyActing(true);  // the completing build holds the lobby busy until the history closes
+    m->metaListDict.front().second.front().buildData->isListedUp = true;  // a card left in the spot list
 
     history->Set(*m->GetCurrentBuildingRoom(), true);
     history->callback = [&closed] { ++closed; };
@@ -160,7 +159,7 @@ TEST_F(ShowBuildHistoryTest, ACompletedRoomRebuildsSpotBySpotThenPaysFiftyCoinsA
     // The completing build advances the room number once the history has opened.
     ui->gameData.roomIndex = 2;
     ui->gameData.builtCountInRoom = 0;
-    EXPECT_EQ(lobby.cleans, 1) << "the spot list is cleaned";
+    EXPECT_FALSE(m->metaListDict.front().second.front().buildData->isListedUp) << "the spot list is cleaned";
     EXPECT_EQ(lobby.fades, std::vector<bool>{false});
     EXPECT_FALSE(lobby.preset->gameObject()->activeSelf());
     Button* exit = history->ExitButton();

@@ -1,4 +1,4 @@
-// The bare lobby: its play button starts the level through the scene loader, the scene-change hook
+// The lobby scene: its play button starts the level through the scene loader, the scene-change hook
 // lower subsystems use reaches the same loader, and leaving a scene saves the record first.
 #include "game/ResetWorld.h"
 
@@ -17,7 +17,7 @@
 #include "platform/Network.h"
 #include "render/Display.h"
 #include "scenes/InGameScene.h"
-#include "scenes/LobbyStandInScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/LoadingScene.h"
 #include "lobby/SceneLoader.h"
 #include "board/StageManager.h"
@@ -37,7 +37,7 @@ using namespace tn;
 
 namespace {
 
-class LobbyStandInFixture : public ::testing::Test {
+class LobbySceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Application::SetPersistentDataPath(data.Path());
@@ -49,7 +49,7 @@ protected:
         Display::OpenNull();
         InGameScene::Register();
         LoadingScene::Register();
-        LobbyStandInScene::Register();
+        LobbyScene::Register();
     }
     // Frames until the change under way has run its caller's callback (at most 10 s).
     static bool FinishChange() {
@@ -84,11 +84,9 @@ protected:
     test::LogCapture log;
 };
 
-TEST_F(LobbyStandInFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
+TEST_F(LobbySceneFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
-    GameObject* title = Find("titleText");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetComponent<Text>()->text(), "Lobby");
+    Engine::RunFrames(2);
 
     std::vector<std::string> asked;
     auto installed = UIManagerBase::loadScene;
@@ -117,7 +115,7 @@ TEST_F(LobbyStandInFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
 }
 
-TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
+TEST_F(LobbySceneFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
     int runs = 0;
     bool levelWasSetUp = false;
@@ -138,7 +136,7 @@ TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
     EXPECT_TRUE(levelWasSetUp);
 }
 
-TEST_F(LobbyStandInFixture, LeavingTheLevelSavesTheRecordFirst) {
+TEST_F(LobbySceneFixture, LeavingTheLevelSavesTheRecordFirst) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("InGame"));
     Engine::RunFrames(2);
     InGameUIManager* ui = InGameUIManager::Instance();
@@ -151,7 +149,7 @@ TEST_F(LobbyStandInFixture, LeavingTheLevelSavesTheRecordFirst) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
 }
 
-TEST_F(LobbyStandInFixture, AnUnknownSceneLeavesEverythingAsItIs) {
+TEST_F(LobbySceneFixture, AnUnknownSceneLeavesEverythingAsItIs) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
     bool ran = false;
     UIManagerBase::loadScene(true, "loading_script_load", "Nowhere", [&] { ran = true; });

@@ -1,6 +1,5 @@
 #include "scenes/LobbyScene.h"
 
-#include "board/StageManager.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/RectTransform.h"
@@ -17,9 +16,13 @@
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
 #include "support/ResolutionController.h"
-#include "support/SoundManager.h"
 #include "support/Util.h"
+#include "meta/CollectionUI.h"
+#include "meta/ShowBuildHistoryPopup.h"
+#include "templates/CollectionTemplate.h"
 #include "templates/EffectTemplates.h"
+#include "templates/InGameEnterTemplate.h"
+#include "templates/ShowBuildHistoryTemplate.h"
 #include "templates/MetaPieceTemplate.h"
 #include "templates/RewardParticleTemplate.h"
 #include "templates/RewardPopupTemplate.h"
@@ -32,17 +35,9 @@
 #include "ui/Image.h"
 #include "ui/Scrollbar.h"
 #include "ui/Text.h"
+#include "lobby/InGameEnterUI.h"
 #include "uiframework/InitializeUI.h"
 
-// The pages' builders, called where their owners have delivered them.
-#if __has_include("templates/InGameEnterTemplate.h")
-#include "templates/InGameEnterTemplate.h"
-#define TN_LOBBY_HAS_LEVEL_ENTRY 1
-#endif
-#if __has_include("templates/CollectionTemplate.h")
-#include "templates/CollectionTemplate.h"
-#define TN_LOBBY_HAS_COLLECTION 1
-#endif
 
 #include <fmt/format.h>
 
@@ -57,8 +52,6 @@ constexpr float kLobbyTabIcon = 120;
 constexpr float kLobbyTabFocus = 186;
 constexpr float kLobbyTabLabel = 34;
 constexpr Vector2 kLobbyRoomPicture{10.8f, 19.2f};
-constexpr Vector2 kLobbyPlaySize{600, 200};
-constexpr float kLobbyPlayY = 350;  // above the bottom bar, from the page's bottom
 constexpr Vector2 kLobbyRebuildBtn{110, 110};
 
 struct LobbyTab {
@@ -90,7 +83,7 @@ Image* LobbyPicture(GameObject* go, const char* sprite, bool touches = false) {
     return img;
 }
 
-[[maybe_unused]] void LobbyAddInit(LobbyUIManager* ui, Component* widget) {
+void LobbyAddInit(LobbyUIManager* ui, Component* widget) {
     if (auto* init = dynamic_cast<InitializeUI*>(widget)) ui->initUIs.push_back(init);
 }
 
@@ -120,41 +113,22 @@ void BuildRoom(LobbyUIManager* ui) {
     ui->prebuildObjTrm = GameObject::Create("prebuildObjTrm")->transform();
 }
 
-// The bare lobby's play button, on the home page until the level entry brings its own.
-void BuildPlayButton(Transform* page) {
-    Text* label = nullptr;
-    Button* play = PopupLook::AddButton(page, "playBtn", PopupLook::ButtonColor::Green, {0, 0}, kLobbyPlaySize, &label,
-                                        "playText");
-    auto* rt = static_cast<RectTransform*>(play->transform());
-    rt->SetAnchoredRect({0.5f, 0}, {0, kLobbyPlayY}, kLobbyPlaySize);
-    label->SetText(Util::GetText_Localized("lobby_play"));
-    label->SetFontSize(96);
-    play->onClick += [] {
-        SoundManager::PlaySound("Button");
-        SceneLoader::Instance()->LoadScene(false, "", "InGame", [] { LobbyScene::StartLevel(); });
-    };
-}
-
-void BuildPageContent([[maybe_unused]] LobbyUIManager* ui, int index, Transform* page) {
+// The pages' contents by their owners' builders; the rest stay empty, named after their page.
+void BuildPageContent(LobbyUIManager* ui, int index, Transform* page, CollectionUI*& collection) {
     switch (index) {
     case 0:
-#ifdef TN_LOBBY_HAS_COLLECTION
-        LobbyAddInit(ui, CollectionTemplate::Build(page));
-#endif
+        collection = CollectionTemplate::Build(page);
+        LobbyAddInit(ui, collection);
         break;
     case 2:
-#ifdef TN_LOBBY_HAS_LEVEL_ENTRY
         LobbyAddInit(ui, InGameEnterTemplate::Build(page));
-#else
-        BuildPlayButton(page);
-#endif
         break;
     default:
-        break;  // the room page holds the rebuild buttons' layer; the others have no builder yet
+        break;  // the room page shows the room under the rebuild buttons; daily bonus and settings come later
     }
 }
 
-Transform* BuildPages(LobbyUIManager* ui, Transform* mainUi) {
+Transform* BuildPages(LobbyUIManager* ui, Transform* mainUi, CollectionUI*& collection) {
     GameObject* view = LobbyUiObject("MiddleView", mainUi);
     GameObject* content = GameObject::CreateUI("middleContent", view->transform());
     // The row is PAGE_COUNT screens wide; the swiper slides it by its scrollbar's value.
@@ -168,7 +142,7 @@ Transform* BuildPages(LobbyUIManager* ui, Transform* mainUi) {
         page->rectTransform()->SetAnchors({share * static_cast<float>(i), 0}, {share * static_cast<float>(i + 1), 1});
         page->rectTransform()->SetSizeDelta({0, 0});
         if (kLobbyPageBacks[i]) LobbyPicture(LobbyUiObject("Background", page->transform()), kLobbyPageBacks[i], true);
-        BuildPageContent(ui, i, page->transform());
+        BuildPageContent(ui, i, page->transform(), collection);
     }
     return content->transform();
 }
@@ -231,16 +205,10 @@ void LobbyScene::Register() {
     RewardPopupTemplate::Register();
     PopupTemplates::Register();
     MetaPieceTemplate::Register();
+    CollectionTemplate::Register();
     SceneManager::Register(NAME, [](Scene&) { Build(); });
     // Scene changes from lower subsystems reach the loader through this hook.
     SceneLoader::InstallSceneChangeHook();
-}
-
-void LobbyScene::StartLevel() {
-    if (StageManager* sm = World::FindObjectOfType<StageManager>()) {
-        sm->stageType = eStageType::Normal;
-        sm->LoadStage(false, nullptr);
-    }
 }
 
 LobbyUIManager* LobbyScene::Build() {
@@ -260,7 +228,8 @@ LobbyUIManager* LobbyScene::Build() {
 
     GameObject* mainUi = LobbyUiObject("MainUI", root);
     ui->cvsGroup_FadeWithBuild = mainUi->AddComponent<CanvasGroup>();
-    Transform* pages = BuildPages(ui, mainUi->transform());
+    CollectionUI* collection = nullptr;
+    Transform* pages = BuildPages(ui, mainUi->transform(), collection);
 
     GameObject* rebuildLayer = LobbyUiObject("RebuildBtns", mainUi->transform());
     GameObject* bars = LobbyUiObject("BarUI", mainUi->transform());
@@ -286,5 +255,8 @@ LobbyUIManager* LobbyScene::Build() {
     swipe->smallContentParent = tabs;
     swipe->homeUI = home;
     swipe->canvas = canvas;
+    swipe->collectionUI = collection;
+    // The build history overlay is the lobby's own object, above the pages and under the popups.
+    ui->showBuildHistoryPopup = ShowBuildHistoryTemplate::Build(root);
     return ui;
 }

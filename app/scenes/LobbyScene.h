@@ -26,6 +26,4 @@ public:
     static void Register();
     // Builds the scene into the active scene; returns its manager.
     static LobbyUIManager* Build();
-    // The level-start callback of the play button: the stored stage, as a normal level.
-    static void StartLevel();
 };

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Screen.h"
 #include "lobby/LobbyUIManager.h"
+#include "meta/BuildMetaPopup.h"
 #include "meta/MetaManager.h"
 #include "meta/RoomSO.h"
 #include "support/SoundManager.h"
@@ -58,6 +59,13 @@ void HomeUI::Init() {
 Routine HomeUI::CoRegisterAfterAFrame() {
     co_await NextFrame();
     _registered = true;
+    LobbyUIManager* lobby = _uiManager.Get();
+    auto* popup = lobby ? lobby->GetUI<BuildMetaPopup>(REBUILD_POPUP) : nullptr;
+    if (!popup) co_return;
+    Ref<HomeUI> self = this;
+    popup->ActivateRebuildButton = [self] {
+        if (HomeUI* h = self.Get()) h->ActivateRebuildButton();
+    };
 }
 
 void HomeUI::OnDestroy() {
@@ -135,7 +143,11 @@ void HomeUI::OnRebuildTap(Button* button) {
     const std::string key = piece->gameObject()->name;
     bool opened = openRebuildPopup && openRebuildPopup(key);
     if (!openRebuildPopup && lobby) {
-        if (PopupScreen* popup = lobby->GetUI(REBUILD_POPUP)) {
+        auto* popup = lobby->GetUI<BuildMetaPopup>(REBUILD_POPUP);
+        MetaManager* meta = _metaManager.Get();
+        if (popup && meta) {
+            popup->ReBuildSet();
+            popup->Set(meta->GetReBuildTargetMetas(key));
             popup->ScreenOn(true, POPUP_FADE_SECONDS);
             opened = true;
         }

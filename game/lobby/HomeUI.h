@@ -21,7 +21,7 @@ class MetaManager;
 class HomeUI : public InitializeUI {
 public:
     static constexpr const char* SOUND = "ReBuildBtn";
-    static constexpr const char* REBUILD_POPUP = "SelectMeta";
+    static constexpr const char* REBUILD_POPUP = "BuildMeta";  // the variant popup
     static constexpr float FADE_SECONDS = 1.0f;
     static constexpr float POPUP_FADE_SECONDS = 0.25f;
 
@@ -33,8 +33,8 @@ public:
     std::vector<tn::Ref<tn::Button>> reBuildBtnList;  // in use
     std::deque<tn::Ref<tn::Button>> reBuiltBtnQueue;  // idle
     tn::Ref<tn::Canvas> cvs;
-    // Puts the variant popup into rebuild mode for the spot of that name and opens it; true when
-    // it opened. Filled by the build popups; while empty the popup opens plainly.
+    // Stands in for the variant popup (tests): puts it into rebuild mode for the spot of that name
+    // and opens it; true when it opened. While empty the lobby's own variant popup does it.
     static inline std::function<bool(const std::string& spotKey)> openRebuildPopup;
 
     void Init() override;

@@ -10,6 +10,7 @@
 #include "core/World.h"
 #include "meta/MetaManager.h"
 #include "meta/RoomSO.h"
+#include "meta/ShowBuildHistoryPopup.h"
 #include "render/Sprite.h"
 #include "services/Predefined.h"
 #include "storage/PlayerPrefs.h"
@@ -247,6 +248,12 @@ void LobbyUIManager::OnCompleteOpeningPopups() {
         MetaManager* m = meta.Get();
         if (m && m->ShowWholeMetaDissolving) m->ShowWholeMetaDissolving();
     });
+}
+
+void LobbyUIManager::MetaLobbyAnswer::SetUpBuildHistory(RoomSO* room, bool bLoadNewRoomAfterShowBuildHistory) {
+    auto* history = dynamic_cast<ShowBuildHistoryPopup*>(_owner.showBuildHistoryPopup.Get());
+    if (!history) history = _owner.GetUI<ShowBuildHistoryPopup>(SHOW_BUILD_HISTORY);
+    if (history && room) history->Set(*room, bLoadNewRoomAfterShowBuildHistory);
 }
 
 void RegisterLobbyUIManagerStatics() {

@@ -117,6 +117,16 @@ private:
         tn::Camera* RoomCam() override { return _owner.roomCam.Get(); }
         void BlockAllInteractForSeconds(float seconds) override { _owner.BlockAllInteractForSeconds(seconds); }
         void SwipePage(int page, bool bPlayedByButton) override { _owner.SwipePageWhenFree(page, bPlayedByButton); }
+        tn::Transform* PrebuildObjTrm() override { return _owner.prebuildObjTrm.Get(); }
+        void WholeUIInteractableOn(bool on) override { _owner.WholeUIInteractableOn(on); }
+        void FadeCvsBuilding(bool on) override { _owner.FadeCvsBuilding(on); }
+        void FadeCvsShowHistory(bool on) override { _owner.FadeCvsShowHistory(on); }
+        void RaiseUpdateBuildUIs() override { _owner.UpdateBuildUIs.Invoke(); }
+        void SetUpBuildHistory(RoomSO* room, bool bLoadNewRoomAfterShowBuildHistory) override;
+        tn::EventToken SubscribeUpdateBuildUIs(std::function<void()> handler) override {
+            return _owner.UpdateBuildUIs += std::move(handler);
+        }
+        void UnsubscribeUpdateBuildUIs(tn::EventToken token) override { _owner.UpdateBuildUIs -= token; }
 
     private:
         LobbyUIManager& _owner;

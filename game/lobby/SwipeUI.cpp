@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "input/Input.h"
 #include "lobby/HomeUI.h"
+#include "meta/CollectionUI.h"
 #include "lobby/LobbyUIManager.h"
 #include "lobby/SwipeBtn.h"
 #include "support/Util.h"
@@ -173,9 +174,8 @@ void SwipeUI::Swipe(int index, bool bPlayedByButton) {
                             if (!s) return;
                             const float dx = std::fabs(s->endTouch.x - s->startTouch.x);
                             const float dy = std::fabs(s->endTouch.y - s->startTouch.y);
-                            if (index != COLLECTION_PAGE && (bPlayedByButton || dx > dy) &&
-                                s->collectionUI_FocusBuildingRoom)
-                                s->collectionUI_FocusBuildingRoom();
+                            if (index != COLLECTION_PAGE && (bPlayedByButton || dx > dy))
+                                if (CollectionUI* collection = s->collectionUI.Get()) collection->FocusBuildingRoom();
                             if (HomeUI* home = s->homeUI.Get()) home->FadeBtns(index == REBUILD_PAGE);
                             s->curSwipeTween.Reset();
                         });

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+class CollectionUI;
 class HomeUI;
 class SwipeBtn;
 
@@ -32,8 +33,7 @@ public:
     tn::Ref<tn::Scrollbar> topScrollBar;       // follows the middle one
     tn::Ref<tn::RectTransform> smallContentParent;  // one SwipeBtn per page
     std::vector<tn::Ref<SwipeBtn>> smallContents;
-    // The collection page scrolls back to the current room (filled by the scene when it has one).
-    std::function<void()> collectionUI_FocusBuildingRoom;
+    tn::Ref<CollectionUI> collectionUI;  // scrolls back to the current room when the row leaves it
     tn::Ref<HomeUI> homeUI;
     tn::Ref<tn::Canvas> canvas;
     float swipeTime = 1.0f;        // seconds of a page turn

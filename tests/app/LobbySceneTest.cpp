@@ -19,6 +19,7 @@
 #include "scenes/InGameScene.h"
 #include "scenes/LobbyScene.h"
 #include "scenes/LoadingScene.h"
+#include "lobby/LobbyUIManager.h"
 #include "lobby/SceneLoader.h"
 #include "board/StageManager.h"
 #include "storage/PlayerPrefs.h"
@@ -86,7 +87,10 @@ protected:
 
 TEST_F(LobbySceneFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
-    Engine::RunFrames(2);
+    // Set up as the scene change sets it up, so the level entry takes its taps.
+    ASSERT_NE(LobbyUIManager::Instance(), nullptr);
+    LobbyUIManager::Instance()->CloseLoadingScreenAfterInit(nullptr);
+    Engine::RunFrames(120);
 
     std::vector<std::string> asked;
     auto installed = UIManagerBase::loadScene;

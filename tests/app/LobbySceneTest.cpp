@@ -19,7 +19,15 @@
 #include "scenes/InGameScene.h"
 #include "scenes/LobbyScene.h"
 #include "scenes/LoadingScene.h"
+#include "TestPaths.h"
+#include "lobby/HomeUI.h"
 #include "lobby/LobbyUIManager.h"
+#include "lobby/SwipeUI.h"
+#include "meta/MetaManager.h"
+#include "meta/RoomSO.h"
+#include "render/Sprite.h"
+#include "resources/Resources.h"
+#include "support/Util.h"
 #include "lobby/SceneLoader.h"
 #include "board/StageManager.h"
 #include "storage/PlayerPrefs.h"
@@ -117,6 +125,39 @@ TEST_F(LobbySceneFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     EXPECT_TRUE(SceneLoader::Instance()->IsChanging());
     ASSERT_TRUE(FinishChange());
     EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
+}
+
+TEST_F(LobbySceneFixture, FivePagesInOrderWithTheirWidgetsAndTheCurrentRoomsPicture) {
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+    Util::ForgetStageCounts();
+    MetaManager::Instance()->SetDatas();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    LobbyUIManager* ui = LobbyUIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ui->CloseLoadingScreenAfterInit(nullptr);
+    Engine::RunFrames(2);
+
+    GameObject* content = Find("middleContent");
+    ASSERT_NE(content, nullptr);
+    std::vector<std::string> pages;
+    for (Transform* page : content->transform()->children()) pages.push_back(page->gameObject()->name);
+    EXPECT_EQ(pages, std::vector<std::string>(std::begin(LobbyScene::PAGE_NAMES), std::end(LobbyScene::PAGE_NAMES)));
+    EXPECT_NE(Find("CollectionPage/CollectionUI"), nullptr) << "the collection on page 0";
+    EXPECT_NE(Find("HomePage/InGameEnterUI"), nullptr) << "the level entry on home";
+    EXPECT_NE(Find("InGameEnterUI/playBtn"), nullptr) << "its play button, the one the driver presses";
+    auto* swipe = World::FindObjectOfType<SwipeUI>();
+    ASSERT_NE(swipe, nullptr);
+    EXPECT_EQ(swipe->currentPage, 2);
+    EXPECT_EQ(swipe->maxPage, LobbyScene::PAGE_COUNT);
+    EXPECT_EQ(swipe->smallContents.size(), static_cast<size_t>(LobbyScene::PAGE_COUNT));
+    ASSERT_FALSE(ui->initUIs.empty());
+    EXPECT_NE(dynamic_cast<HomeUI*>(ui->initUIs.front().Get()), nullptr) << "the home screen is set up first";
+    EXPECT_NE(ui->GetUI("ShowBuildHistory"), nullptr);
+
+    const RoomSO* room = MetaManager::Instance()->GetCurrentBuildingRoom();
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(ui->roomBackdrop.Get(), nullptr);
+    EXPECT_EQ(ui->roomBackdrop->sprite, Sprite::Load(room->backdrop)) << "the current room's empty picture";
 }
 
 TEST_F(LobbySceneFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {

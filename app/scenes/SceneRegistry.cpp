@@ -9,12 +9,16 @@
 #include "driver/RecordCommands.h"
 #include "gallery/GalleryScene.h"
 #include "scenes/InGameScene.h"
-#include "scenes/LobbyStandInScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/TitleScene.h"
 #include "core/Engine.h"
 #include "lobby/SceneLoader.h"
+#include "lobby/LobbyUIManager.h"
+#include "lobby/SwipeUI.h"
 #include "lobby/TitleUI.h"
+#include "meta/MetaManager.h"
+#include "meta/RoomSO.h"
 #include "core/World.h"
 #include "serialize/JsonUtility.h"
 #include "support/Util.h"
@@ -28,7 +32,7 @@ void RegisterScenes() {
     SceneLoader::InstallSceneChangeHook();
     RegisterGalleryScene();
     InGameScene::Register();
-    LobbyStandInScene::Register();
+    LobbyScene::Register();
 }
 
 std::string StartSceneName() { return TitleScene::NAME; }
@@ -54,6 +58,27 @@ void RegisterGameCommands(Driver& driver) {
             r["popups"] = ui->OpenPopupNames();
             r["gameData"] = JsonUtility::ToJsonValue(ui->gameData);
         }
+    });
+    // The current room as the room catalogue sees it; null before the catalogue is loaded.
+    driver.dumpers.push_back([](Driver::Json& r) {
+        if (!MetaManager::HasInstance()) return;
+        MetaManager* meta = MetaManager::Instance();
+        if (meta->roomDict.empty()) return;
+        const RoomSO* room = meta->GetCurrentBuildingRoom();
+        const UIManagerBase* ui = meta->GetUIManager();
+        if (!room || !ui) return;
+        r["room"] = {{"index", room->index}, {"built", ui->gameData.builtCountInRoom}, {"started", room->isBuildStarted}};
+    });
+    // The lobby's current page; null outside the lobby.
+    driver.dumpers.push_back([](Driver::Json& r) {
+        const SwipeUI* swipe = FindObjectOfType<SwipeUI>();
+        r["lobbyPage"] = swipe ? Driver::Json(swipe->currentPage) : Driver::Json(nullptr);
+    });
+    // A page turn of the lobby is under way.
+    driver.busyChecks.push_back([] {
+        const SwipeUI* swipe = FindObjectOfType<SwipeUI>();
+        const LobbyUIManager* lobby = FindObjectOfType<LobbyUIManager>();
+        return (swipe && swipe->curSwipeTween) || (lobby && lobby->HasPendingSwipe());
     });
     // A scene change is busy from the overlay's showing to its caller's callback.
     driver.busyChecks.push_back([] { return SceneLoader::HasInstance() && SceneLoader::Instance()->IsChanging(); });

@@ -16,7 +16,7 @@ using namespace tn;
 
 namespace {
 
-const char* const kEffects[] = {"PopCircle", "FlowerPop", "TextPop", "Twinkle_Clear", "Pop", "ChestPop"};
+const char* const kEffects[] = {"PopCircle", "FlowerPop", "TextPop", "Twinkle_Clear", "Pop", "ChestPop", "MetaBuildEffect", "MetaUIPop"};
 
 ParticleSystem* AddEmitter(GameObject* go, const Json& definition, uint64_t seed) {
     auto* ps = go->AddComponent<ParticleSystem>();

@@ -20,6 +20,8 @@ void RegisterMetaBaseStatics();
 void RegisterPiggyBankPopupStatics();
 void RegisterLevelClearPopupStatics();
 void RegisterTitleUIStatics();
+void RegisterLobbyUIManagerStatics();
+void RegisterHomeUIStatics();
 
 namespace {
 
@@ -60,6 +62,8 @@ void RegisterListed() {
     RegisterPiggyBankPopupStatics();
     RegisterLevelClearPopupStatics();
     RegisterTitleUIStatics();
+    RegisterLobbyUIManagerStatics();
+    RegisterHomeUIStatics();
 }
 
 } // namespace

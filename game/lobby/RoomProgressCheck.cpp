@@ -36,7 +36,7 @@ bool RoomProgressCheck::Apply(GameData& data, MetaManager& meta) {
     bool changed = false;
     const int index = std::clamp(data.roomIndex, 1, rooms);
     if (index != data.roomIndex) {
-        Log::Warning("rooms: the record's room {} is not one of the {} rooms; room {} is current", data.roomIndex,
+        tn::Log::Warning("rooms: the record's room {} is not one of the {} rooms; room {} is current", data.roomIndex,
                      rooms, index);
         data.roomIndex = index;
         changed = true;
@@ -45,7 +45,7 @@ bool RoomProgressCheck::Apply(GameData& data, MetaManager& meta) {
     if (!room) return changed;
     const int built = room->isBuildStarted ? BuiltSpots(meta, *room) : 0;
     if (built != data.builtCountInRoom) {
-        Log::Warning("rooms: the record counts {} built spots in '{}', its room has {}; the room's count is taken",
+        tn::Log::Warning("rooms: the record counts {} built spots in '{}', its room has {}; the room's count is taken",
                      data.builtCountInRoom, room->name, built);
         data.builtCountInRoom = built;
         changed = true;

@@ -1,9 +1,72 @@
 #pragma once
-// Building a newly unlocked furniture piece.
-// Until its content arrives it shows the shared frame: a title, a line and the close button.
+// The variant popup: the spot's variants (up to three) previewed in the room one at a time, and the
+// build button that builds the chosen one. It also serves a rebuild of a built spot, where closing
+// without building puts the old variant back. After every build a building moment passes; the last
+// spot of a room then plays the room's history.
+#include "core/Ref.h"
+#include "meta/MetaBase.h"
+#include "meta/MetaSO.h"
+#include "routine/Routine.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "uiframework/PopupScreen.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class BuildMetaPopup : public PopupScreen {
 public:
+    static constexpr float DISABLED_POS_Y = -650;
+    static constexpr float BUILDING_MOMENT_SECONDS = 3.0f;
+    static constexpr float CANCEL_BLOCK_SECONDS = 2.5f;
+    static constexpr float POPUP_FADE_SECONDS = 0.25f;
+
+    std::array<tn::Ref<tn::Button>, 3> metaSelectBtns;
+    std::array<tn::Ref<tn::Image>, 3> metaSelectImgs;  // each variant button's picture
+    std::array<tn::Ref<tn::Image>, 3> checkMarkImgs;
+    tn::Ref<tn::Button> buildBtn;
+    std::vector<tn::Ref<MetaBase>> prebuildMetaList;
+    tn::Ref<MetaBase> prebuildObj;
+    std::vector<MetaSO> _metaDatas;
+    std::optional<MetaSO> targetMetaSO;
+    bool isReBuilding = false;
+    float enabledPosY = 0;
+    float disabledPosY = DISABLED_POS_Y;
+    std::function<void()> OnCloseAfterBuildAnyMeta;
+    std::function<void()> ActivateRebuildButton;
+
     void Init() override {}
+    // Takes the spot's variants and makes their previews (hidden); the build button waits for a choice.
+    BuildMetaPopup* Set(const std::vector<MetaSO>& metaDatas);
+    void Build(const MetaSO& target);
+    void ReBuildSet() { isReBuilding = true; }
+    bool IsBuildComplete();
+    // The building moment after every build.
+    tn::Routine WaitBuildingMoment();
+    // Destroys the previews.
+    void DiscardPreviews();
+    // Shows preview i (hiding the one shown).
+    void ShowPreview(int i);
+
+    // The buttons, as a tap reaches them.
+    void OnClickVariant(int i);
+    void OnClickBuild();
+    void OnClickExit();
+
+protected:
+    void Awake() override;
+    void OnPopup() override;
+    void DoScreeOn(bool on) override;
+    void OnClose() override;
+
+private:
+    void SetBtns();
+    void SetButtonsInteractable(bool on);
+    // Pops the shown preview out, then destroys every preview and runs `then`.
+    void PopOutPreviewsThen(std::function<void()> then);
+    void OnBuildingMomentEnd();
+
+    bool _cancelledBuild = false;  // closed without building in normal mode
 };

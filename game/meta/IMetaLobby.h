@@ -2,12 +2,15 @@
 // What the room pieces need from the lobby scene, which sits above this folder: the lobby fills
 // `MetaLobbyHook::find` when it is created (and empties it when it goes), and this folder reaches
 // the lobby only through it.
+#include "core/Event.h"
+
 #include <functional>
 
 namespace tn {
 class Camera;
 class Transform;
 } // namespace tn
+struct RoomSO;
 
 class IMetaLobby {
 public:
@@ -20,6 +23,27 @@ public:
     virtual tn::Camera* RoomCam() = 0;
     virtual void BlockAllInteractForSeconds(float seconds) = 0;
     virtual void SwipePage(int page, bool bPlayedByButton) = 0;
+
+    // --- Asked by the spot list and the variant popup (empty answers outside a lobby that gives them) ---
+    // Parent of the variant previews; the room parent stands in when the lobby gives none.
+    virtual tn::Transform* PrebuildObjTrm() { return nullptr; }
+    // Whether the lobby's main UI takes touches.
+    virtual void WholeUIInteractableOn(bool /*on*/) {}
+    // Fades the UI that hides while a piece is built out (false) or back in.
+    virtual void FadeCvsBuilding(bool /*on*/) {}
+    // Raises the lobby's UpdateBuildUIs: the build count or the room changed.
+    virtual void RaiseUpdateBuildUIs() {}
+    // Hands the room to the build history popup before it opens (its Set); the flag asks for the
+    // room reward at its end.
+    virtual void SetUpBuildHistory(RoomSO* /*room*/, bool /*bLoadNewRoomAfterShowBuildHistory*/) {}
+
+    // --- Build history and collection (default bodies: a lobby without them plays on) ---
+    // The UI that hides while a room's history plays: out (false) or back (true).
+    virtual void FadeCvsShowHistory(bool /*on*/) {}
+    // (The main UI's touches: WholeUIInteractableOn above.)
+    // Runs `handler` whenever the build count or the room changes; the token ends it (0: nothing).
+    virtual tn::EventToken SubscribeUpdateBuildUIs(std::function<void()> /*handler*/) { return 0; }
+    virtual void UnsubscribeUpdateBuildUIs(tn::EventToken /*token*/) {}
 };
 
 class MetaLobbyHook {

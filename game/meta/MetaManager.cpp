@@ -88,6 +88,7 @@ void MetaManager::ResetDatasAfterLoadDatasFromCloud() {
     roomDict.clear();
     // The listed copies hold the records being replaced; the lobby lists the room again.
     metaListDict.clear();
+    listedRoomName.clear();
     // The definitions' own records may have been changed through a room never saved: read them afresh.
     LoadCatalogue();
     LoadRoomCopies();
@@ -297,6 +298,7 @@ const MetaManager::MetaArray* MetaManager::FindMetas(const std::string& key) con
 
 void MetaManager::SetMetaListDict(bool bShowWholeMetaDissolving) {
     metaListDict.clear();
+    listedRoomName.clear();
     metaObjDict.clear();
     tempMetaList.clear();
     defaultSettingMetaList.clear();
@@ -323,6 +325,7 @@ void MetaManager::SetMetaListDict(bool bShowWholeMetaDissolving) {
         }
         metaListDict.emplace_back(key, std::move(copies));
     }
+    listedRoomName = room->name;
     if (ActivateRebuildBtns) ActivateRebuildBtns();
 }
 
@@ -417,24 +420,28 @@ bool MetaManager::AdvanceRoomIfCompleted(GameData& data) {
 // --- Saving ---
 
 void MetaManager::SaveMetaBuildDatas() {
+    RoomSO* listed = nullptr;
+    if (!metaListDict.empty())
+        if (const auto it = roomDict.find(listedRoomName); it != roomDict.end()) listed = it->second.get();
+    if (listed) {
+        RoomBuildData file;
+        file.isCleaned = listed->isBuildStarted;
+        std::vector<std::shared_ptr<MetaBuildData>> records;
+        for (const auto& [key, metas] : metaListDict)
+            for (const MetaSO& m : metas) {
+                records.push_back(m.buildData);
+                file.metaBuildDataList.target.push_back(*m.buildData);
+            }
+        listed->metaBuildDataList = std::move(records);
+        RoomBuildFile::Save(RoomBuildFile::PathFor(listed->name), file);
+    }
     RoomSO* room = GetCurrentBuildingRoom();
-    if (!room) return;
+    if (!room || room == listed) return;
+    // Not listed (a pause before the lobby lists it, right after a cloud restore, or the next room
+    // while the finished one is still listed): its own records are its progress.
     RoomBuildData file;
     file.isCleaned = room->isBuildStarted;
-    if (metaListDict.empty() && room->isBuildStarted) {
-        // A started room not listed since it was read (a pause before the lobby lists it, or right
-        // after a cloud restore): its own records are the progress; an empty list would wipe it.
-        for (const auto& record : room->metaBuildDataList) file.metaBuildDataList.target.push_back(*record);
-        RoomBuildFile::Save(RoomBuildFile::PathFor(room->name), file);
-        return;
-    }
-    std::vector<std::shared_ptr<MetaBuildData>> records;
-    for (const auto& [key, metas] : metaListDict)
-        for (const MetaSO& m : metas) {
-            records.push_back(m.buildData);
-            file.metaBuildDataList.target.push_back(*m.buildData);
-        }
-    room->metaBuildDataList = std::move(records);
+    for (const auto& record : room->metaBuildDataList) file.metaBuildDataList.target.push_back(*record);
     RoomBuildFile::Save(RoomBuildFile::PathFor(room->name), file);
 }
 
@@ -506,6 +513,8 @@ void MetaManager::MeltWholeMetasExcludePrebuildObjs() { StartRoutine(CoMeltWhole
 
 Routine MetaManager::CoMeltWholeMetas() {
     if (RoomSO* room = GetCurrentBuildingRoom()) room->isBuildStarted = true;
+    // Touches stay blocked until the room is listed and its spot list opens: a press in between
+    // would open an empty spot list.
     if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->BlockAllInteractForSeconds(START_BLOCK_SECONDS);
     std::vector<Ref<MetaBase>> preview;
     for (const Ref<MetaBase>& piece : tempMetaList)

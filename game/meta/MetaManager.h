@@ -32,8 +32,9 @@ public:
     static constexpr const char* META_PATH = "Meta/";
     static constexpr float PREVIEW_BLOCK_SECONDS = 2.7f;
     static constexpr float PREVIEW_STEP_SECONDS = 0.05f;
-    static constexpr float START_BLOCK_SECONDS = 2.5f;
     static constexpr float START_WAIT_SECONDS = 2.6f;
+    // Past the wait and the spot list's opening (0.25 s), not the 2.5 s that ended before the listing.
+    static constexpr float START_BLOCK_SECONDS = START_WAIT_SECONDS + 0.25f;
 
     using MetaArray = std::vector<MetaSO>;
     // Spot key -> the spot's variant copies, in spot order.
@@ -41,6 +42,9 @@ public:
 
     std::map<std::string, std::shared_ptr<RoomSO>> roomDict;  // room name -> working copy
     MetaListDict metaListDict;                                // the current room, while it is started
+    // The room metaListDict was made from. A completed room stays listed until its history closes
+    // while roomIndex already names the next one, so the listing, not roomIndex, says whose flags it holds.
+    std::string listedRoomName;
     std::vector<tn::Ref<MetaBase>> tempMetaList;              // pieces shown for an unstarted room
     std::vector<tn::Ref<MetaBase>> defaultSettingMetaList;    // its pre-placed pieces
     std::map<std::string, tn::Ref<MetaBase>> metaObjDict;     // spot key -> pre-placed piece of a started room
@@ -101,6 +105,8 @@ public:
     bool AdvanceRoomIfCompleted(GameData& data);
 
     // --- Saving ---
+    // Writes the listed room's flags to its own file, and the current room's (when it is another
+    // room) from its own records.
     void SaveMetaBuildDatas();
 
     // --- Pre-placed pieces ---

@@ -25,7 +25,7 @@
 #include "render/RenderPipeline.h"
 #include "scenes/InGameScene.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/LobbyStandInScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/TitleScene.h"
 #include "storage/PlayerPrefs.h"
 #include "ui/Button.h"
@@ -54,7 +54,7 @@ protected:
         Display::OpenNull();
         InGameScene::Register();
         LoadingScene::Register();
-        LobbyStandInScene::Register();
+        LobbyScene::Register();
         sceneLog = SceneManager::sceneLoaded->Subscribe([this](const std::string& name) { scenes.push_back(name); });
     }
     void TearDown() override { tn::test::ResetWorld(); }

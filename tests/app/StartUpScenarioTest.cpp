@@ -29,18 +29,20 @@ TEST_F(StartUpScenario, TheFirstLaunchPlaysAtOnceAndTheSecondOpensTheLobbyWithTh
     EXPECT_EQ(written["roomIndex"], 1);
     EXPECT_EQ(written["builtCountInRoom"], 0);
 
-    auto second = Run("start\ndump\npref-get StageIndex\npref-get LastEnterVerision\npress playBtn\nidle\ndump\nquit\n");
+    // The first room previews itself on entry (touches are held meanwhile), so the lobby settles first.
+    auto second =
+        Run("start\ndump\npref-get StageIndex\npref-get LastEnterVerision\nidle\npress playBtn\nidle\ndump\nquit\n");
     ASSERT_EQ(second.exitCode, 0) << second.log;
-    ASSERT_EQ(second.replies.size(), 8u) << second.log;
+    ASSERT_EQ(second.replies.size(), 9u) << second.log;
     for (auto& reply : second.replies) EXPECT_TRUE(reply["ok"]) << reply.dump();
     EXPECT_EQ(second.replies[0]["scene"], "Lobby");
     EXPECT_EQ(second.replies[1]["scene"], "Lobby");
     EXPECT_EQ(second.replies[2]["value"], 2);
     EXPECT_EQ(second.replies[3]["value"], "2.0.0");
-    EXPECT_EQ(second.replies[5]["idle"], true) << "idle waits for the scene change";
-    EXPECT_EQ(second.replies[6]["scene"], "InGame");
-    EXPECT_EQ(second.replies[6]["stage"]["index"], 2);
-    EXPECT_EQ(second.replies[6]["gameData"]["coin"], coins);
+    EXPECT_EQ(second.replies[6]["idle"], true) << "idle waits for the scene change";
+    EXPECT_EQ(second.replies[7]["scene"], "InGame");
+    EXPECT_EQ(second.replies[7]["stage"]["index"], 2);
+    EXPECT_EQ(second.replies[7]["gameData"]["coin"], coins);
 }
 
 

@@ -10,14 +10,12 @@
 #include "economy/StarterPackPopup.h"
 #include "ingame/DailyLevelRewardPopup.h"
 #include "levelend/LevelClearPopup.h"
-#include "meta/BuildMetaPopup.h"
-#include "meta/SelectMetaPopup.h"
-#include "meta/ShowBuildHistoryPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
 #include "templates/popups/InterruptionTemplate.h"
 #include "templates/popups/LevelClearTemplate.h"
 #include "templates/popups/LevelFailTemplates.h"
+#include "templates/popups/MetaPopupTemplates.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
@@ -83,7 +81,7 @@ struct Row {
 
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
-        {{"BuildMeta", kScreenLayer}, &BuildPlain<BuildMetaPopup>},
+        {{"BuildMeta", kScreenLayer}, &MetaPopupTemplates::BuildBuildMeta},
         {{"Confirm", kConfirmLayer}, &BuildConfirm},
         {{"CrossPromotion", kEngagementLayer}, &BuildPlain<CrossPromotionPopup>},
         {{"CurrencyPack", kOfferLayer + 1}, &BuildPlain<CurrencyPackagePopup>},
@@ -98,9 +96,8 @@ const std::vector<Row>& Rows() {
         {{"PiggyBank", kOfferLayer}, &BuildPlain<PiggyBankPopup>},
         {{"Review", kEngagementLayer}, &BuildPlain<ReviewPopup>},
         {{"Roulette", kScreenLayer + 1}, &BuildPlain<RoulettePopup>},
-        {{"SelectMeta", kScreenLayer + 1}, &BuildPlain<SelectMetaPopup>},
+        {{"SelectMeta", kScreenLayer + 1}, &MetaPopupTemplates::BuildSelectMeta},
         {{"Shop", kScreenLayer + 1}, &BuildPlain<ShopPopup>},
-        {{"ShowBuildHistory", kScreenLayer}, &BuildPlain<ShowBuildHistoryPopup>},
         {{"StarterPack", kOfferLayer}, &BuildPlain<StarterPackPopup>},
         {{"TemptAddMove", kScreenLayer + 1}, &LevelFailTemplates::BuildTemptAddMove},
     };

@@ -218,7 +218,8 @@ TEST_F(MetaManagerTest, UnstartedRoomShowsItsPreviewThenStartingItMeltsThePrevie
     m->MeltWholeMetasExcludePrebuildObjs();
     Engine::RunFrames(2);
     EXPECT_TRUE(m->GetCurrentBuildingRoom()->isBuildStarted);
-    EXPECT_FLOAT_EQ(lobby.blocks.back(), 2.5f);
+    // Blocked past the listing and the spot list's opening: a press in between found no spots.
+    EXPECT_GT(lobby.blocks.back(), MetaManager::START_WAIT_SECONDS + 0.2f);
     Engine::RunFrames(60 * 3);
     EXPECT_TRUE(lobby.room->children().empty());  // the preview melted away
     EXPECT_FALSE(m->ShowWholeMetaDissolving);

@@ -87,7 +87,10 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
 
         std::vector<std::string> names;
         for (const PopupTemplates::Entry& e : PopupTemplates::Entries())
-            if (std::string(e.name) != "LevelClear") names.push_back(e.name);  // a screen of its own, below
+            // Screens of their own: the level clear (below) and the build popups (their own tests).
+            if (std::string(e.name) != "LevelClear" && std::string(e.name) != "BuildMeta" &&
+                std::string(e.name) != "SelectMeta")
+                names.push_back(e.name);
         names.push_back("Confirm:save");  // the confirmation with a question of its own
         for (const std::string& entry : names) {
             SCOPED_TRACE(entry);

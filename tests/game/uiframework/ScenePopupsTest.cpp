@@ -17,7 +17,6 @@
 #include "levelend/TemptAddMovePopup.h"
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
-#include "meta/ShowBuildHistoryPopup.h"
 #include "services/AdManager.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
@@ -66,7 +65,6 @@ const std::vector<PopupName>& PopupTable() {
         {"Roulette", Is<RoulettePopup>()},
         {"SelectMeta", Is<SelectMetaPopup>()},
         {"Shop", Is<ShopPopup>()},
-        {"ShowBuildHistory", Is<ShowBuildHistoryPopup>()},
         {"StarterPack", Is<StarterPackPopup>()},
         {"TemptAddMove", Is<TemptAddMovePopup>(), ScenePopupsClose::Leaves},
     };
@@ -102,6 +100,8 @@ TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithI
     for (const PopupName& n : PopupTable()) {
         // The level-clear screen takes touches only once its buttons are up (its own tests).
         if (std::string(n.name) == "LevelClear") continue;
+        // The variant popup leaves the room in view and its buttons come up over 1.35 s (its own tests).
+        if (std::string(n.name) == "BuildMeta") continue;
         SCOPED_TRACE(n.name);
         const std::string name = n.name;
         PopupScreen* popup = ui->GetUI(name);

@@ -1,4 +1,4 @@
-// The bare lobby: its play button starts the level through the scene loader, the scene-change hook
+// The lobby scene: its play button starts the level through the scene loader, the scene-change hook
 // lower subsystems use reaches the same loader, and leaving a scene saves the record first.
 #include "game/ResetWorld.h"
 
@@ -17,8 +17,17 @@
 #include "platform/Network.h"
 #include "render/Display.h"
 #include "scenes/InGameScene.h"
-#include "scenes/LobbyStandInScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/LoadingScene.h"
+#include "TestPaths.h"
+#include "lobby/HomeUI.h"
+#include "lobby/LobbyUIManager.h"
+#include "lobby/SwipeUI.h"
+#include "meta/MetaManager.h"
+#include "meta/RoomSO.h"
+#include "render/Sprite.h"
+#include "resources/Resources.h"
+#include "support/Util.h"
 #include "lobby/SceneLoader.h"
 #include "board/StageManager.h"
 #include "storage/PlayerPrefs.h"
@@ -37,7 +46,7 @@ using namespace tn;
 
 namespace {
 
-class LobbyStandInFixture : public ::testing::Test {
+class LobbySceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Application::SetPersistentDataPath(data.Path());
@@ -49,7 +58,7 @@ protected:
         Display::OpenNull();
         InGameScene::Register();
         LoadingScene::Register();
-        LobbyStandInScene::Register();
+        LobbyScene::Register();
     }
     // Frames until the change under way has run its caller's callback (at most 10 s).
     static bool FinishChange() {
@@ -84,11 +93,12 @@ protected:
     test::LogCapture log;
 };
 
-TEST_F(LobbyStandInFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
+TEST_F(LobbySceneFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
-    GameObject* title = Find("titleText");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetComponent<Text>()->text(), "Lobby");
+    // Set up as the scene change sets it up, so the level entry takes its taps.
+    ASSERT_NE(LobbyUIManager::Instance(), nullptr);
+    LobbyUIManager::Instance()->CloseLoadingScreenAfterInit(nullptr);
+    Engine::RunFrames(120);
 
     std::vector<std::string> asked;
     auto installed = UIManagerBase::loadScene;
@@ -117,7 +127,40 @@ TEST_F(LobbyStandInFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
 }
 
-TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
+TEST_F(LobbySceneFixture, FivePagesInOrderWithTheirWidgetsAndTheCurrentRoomsPicture) {
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+    Util::ForgetStageCounts();
+    MetaManager::Instance()->SetDatas();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    LobbyUIManager* ui = LobbyUIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ui->CloseLoadingScreenAfterInit(nullptr);
+    Engine::RunFrames(2);
+
+    GameObject* content = Find("middleContent");
+    ASSERT_NE(content, nullptr);
+    std::vector<std::string> pages;
+    for (Transform* page : content->transform()->children()) pages.push_back(page->gameObject()->name);
+    EXPECT_EQ(pages, std::vector<std::string>(std::begin(LobbyScene::PAGE_NAMES), std::end(LobbyScene::PAGE_NAMES)));
+    EXPECT_NE(Find("CollectionPage/CollectionUI"), nullptr) << "the collection on page 0";
+    EXPECT_NE(Find("HomePage/InGameEnterUI"), nullptr) << "the level entry on home";
+    EXPECT_NE(Find("InGameEnterUI/playBtn"), nullptr) << "its play button, the one the driver presses";
+    auto* swipe = World::FindObjectOfType<SwipeUI>();
+    ASSERT_NE(swipe, nullptr);
+    EXPECT_EQ(swipe->currentPage, 2);
+    EXPECT_EQ(swipe->maxPage, LobbyScene::PAGE_COUNT);
+    EXPECT_EQ(swipe->smallContents.size(), static_cast<size_t>(LobbyScene::PAGE_COUNT));
+    ASSERT_FALSE(ui->initUIs.empty());
+    EXPECT_NE(dynamic_cast<HomeUI*>(ui->initUIs.front().Get()), nullptr) << "the home screen is set up first";
+    EXPECT_NE(ui->GetUI("ShowBuildHistory"), nullptr);
+
+    const RoomSO* room = MetaManager::Instance()->GetCurrentBuildingRoom();
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(ui->roomBackdrop.Get(), nullptr);
+    EXPECT_EQ(ui->roomBackdrop->sprite, Sprite::Load(room->backdrop)) << "the current room's empty picture";
+}
+
+TEST_F(LobbySceneFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
     int runs = 0;
     bool levelWasSetUp = false;
@@ -138,7 +181,7 @@ TEST_F(LobbyStandInFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
     EXPECT_TRUE(levelWasSetUp);
 }
 
-TEST_F(LobbyStandInFixture, LeavingTheLevelSavesTheRecordFirst) {
+TEST_F(LobbySceneFixture, LeavingTheLevelSavesTheRecordFirst) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("InGame"));
     Engine::RunFrames(2);
     InGameUIManager* ui = InGameUIManager::Instance();
@@ -151,7 +194,7 @@ TEST_F(LobbyStandInFixture, LeavingTheLevelSavesTheRecordFirst) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
 }
 
-TEST_F(LobbyStandInFixture, AnUnknownSceneLeavesEverythingAsItIs) {
+TEST_F(LobbySceneFixture, AnUnknownSceneLeavesEverythingAsItIs) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
     bool ran = false;
     UIManagerBase::loadScene(true, "loading_script_load", "Nowhere", [&] { ran = true; });

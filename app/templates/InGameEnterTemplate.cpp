@@ -1,0 +1,182 @@
+#include "templates/InGameEnterTemplate.h"
+
+#include "core/GameObject.h"
+#include "core/RectTransform.h"
+#include "core/Transform.h"
+#include "lobby/InGameEnterUI.h"
+#include "render/Sprite.h"
+#include "support/Util.h"
+#include "templates/popups/PopupLook.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+#include <string>
+
+using namespace tn;
+
+namespace {
+
+constexpr Color kEntryGreenDark = Color::FromRGB(0x3E8A32);
+constexpr Color kEntryWoodDark = Color::FromRGB(0x6F4A2C);
+constexpr Color kEntryBlueDark = Color::FromRGB(0x2A78A8);
+constexpr Color kEntryTextDark = Color::FromRGB(0x5A3A22);
+
+// Anchors in the page: the bottom centre, the upper corners and the lower right corner.
+constexpr Vector2 kEntryBottom{0.5f, 0.0f};
+constexpr Vector2 kEntryUpperLeft{0.0f, 1.0f};
+constexpr Vector2 kEntryUpperRight{1.0f, 1.0f};
+constexpr Vector2 kEntryLowerRight{1.0f, 0.0f};
+
+constexpr Vector2 kEntryOfferSize{170, 170};
+constexpr float kEntryOfferX = 120;       // from the left edge
+constexpr float kEntryOfferTop = -330;    // the first offer, from the top edge
+constexpr float kEntryOfferStep = -215;   // down to the next
+
+std::string EntrySprite(const char* name) { return std::string(InGameEnterTemplate::SPRITES) + name; }
+
+Image* EntryImage(GameObject* go, const std::string& sprite, SpriteBorder border = {}) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(sprite);
+    if (img->sprite && !border.IsZero()) {
+        img->sprite->border = border;
+        img->type = ImageType::Sliced;
+    } else {
+        img->preserveAspect = true;
+    }
+    return img;
+}
+
+GameObject* EntryBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->SetAnchoredRect(anchor, pos, size);
+    return go;
+}
+
+Text* EntryLabel(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, float fontSize, Color outline) {
+    GameObject* go = EntryBox(name, parent, {0.5f, 0.5f}, pos, size);
+    auto* text = go->AddComponent<Text>();
+    PopupLook::StyleOnColor(text, fontSize, outline);
+    text->raycastTarget = false;
+    return text;
+}
+
+// A round offer: the wood-rimmed disc takes the touch, the icon sits on it, the caption below.
+Button* EntryOffer(Transform* page, const std::string& name, const char* icon, const std::string& captionKey, int row) {
+    GameObject* go = EntryBox(name, page, kEntryUpperLeft, {kEntryOfferX, kEntryOfferTop + kEntryOfferStep * row},
+                              kEntryOfferSize);
+    Image* disc = EntryImage(go, EntrySprite("OfferDisc"));
+    auto* button = go->AddComponent<Button>();
+    button->targetGraphic = disc;
+    GameObject* iconGo = EntryBox("Icon", go->transform(), {0.5f, 0.5f}, {0, 8}, {118, 118});
+    EntryImage(iconGo, EntrySprite(icon))->raycastTarget = false;
+    Text* caption = EntryLabel("Caption", go->transform(), {0, -92}, {210, 52}, 34, kEntryWoodDark);
+    caption->SetText(Util::GetText_Localized(captionKey));
+    return button;
+}
+
+} // namespace
+
+InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
+    GameObject* root = GameObject::CreateUI("InGameEnterUI", page);
+    root->rectTransform()->Stretch();
+    auto* ui = root->AddComponent<InGameEnterUI>();
+    Transform* r = root->transform();
+
+    // --- Play: the primary button at the bottom centre, the level sign over its top edge ---
+    GameObject* playGo = EntryBox("playBtn", r, kEntryBottom, {0, 400}, {640, 230});
+    Image* playImg = EntryImage(playGo, EntrySprite("PlayButton"), {70, 56, 70, 56});
+    ui->playBtn = playGo->AddComponent<Button>();
+    ui->playBtn->targetGraphic = playImg;
+    Text* playWord = EntryLabel("playText", playGo->transform(), {0, -4}, {560, 150}, 110, kEntryGreenDark);
+    playWord->SetText(Util::GetText_Localized("lobby_entry_play"));
+    GameObject* sign = EntryBox("LevelLabel", playGo->transform(), {0.5f, 1.0f}, {0, 10}, {380, 110});
+    EntryImage(sign, EntrySprite("LevelLabel"), {44, 30, 44, 30})->raycastTarget = false;
+    ui->levelText = EntryLabel("levelText", sign->transform(), {0, 4}, {330, 84}, 58, kEntryWoodDark);
+
+    // --- Build: above the play button on the right; the group hides once every room is done ---
+    GameObject* group = EntryBox("BuildGroup", r, kEntryLowerRight, {-190, 820}, {320, 420});
+    Transform* g = group->transform();
+    ui->roomNameText = EntryLabel("roomNameText", g, {0, 175}, {320, 64}, 40, kEntryWoodDark);
+    GameObject* buildGo = EntryBox("selectMetaBtn", g, {0.5f, 0.5f}, {0, 20}, {240, 240});
+    Image* buildImg = EntryImage(buildGo, EntrySprite("BuildButton"));
+    ui->selectMetaBtn = buildGo->AddComponent<Button>();
+    ui->selectMetaBtn->targetGraphic = buildImg;
+    GameObject* mark = EntryBox("showBuildableNewMetaMark", buildGo->transform(), {1.0f, 1.0f}, {-30, -30}, {80, 80});
+    EntryImage(mark, EntrySprite("NewMark"))->raycastTarget = false;
+    ui->showBuildableNewMetaMark = mark->transform();
+
+    GameObject* sliderGo = EntryBox("slider", g, {0.5f, 0.5f}, {0, -150}, {300, 70});
+    Image* track = EntryImage(sliderGo, EntrySprite("ProgressTrack"), {28, 28, 28, 28});
+    track->raycastTarget = false;
+    auto* bar = sliderGo->AddComponent<Slider>();
+    bar->interactable = false;  // shows progress, takes no drags
+    GameObject* fillArea = GameObject::CreateUI("FillArea", sliderGo->transform());
+    fillArea->rectTransform()->Stretch(9, 9, 9, 9);
+    GameObject* fill = GameObject::CreateUI("Fill", fillArea->transform());
+    fill->rectTransform()->Stretch();
+    EntryImage(fill, EntrySprite("ProgressFill"), {20, 20, 20, 20})->raycastTarget = false;
+    bar->fillRect = fill->rectTransform();
+    ui->slider = bar;
+    ui->buildUpProgressText = EntryLabel("buildUpProgressText", sliderGo->transform(), {0, 2}, {280, 60}, 38, kEntryWoodDark);
+
+    // --- Offers down the left edge ---
+    ui->starterPackBtn = EntryOffer(r, "starterPackBtn", "StarterPack", "lobby_entry_starterPack", 0);
+    ui->noAdsBtn = EntryOffer(r, "noAdsBtn", "NoAds", "lobby_entry_noAds", 1);
+    ui->rouletteBtn = EntryOffer(r, "rouletteBtn", "Roulette", "lobby_entry_roulette", 2);
+    ui->endlessGiftBtn = EntryOffer(r, "endlessGiftBtn", "EndlessGift", "lobby_entry_endlessGift", 3);
+    // The promoted game's icon goes on the inner picture, inside its gold frame.
+    GameObject* promoGo =
+        EntryBox("crossPromotionBtn", r, kEntryUpperLeft, {kEntryOfferX, kEntryOfferTop + kEntryOfferStep * 4}, kEntryOfferSize);
+    EntryImage(promoGo, EntrySprite("CrossPromotionFrame"));
+    GameObject* promoIcon = EntryBox("Icon", promoGo->transform(), {0.5f, 0.5f}, {0, 5}, {124, 124});
+    Image* promoImg = promoIcon->AddComponent<Image>();
+    promoImg->preserveAspect = true;
+    ui->crossPromotionBtn = promoGo->AddComponent<Button>();
+    ui->crossPromotionBtn->targetGraphic = promoImg;
+    EntryLabel("Caption", promoGo->transform(), {0, -92}, {230, 52}, 34, kEntryWoodDark)
+        ->SetText(Util::GetText_Localized("lobby_entry_crossPromotion"));
+
+    // --- The piggy bank at the upper right ---
+    GameObject* piggy = EntryBox("piggyBankUI", r, kEntryUpperRight, {-130, -340}, {220, 230});
+    ui->piggyBankUI = piggy->transform();
+    GameObject* piggyGo = EntryBox("piggyBankBtn", piggy->transform(), {0.5f, 0.5f}, {0, 30}, {190, 170});
+    Image* piggyImg = EntryImage(piggyGo, "Sprites/LevelClear/PiggyBank");
+    ui->piggyBankBtn = piggyGo->AddComponent<Button>();
+    ui->piggyBankBtn->targetGraphic = piggyImg;
+    GameObject* plate = EntryBox("PiggyPlate", piggy->transform(), {0.5f, 0.5f}, {0, -78}, {200, 74});
+    EntryImage(plate, EntrySprite("PiggyPlate"), {30, 30, 30, 30})->raycastTarget = false;
+    GameObject* coinsGo = EntryBox("stackedCoinText", plate->transform(), {0.5f, 0.5f}, {0, 2}, {180, 60});
+    auto* coins = coinsGo->AddComponent<Text>();
+    coins->SetDisplayFace(true);
+    coins->SetFontSize(42);
+    coins->SetColor(kEntryTextDark);  // dark on cream, no outline
+    coins->SetAlignment(Alignment::MiddleCenter);
+    coins->SetShrinkToFit(26);
+    coins->raycastTarget = false;
+    ui->stackedCoinText = coins;
+
+    // --- The coin ad below it, with its bubble telling the amount or the wait ---
+    GameObject* bubble = EntryBox("speechImg", r, kEntryUpperRight, {-130, -560}, {210, 116});
+    ui->speechImg = EntryImage(bubble, EntrySprite("SpeechBubble"));
+    ui->speechImg->raycastTarget = false;
+    GameObject* coinIcon = EntryBox("Coin", bubble->transform(), {0.5f, 0.5f}, {-52, 12}, {54, 54});
+    EntryImage(coinIcon, "Sprites/InlineIcons/Coin")->raycastTarget = false;
+    GameObject* timerGo = EntryBox("coinRewardAdTimerText", bubble->transform(), {0.5f, 0.5f}, {26, 12}, {120, 60});
+    auto* timer = timerGo->AddComponent<Text>();
+    timer->SetDisplayFace(true);
+    timer->SetFontSize(44);
+    timer->SetColor(kEntryTextDark);
+    timer->SetAlignment(Alignment::MiddleCenter);
+    timer->SetShrinkToFit(26);
+    timer->raycastTarget = false;
+    ui->coinRewardAdTimerText = timer;
+    GameObject* adGo = EntryBox("coinRewardAdsBtn", r, kEntryUpperRight, {-130, -710}, kEntryOfferSize);
+    Image* adImg = EntryImage(adGo, EntrySprite("CoinAd"));
+    ui->coinRewardAdsBtn = adGo->AddComponent<Button>();
+    ui->coinRewardAdsBtn->targetGraphic = adImg;
+    EntryLabel("Caption", adGo->transform(), {0, -92}, {210, 52}, 34, kEntryBlueDark)
+        ->SetText(Util::GetText_Localized("lobby_entry_coinAd"));
+    return ui;
+}

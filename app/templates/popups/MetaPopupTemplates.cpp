@@ -1,0 +1,191 @@
+#include "templates/popups/MetaPopupTemplates.h"
+
+#include "core/GameObject.h"
+#include "core/RectTransform.h"
+#include "core/World.h"
+#include "meta/BuildMetaPopup.h"
+#include "meta/MetaUI.h"
+#include "meta/SelectMetaPopup.h"
+#include "render/Sprite.h"
+#include "support/Util.h"
+#include "templates/popups/PopupLook.h"
+#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/GridLayoutGroup.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+#include <fmt/format.h>
+
+using namespace tn;
+
+namespace {
+
+constexpr Vector2 kMetaPopupPanel{960, 1380};
+constexpr Vector2 kMetaPopupCard{270, 340};
+constexpr Color kMetaPopupInk = Color::FromRGB(0x5A3A22);
+constexpr Color kMetaPopupCream = Color::FromRGB(0xFAF1E3);
+constexpr Color kMetaPopupWood = Color::FromRGB(0x9E6D44);
+constexpr Color kMetaPopupGreenDark = Color::FromRGB(0x3E8A32);
+
+GameObject* MetaPopupBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->SetAnchoredRect(anchor, position, size);
+    return go;
+}
+
+Image* MetaPopupPicture(GameObject* go, const std::string& sprite, Color tint = Color::white(), float border = 0,
+                        bool raycast = false) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(sprite);
+    if (border > 0 && img->sprite) {
+        img->sprite->border = {border, border, border, border};
+        img->type = ImageType::Sliced;
+    }
+    img->SetColor(tint);
+    img->raycastTarget = raycast;
+    return img;
+}
+
+Text* MetaPopupLabel(GameObject* go, const std::string& text, float size, Color color) {
+    auto* label = go->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(Alignment::MiddleCenter);
+    label->SetDisplayFace(true);
+    label->SetBold(true);
+    label->raycastTarget = false;
+    return label;
+}
+
+// One card of the pool: the root takes the tap, its first child is what pulses.
+MetaUI* MetaPopupCard(int i, Transform* container) {
+    GameObject* root = GameObject::CreateUI(fmt::format("MetaUI{}", i), container);
+    root->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 0}, kMetaPopupCard);
+    Image* hit = MetaPopupPicture(root, "", Color{1, 1, 1, 0}, 0, true);
+    auto* card = root->AddComponent<MetaUI>();
+    auto* btn = root->AddComponent<Button>();
+    btn->targetGraphic = hit;
+    card->buildMetaBtn = btn;
+
+    GameObject* body = GameObject::CreateUI("cardBody", root->transform());
+    body->rectTransform()->Stretch();
+    MetaPopupPicture(body, "Sprites/BuildMeta/Card", Color::white(), 60);
+    GameObject* picture = MetaPopupBox("metaImg", body->transform(), {0.5f, 1}, {0, -130}, {220, 200});
+    card->metaImg = MetaPopupPicture(picture, "");
+    card->metaImg->preserveAspect = true;
+
+    GameObject* blocker = GameObject::CreateUI("buildBlocker", body->transform());
+    blocker->rectTransform()->Stretch();
+    MetaPopupPicture(blocker, "Sprites/BuildMeta/Blocker", Color::white(), 60);
+    MetaPopupPicture(MetaPopupBox("lock", blocker->transform(), {0.5f, 1}, {0, -125}, {90, 105}), "Sprites/BuildMeta/Lock");
+    card->buildBlocker = blocker->transform();
+
+    GameObject* mark = MetaPopupBox("showBuildableMark", body->transform(), {1, 1}, {-30, -30}, {76, 76});
+    card->showBuildableMark = MetaPopupPicture(mark, "Sprites/BuildMeta/BuildableMark");
+
+    // The word under the picture: "Build" on a green pill when open, the level when locked.
+    GameObject* pill = MetaPopupBox("buildPill", body->transform(), {0.5f, 0}, {0, 58}, {220, 84});
+    MetaPopupPicture(pill, "Sprites/UI/Button", Color::FromRGB(0x5DBB4A), 30);
+    card->hardCostText = MetaPopupLabel(MetaPopupBox("hardCostText", pill->transform(), {0.5f, 0.5f}, {0, 4}, {200, 70}),
+                                        Util::GetText_Localized("public_word_build"), 44, Color::white());
+    PopupLook::StyleOnColor(card->hardCostText.Get(), 44, kMetaPopupGreenDark);
+    card->preConditionText =
+        MetaPopupLabel(MetaPopupBox("preConditionText", body->transform(), {0.5f, 0}, {0, 58}, {230, 80}), "", 44,
+                       kMetaPopupInk);
+    root->SetActive(false);
+    return card;
+}
+
+} // namespace
+
+GameObject* MetaPopupTemplates::BuildSelectMeta(const std::string& name, int layer, Transform* parent) {
+    BuildScope scope;
+    PopupLook::Frame f = PopupLook::Build(name, parent, kMetaPopupPanel);
+    Transform* panel = f.container;
+    auto* popup = f.root->AddComponent<SelectMetaPopup>();
+    popup->layer = layer;
+    popup->SetScaleContainer(panel);
+    popup->SetExitButton(f.exitBtn);
+    f.title->gameObject()->name = "popupTitle";
+    f.title->SetText(Util::GetText_Localized("popup_select_title_1"));
+    popup->popupTitle = f.title;
+
+    // Built / total on a bar under the ribbon.
+    GameObject* bar = MetaPopupBox("slider", panel, {0.5f, 1}, {0, -170}, {700, 64});
+    MetaPopupPicture(bar, "Sprites/LevelClear/ProgressBar", Color::white(), 30);
+    GameObject* fill = GameObject::CreateUI("Fill", bar->transform());
+    fill->rectTransform()->Stretch(6, 6, 6, 6);
+    MetaPopupPicture(fill, "Sprites/LevelClear/ProgressFill", Color::white(), 24);
+    auto* slider = bar->AddComponent<Slider>();
+    slider->interactable = false;
+    slider->fillRect = fill->rectTransform();
+    popup->slider = slider;
+    Text* progress = MetaPopupLabel(MetaPopupBox("progressText", bar->transform(), {0.5f, 0.5f}, {0, 2}, {300, 60}),
+                                    "0/0", 44, Color::white());
+    PopupLook::StyleOnColor(progress, 44, kMetaPopupWood);
+    popup->progressText = progress;
+
+    GameObject* tray = MetaPopupBox("cardTray", panel, {0.5f, 0.5f}, {0, -90}, {880, 1030});
+    MetaPopupPicture(tray, "Sprites/UI/Panel", kMetaPopupCream, 32);
+    GameObject* container = MetaPopupBox("cardContainer", tray->transform(), {0.5f, 0.5f}, {0, 0}, {850, 1000});
+    auto* grid = container->AddComponent<GridLayoutGroup>();
+    grid->cellSize = kMetaPopupCard;
+    grid->spacing = {15, 24};
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = 3;
+    grid->childAlignment = Alignment::UpperCenter;
+    popup->cardContainer = container->transform();
+    for (int i = 0; i < CARD_POOL_SIZE; ++i) popup->unUsedMetaUIList.emplace_back(MetaPopupCard(i, container->transform()));
+    return f.root;
+}
+
+GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int layer, Transform* parent) {
+    BuildScope scope;
+    // No dimmed backdrop and no panel: the previews stand in the room above the bar.
+    GameObject* root = GameObject::CreateUI(name, parent);
+    root->rectTransform()->Stretch();
+    auto* group = root->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    GameObject* panel = GameObject::CreateUI(name, root->transform());
+    panel->rectTransform()->Stretch();
+
+    GameObject* bar = MetaPopupBox("variantBar", panel->transform(), {0.5f, 0}, {0, 250}, {1040, 470});
+    MetaPopupPicture(bar, "Sprites/Popup/Panel", Color::white(), 64);
+    Text* title = MetaPopupLabel(MetaPopupBox("titleText", bar->transform(), {0.5f, 1}, {0, -50}, {700, 70}),
+                                 Util::GetText_Localized("popup_selectMeta_title"), 50, kMetaPopupInk);
+
+    auto* popup = root->AddComponent<BuildMetaPopup>();
+    popup->layer = layer;
+    (void)title;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* btnGo = MetaPopupBox(fmt::format("metaSelectBtn{}", i), panel->transform(), {0.5f, 0},
+                                         {-330.0f + 330.0f * static_cast<float>(i), 290}, {240, 240});
+        Image* frame = MetaPopupPicture(btnGo, "Sprites/BuildMeta/VariantFrame", Color::white(), 0, true);
+        auto* btn = btnGo->AddComponent<Button>();
+        btn->targetGraphic = frame;
+        popup->metaSelectBtns[static_cast<size_t>(i)] = btn;
+        Image* thumb = MetaPopupPicture(MetaPopupBox("metaImg", btnGo->transform(), {0.5f, 0.5f}, {0, 0}, {180, 180}), "");
+        thumb->preserveAspect = true;
+        popup->metaSelectImgs[static_cast<size_t>(i)] = thumb;
+        GameObject* mark = MetaPopupBox("checkMarkImg", btnGo->transform(), {1, 1}, {-20, -20}, {76, 76});
+        popup->checkMarkImgs[static_cast<size_t>(i)] = MetaPopupPicture(mark, "Sprites/BuildMeta/CheckMark");
+        mark->SetActive(false);
+    }
+    Text* buildLabel = nullptr;
+    popup->buildBtn = PopupLook::AddButton(panel->transform(), "buildBtn", PopupLook::ButtonColor::Green, {0, 0}, {420, 140},
+                                           &buildLabel, "buildText");
+    popup->buildBtn->rectTransform()->SetAnchoredRect({0.5f, 0}, {0, 95}, {420, 140});
+    buildLabel->SetText(Util::GetText_Localized("public_word_build"));
+
+    GameObject* exit = MetaPopupBox("exitBtn", panel->transform(), {0.5f, 0}, {430, 440}, {110, 110});
+    Image* exitImg = MetaPopupPicture(exit, "Sprites/Popup/CloseButton", Color::white(), 0, true);
+    auto* exitBtn = exit->AddComponent<Button>();
+    exitBtn->targetGraphic = exitImg;
+    popup->SetExitButton(exitBtn);
+    return root;
+}

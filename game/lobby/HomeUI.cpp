@@ -1,0 +1,223 @@
+#include "lobby/HomeUI.h"
+
+#include "common/GameStatics.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Screen.h"
+#include "lobby/LobbyUIManager.h"
+#include "meta/BuildMetaPopup.h"
+#include "meta/MetaManager.h"
+#include "meta/RoomSO.h"
+#include "support/SoundManager.h"
+#include "support/Util.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
+#include "ui/Image.h"
+
+#include <algorithm>
+
+using namespace tn;
+
+namespace {
+Image* HomeUIImageOf(Button* button) { return button ? button->gameObject()->GetComponent<Image>() : nullptr; }
+
+void HomeUIHide(Button* button) {
+    if (Image* img = HomeUIImageOf(button)) {
+        Color c = img->color();
+        c.a = 0;
+        img->SetColor(c);
+    }
+    button->transform()->SetLocalScale({0, 0, 0});
+    button->interactable = false;
+}
+} // namespace
+
+void HomeUI::Init() {
+    _uiManager = LobbyUIManager::Instance();
+    if (MetaManager::HasInstance()) _metaManager = MetaManager::Instance();
+    if (!roomCam)
+        if (LobbyUIManager* lobby = _uiManager.Get()) roomCam = lobby->roomCam;
+    MetaManager* meta = _metaManager.Get();
+    if (!meta) return;
+    Ref<HomeUI> self = this;
+    meta->ClearRebuildBtns = [self] {
+        if (HomeUI* h = self.Get()) h->ClearBtns();
+    };
+    auto activate = [self] {
+        HomeUI* h = self.Get();
+        MetaManager* m = h ? h->_metaManager.Get() : nullptr;
+        const RoomSO* room = m ? m->GetCurrentBuildingRoom() : nullptr;
+        if (!room || !room->isBuildStarted) return;
+        h->MakeBtns();
+        h->FadeBtns(false);
+    };
+    meta->ActivateRebuildBtns = activate;
+    activate();
+    if (!_registered) StartRoutine(CoRegisterAfterAFrame());
+}
+
+Routine HomeUI::CoRegisterAfterAFrame() {
+    co_await NextFrame();
+    _registered = true;
+    LobbyUIManager* lobby = _uiManager.Get();
+    auto* popup = lobby ? lobby->GetUI<BuildMetaPopup>(REBUILD_POPUP) : nullptr;
+    if (!popup) co_return;
+    Ref<HomeUI> self = this;
+    popup->ActivateRebuildButton = [self] {
+        if (HomeUI* h = self.Get()) h->ActivateRebuildButton();
+    };
+}
+
+void HomeUI::OnDestroy() {
+    if (MetaManager* meta = _metaManager.Get()) {
+        meta->ClearRebuildBtns = nullptr;
+        meta->ActivateRebuildBtns = nullptr;
+    }
+    for (const auto& ref : reBuildBtnList)
+        if (Button* b = ref.Get()) TweenManager::KillTarget(b->transform());
+    InitializeUI::OnDestroy();
+}
+
+void HomeUI::MakeBtns() {
+    Transform* room = roomTrm.Get();
+    if (!room) return;
+    for (int i = 0; i < room->childCount(); ++i) AddBtn(room->GetChild(i));
+}
+
+Button* HomeUI::GetRebuildBtn() {
+    while (!reBuiltBtnQueue.empty()) {
+        Ref<Button> idle = reBuiltBtnQueue.front();
+        reBuiltBtnQueue.pop_front();
+        if (Button* b = idle.Get(); b && !b->IsDestroying()) {
+            b->gameObject()->SetActive(true);
+            return b;
+        }
+    }
+    if (!reBuildBtnPrefab) {
+        Log::Warning("home: no rebuild button template");
+        return nullptr;
+    }
+    Button* made = reBuildBtnPrefab(btnParentTrm.Get() ? btnParentTrm.Get() : transform());
+    if (made) made->gameObject()->SetActive(true);
+    return made;
+}
+
+void HomeUI::Place(Button* button, Transform* target) {
+    const Vector3 screen = Util::GetScreenPos(roomCam.Get(), target->position());
+    const Canvas* canvas = cvs.Get();
+    float s = canvas ? canvas->scaleFactor() : 1.0f;
+    if (!(s > 0)) s = 1.0f;
+    button->transform()->SetLocalPosition({(screen.x - static_cast<float>(Screen::width()) / 2) / s,
+                                           (screen.y - static_cast<float>(Screen::height()) / 2) / s, 0});
+}
+
+Button* HomeUI::AddBtn(Transform* target) {
+    if (!target) return nullptr;
+    Button* button = GetRebuildBtn();
+    if (!button) return nullptr;
+    Place(button, target);
+    HomeUIHide(button);
+    reBuildBtnList.push_back(button);
+    _targets.emplace_back(button, target);
+    Ref<HomeUI> self = this;
+    Ref<Button> ref = button;
+    button->onClick += [self, ref] {
+        HomeUI* h = self.Get();
+        if (h && ref) h->OnRebuildTap(ref.Get());
+    };
+    return button;
+}
+
+Transform* HomeUI::TargetOf(const Button* button) const {
+    for (const auto& [b, t] : _targets)
+        if (b.Get() == button) return t.Get();
+    return nullptr;
+}
+
+void HomeUI::OnRebuildTap(Button* button) {
+    SoundManager::PlaySound(SOUND);
+    LobbyUIManager* lobby = _uiManager.Get() ? _uiManager.Get() : LobbyUIManager::Instance();
+    if (lobby && lobby->IsAnyActing()) return;
+    Transform* piece = TargetOf(button);
+    if (!piece) return;
+    const std::string key = piece->gameObject()->name;
+    bool opened = openRebuildPopup && openRebuildPopup(key);
+    if (!openRebuildPopup && lobby) {
+        auto* popup = lobby->GetUI<BuildMetaPopup>(REBUILD_POPUP);
+        MetaManager* meta = _metaManager.Get();
+        if (popup && meta) {
+            popup->ReBuildSet();
+            popup->Set(meta->GetReBuildTargetMetas(key));
+            popup->ScreenOn(true, POPUP_FADE_SECONDS);
+            opened = true;
+        }
+    }
+    if (!opened) Log::Warning("home: no rebuild popup for '{}'", key);
+    Object::Destroy(piece->gameObject());
+    ReuseBtn(button, false);
+    FadeBtns(false);
+}
+
+void HomeUI::ReuseBtn(Button* button, bool isExecutingClearFunction) {
+    if (!button) return;
+    reBuiltBtnQueue.push_back(button);
+    if (!isExecutingClearFunction)
+        reBuildBtnList.erase(std::remove_if(reBuildBtnList.begin(), reBuildBtnList.end(),
+                                            [button](const Ref<Button>& b) { return b.Get() == button; }),
+                             reBuildBtnList.end());
+    _targets.erase(std::remove_if(_targets.begin(), _targets.end(),
+                                  [button](const auto& e) { return e.first.Get() == button; }),
+                   _targets.end());
+    button->onClick.Clear();
+    TweenManager::KillTarget(button->transform());
+    if (Image* img = HomeUIImageOf(button)) TweenManager::KillTarget(img);
+    button->gameObject()->SetActive(false);
+    HomeUIHide(button);
+}
+
+void HomeUI::ClearBtns() {
+    for (const Ref<Button>& ref : reBuildBtnList)
+        if (Button* b = ref.Get()) {
+            TweenManager::KillTarget(b->transform());
+            Object::Destroy(b->gameObject());
+        }
+    reBuiltBtnQueue.clear();
+    reBuildBtnList.clear();
+    _targets.clear();
+}
+
+void HomeUI::FadeBtn(Button* button, bool on) {
+    if (!button) return;
+    Image* img = HomeUIImageOf(button);
+    if (img) TweenManager::KillTarget(img);
+    TweenManager::KillTarget(button->transform());
+    if (!on) {
+        HomeUIHide(button);
+        return;
+    }
+    if (img) Tweens::Fade(img, 1.0f, FADE_SECONDS);
+    Ref<Button> ref = button;
+    Tweens::Scale(button->transform(), 1.0f, FADE_SECONDS).OnComplete([ref] {
+        if (Button* b = ref.Get()) b->interactable = true;
+    });
+}
+
+void HomeUI::FadeBtns(bool on) {
+    const std::vector<Ref<Button>> buttons = reBuildBtnList;
+    for (const Ref<Button>& ref : buttons) FadeBtn(ref.Get(), on);
+}
+
+void HomeUI::ActivateRebuildButton() {
+    Transform* room = roomTrm.Get();
+    if (room && room->childCount() > 0) {
+        Transform* newest = room->GetChild(room->childCount() - 1);
+        const bool has = std::any_of(_targets.begin(), _targets.end(),
+                                     [newest](const auto& e) { return e.second.Get() == newest && e.first; });
+        if (!has) AddBtn(newest);
+    }
+    FadeBtns(true);
+}
+
+void RegisterHomeUIStatics() {
+    GameStatics::Register("HomeUI::openRebuildPopup", [] { HomeUI::openRebuildPopup = {}; });
+}

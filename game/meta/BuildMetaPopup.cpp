@@ -1,0 +1,357 @@
+#include "meta/BuildMetaPopup.h"
+
+#include "common/PrefKeys.h"
+#include "core/GameObject.h"
+#include "core/RectTransform.h"
+#include "meta/IMetaLobby.h"
+#include "meta/MetaManager.h"
+#include "meta/MetaUI.h"
+#include "meta/SelectMetaPopup.h"
+#include "player/GameData.h"
+#include "render/Sprite.h"
+#include "services/AnalyticsSystem.h"
+#include "storage/PlayerPrefs.h"
+#include "support/EffectManager.h"
+#include "support/SoundManager.h"
+#include "tween/Sequence.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
+#include "uiframework/UIManagerBase.h"
+
+#include <fmt/format.h>
+
+using namespace tn;
+
+namespace {
+
+UIManagerBase* BuildMetaUIManager() {
+    return MetaManager::HasInstance() ? MetaManager::Instance()->GetUIManager() : nullptr;
+}
+
+void BuildMetaSetY(Button* btn, float y) {
+    if (!btn) return;
+    if (RectTransform* rt = btn->rectTransform()) rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+}
+
+} // namespace
+
+void BuildMetaPopup::Awake() {
+    PopupScreen::Awake();
+    Ref<BuildMetaPopup> self = this;
+    for (int i = 0; i < 3; ++i)
+        if (Button* btn = metaSelectBtns[static_cast<size_t>(i)].Get()) {
+            // The first button's height as placed is the height of a shown button.
+            if (i == 0 && btn->rectTransform()) enabledPosY = btn->rectTransform()->anchoredPosition().y;
+            btn->onClick += [self, i] {
+                if (BuildMetaPopup* p = self.Get()) p->OnClickVariant(i);
+            };
+        }
+    if (Button* btn = buildBtn.Get())
+        btn->onClick += [self] {
+            if (BuildMetaPopup* p = self.Get()) p->OnClickBuild();
+        };
+    if (Button* exit = exitBtn.Get())
+        exit->onClick += [self] {
+            if (BuildMetaPopup* p = self.Get()) p->OnClickExit();
+        };
+    // Closed: the variant buttons below the screen, the build and exit buttons shrunk away.
+    for (const Ref<Button>& btn : metaSelectBtns) {
+        BuildMetaSetY(btn.Get(), disabledPosY);
+        if (btn) btn->transform()->SetLocalScale({0, 0, 1});
+    }
+    if (Button* btn = buildBtn.Get()) btn->transform()->SetLocalScale({0, 0, 1});
+    if (Button* exit = exitBtn.Get()) exit->transform()->SetLocalScale({0, 0, 1});
+}
+
+BuildMetaPopup* BuildMetaPopup::Set(const std::vector<MetaSO>& metaDatas) {
+    DiscardPreviews();
+    _metaDatas = metaDatas;
+    targetMetaSO.reset();
+    IMetaLobby* lobby = MetaLobbyHook::Find();
+    Transform* parent = lobby ? (lobby->PrebuildObjTrm() ? lobby->PrebuildObjTrm() : lobby->RoomTrm()) : nullptr;
+    if (parent)
+        for (const MetaSO& meta : _metaDatas)
+            if (MetaBase* piece = MetaBase::Place(meta, parent, meta.key)) {
+                piece->Set(false, false, false);
+                piece->gameObject()->SetActive(false);
+                prebuildMetaList.emplace_back(piece);
+            }
+    if (Button* btn = buildBtn.Get()) btn->interactable = false;
+    return this;
+}
+
+void BuildMetaPopup::DiscardPreviews() {
+    for (const Ref<MetaBase>& piece : prebuildMetaList)
+        if (MetaBase* p = piece.Get()) Object::Destroy(p->gameObject());
+    prebuildMetaList.clear();
+    prebuildObj = nullptr;
+}
+
+void BuildMetaPopup::ShowPreview(int i) {
+    if (i < 0 || i >= static_cast<int>(prebuildMetaList.size())) return;
+    MetaBase* next = prebuildMetaList[static_cast<size_t>(i)].Get();
+    if (!next) return;
+    SoundManager::PlaySound("SetPrebuildObj");
+    if (MetaBase* shown = prebuildObj.Get(); shown && shown != next) shown->gameObject()->SetActive(false);
+    prebuildObj = next;
+    next->gameObject()->SetActive(true);
+    next->PlayActiveAnim(true, nullptr);
+}
+
+void BuildMetaPopup::SetBtns() {
+    const std::string room = MetaManager::Instance()->GetRoomName();
+    for (const Ref<Image>& mark : checkMarkImgs)
+        if (mark) mark->gameObject()->SetActive(false);
+    for (size_t i = 0; i < metaSelectBtns.size(); ++i) {
+        Button* btn = metaSelectBtns[i].Get();
+        if (!btn) continue;
+        const bool used = i < _metaDatas.size();
+        btn->interactable = used;
+        btn->gameObject()->SetActive(used);
+        if (used)
+            if (Image* img = metaSelectImgs[i].Get()) img->sprite = Sprite::Load(MetaUI::PicturePath(room, _metaDatas[i]));
+    }
+}
+
+void BuildMetaPopup::OnClickVariant(int i) {
+    if (i < 0 || i >= static_cast<int>(_metaDatas.size())) return;
+    for (size_t k = 0; k < checkMarkImgs.size(); ++k)
+        if (Image* mark = checkMarkImgs[k].Get()) mark->gameObject()->SetActive(static_cast<int>(k) == i);
+    SoundManager::PlaySound("Button");
+    ShowPreview(i);
+    targetMetaSO = _metaDatas[static_cast<size_t>(i)];
+    if (Button* btn = buildBtn.Get()) btn->interactable = true;
+}
+
+void BuildMetaPopup::OnPopup() {
+    if (CanvasGroup* group = cvsGroup.Get()) group->SetAlpha(1);
+    UIManagerBase* ui = BuildMetaUIManager();
+    if (ui) ui->SetIsAnyActing(true);
+    _cancelledBuild = false;
+    if (isReBuilding) {
+        if (!_metaDatas.empty()) targetMetaSO = _metaDatas.front();
+        if (Button* btn = buildBtn.Get()) btn->interactable = true;
+    } else if (ui) {
+        if (PopupScreen* list = ui->GetUI("SelectMeta")) list->ScreenOn(false, POPUP_FADE_SECONDS);
+    }
+    SetBtns();
+    ShowPreview(0);
+    if (!_metaDatas.empty()) MetaManager::Instance()->SetReplaceTargetMeta(_metaDatas.front().key);
+    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->FadeCvsBuilding(false);
+}
+
+void BuildMetaPopup::SetButtonsInteractable(bool on) {
+    for (const Ref<Button>& btn : metaSelectBtns)
+        if (btn) btn->interactable = on && btn->gameObject()->activeSelf();
+    if (Button* btn = buildBtn.Get()) btn->interactable = on;
+    if (Button* exit = exitBtn.Get()) exit->interactable = on;
+}
+
+void BuildMetaPopup::DoScreeOn(bool on) {
+    CanvasGroup* group = cvsGroup.Get();
+    if (!group) return;
+    TweenManager::KillTarget(group, true);
+    Tween& fade = FadeForScreenOn(on);
+    if (on) {
+        // No touches until the buttons have come up.
+        group->blocksRaycasts = false;
+        if (Button* exit = exitBtn.Get()) exit->interactable = false;
+        Sequence& show = Sequence::Create();
+        show.SetTarget(this).SetUpdate(true);
+        for (size_t i = 0; i < metaSelectBtns.size(); ++i) {
+            Button* btn = metaSelectBtns[i].Get();
+            if (!btn) continue;
+            btn->transform()->SetLocalScale({1, 1, 1});
+            show.Insert(0.1f * static_cast<float>(i),
+                        Tweens::MoveAnchoredY(btn->rectTransform(), enabledPosY, 0.5f).SetEase(Ease::OutBack));
+        }
+        if (Button* btn = buildBtn.Get()) show.Insert(0.55f, Tweens::Scale(btn->transform(), 1.0f, 0.25f));
+        Ref<BuildMetaPopup> self = this;
+        show.InsertCallback(0.8f, [self] {
+            BuildMetaPopup* p = self.Get();
+            if (!p || !p->buildBtn || !EffectManager::HasInstance()) return;
+            EffectManager::Instance()->GetParticle("MetaUIPop", p->buildBtn->transform()->position());
+        });
+        if (Button* exit = exitBtn.Get()) show.Insert(0.95f, Tweens::Scale(exit->transform(), 1.0f, 0.4f));
+        show.OnComplete([self] {
+            BuildMetaPopup* p = self.Get();
+            if (!p) return;
+            if (Button* exit = p->exitBtn.Get()) exit->interactable = true;
+            if (CanvasGroup* g = p->cvsGroup.Get(); g && g->interactable) g->blocksRaycasts = true;
+        });
+    } else {
+        for (const Ref<Button>& ref : metaSelectBtns)
+            if (Button* btn = ref.Get()) {
+                Ref<Button> b = btn;
+                const float down = disabledPosY;
+                Tweens::Scale(btn->transform(), 0.0f, fadeDuration).SetUpdate(true).OnComplete([b, down] {
+                    BuildMetaSetY(b.Get(), down);
+                });
+            }
+        if (Button* btn = buildBtn.Get()) Tweens::Scale(btn->transform(), 0.0f, fadeDuration).SetUpdate(true);
+        if (Button* exit = exitBtn.Get()) Tweens::Scale(exit->transform(), 0.0f, fadeDuration).SetUpdate(true);
+    }
+    if (fadeDuration <= 0) fade.Complete();
+}
+
+void BuildMetaPopup::OnClose() {
+    for (const Ref<Button>& btn : metaSelectBtns)
+        if (btn) btn->transform()->SetLocalScale({0, 0, 1});
+    if (Button* btn = buildBtn.Get()) btn->transform()->SetLocalScale({0, 0, 1});
+    std::function<void()> after = std::move(OnCloseAfterBuildAnyMeta);
+    OnCloseAfterBuildAnyMeta = nullptr;
+    if (after) after();
+    if (Button* exit = exitBtn.Get()) exit->interactable = false;
+    if (CanvasGroup* group = cvsGroup.Get()) group->SetAlpha(0);
+    if (_cancelledBuild) {
+        // A normal build given up: the pre-placed piece comes back while the lobby waits for it.
+        _cancelledBuild = false;
+        if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->BlockAllInteractForSeconds(CANCEL_BLOCK_SECONDS);
+        MetaManager::Instance()->ActivateReplacingObj(true);
+        if (ActivateRebuildButton) ActivateRebuildButton();
+    }
+    PopupScreen::OnClose();
+}
+
+void BuildMetaPopup::PopOutPreviewsThen(std::function<void()> then) {
+    Ref<BuildMetaPopup> self = this;
+    auto finish = [self, then = std::move(then)] {
+        if (BuildMetaPopup* p = self.Get()) p->DiscardPreviews();
+        if (then) then();
+    };
+    if (MetaBase* shown = prebuildObj.Get(); shown && shown->gameObject()->activeInHierarchy())
+        shown->PlayActiveAnim(false, finish);
+    else
+        finish();
+}
+
+void BuildMetaPopup::OnClickBuild() {
+    if (!targetMetaSO) return;
+    // Nothing more to press while the preview pops out: a second press would build twice.
+    SetButtonsInteractable(false);
+    SoundManager::PlaySound("Button");
+    const MetaSO target = *targetMetaSO;
+    MetaManager::Instance()->RemoveDefaultSettingObj(target.key);
+    Ref<BuildMetaPopup> self = this;
+    PopOutPreviewsThen([self, target] {
+        if (BuildMetaPopup* p = self.Get()) p->Build(target);
+    });
+}
+
+void BuildMetaPopup::OnClickExit() {
+    // The frame's handler has played the sound and started the close.
+    SetButtonsInteractable(false);
+    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->FadeCvsBuilding(true);
+    if (!isReBuilding) {
+        _cancelledBuild = true;
+        PopOutPreviewsThen(nullptr);
+        return;
+    }
+    // A rebuild given up: the variant that stood there is built again.
+    std::optional<MetaSO> old;
+    for (const MetaSO& meta : _metaDatas)
+        if (meta.buildData->isBuilt) {
+            old = meta;
+            break;
+        }
+    Ref<BuildMetaPopup> self = this;
+    PopOutPreviewsThen([self, old] {
+        BuildMetaPopup* p = self.Get();
+        if (!p) return;
+        if (old) {
+            p->Build(*old);
+            return;
+        }
+        p->isReBuilding = false;
+        if (p->ActivateRebuildButton) p->ActivateRebuildButton();
+    });
+}
+
+void BuildMetaPopup::Build(const MetaSO& target) {
+    if (Button* btn = buildBtn.Get()) btn->interactable = false;
+    MetaManager* m = MetaManager::Instance();
+    m->BuildMeta(target, isReBuilding);
+    if (IMetaLobby* lobby = MetaLobbyHook::Find())
+        if (Transform* room = lobby->RoomTrm())
+            if (MetaBase* piece = MetaBase::Place(target, room, target.key)) piece->Set(true, true, true);
+    if (!isReBuilding) {
+        UIManagerBase* ui = BuildMetaUIManager();
+        const RoomSO* roomSO = m->GetCurrentBuildingRoom();
+        const std::string roomName = roomSO ? roomSO->name : std::string{};
+        AnalyticsSystem::EventLog(
+            "RoomBuild", {"RoomBuild_Level", PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefault),
+                          "RoomBuild_RoomName", roomName, "RoomBuild_RoomNumber", ui ? ui->gameData.roomIndex : 0,
+                          "Prop_Id", fmt::format("{}_{}", roomName, target.id)});
+    }
+    _metaDatas.clear();
+    targetMetaSO.reset();
+    Ref<BuildMetaPopup> self = this;
+    auto moment = [self] {
+        if (BuildMetaPopup* p = self.Get()) p->StartRoutine(p->WaitBuildingMoment());
+    };
+    // A spot of one variant never opened the popup, and a cancelled rebuild may end after the close:
+    // the moment then starts at once.
+    if (IsShown() && !_cancelledBuild && (cvsGroup && cvsGroup->interactable)) {
+        OnCloseAfterBuildAnyMeta = moment;
+        ScreenOn(false, POPUP_FADE_SECONDS);
+    } else {
+        moment();
+    }
+}
+
+bool BuildMetaPopup::IsBuildComplete() {
+    UIManagerBase* ui = BuildMetaUIManager();
+    if (!ui || !MetaManager::HasInstance()) return false;
+    return ui->gameData.builtCountInRoom >= MetaManager::Instance()->GetNeedBuildCountPerRoom();
+}
+
+Routine BuildMetaPopup::WaitBuildingMoment() {
+    UIManagerBase* ui = BuildMetaUIManager();
+    IMetaLobby* lobby = MetaLobbyHook::Find();
+    if (ui) ui->SetIsAnyActing(true);
+    if (lobby) lobby->WholeUIInteractableOn(false);
+    const bool rebuilding = isReBuilding;
+    if (!rebuilding && ui) {
+        ui->gameData.builtCountInRoom += 1;
+        if (auto* list = ui->GetUI<SelectMetaPopup>("SelectMeta")) list->OnUpdateBuildUIs();
+        if (lobby) lobby->RaiseUpdateBuildUIs();
+    }
+    co_await WaitForSeconds(BUILDING_MOMENT_SECONDS);
+    ui = BuildMetaUIManager();
+    lobby = MetaLobbyHook::Find();
+    MetaManager* m = MetaManager::Instance();
+    if (!rebuilding && IsBuildComplete() && ui) {
+        if (PopupScreen* history = ui->GetUI("ShowBuildHistory")) {
+            if (lobby) lobby->SetUpBuildHistory(m->GetCurrentBuildingRoom(), true);
+            Ref<UIManagerBase> owner = ui;
+            std::function<void()> before = std::move(history->callback);
+            history->callback = [before, owner] {
+                if (before) before();
+                if (IMetaLobby* l = MetaLobbyHook::Find()) l->FadeCvsBuilding(true);
+                if (UIManagerBase* u = owner.Get()) u->GainReward(nullptr);
+            };
+            history->ScreenOn(true, POPUP_FADE_SECONDS);
+        }
+        // The listed room is still the finished one until the history closes; the build files know
+        // which room they hold, so a save in between writes each to its own file.
+        if (ui->gameData.roomIndex < m->GetRoomCount()) {
+            ui->gameData.builtCountInRoom = 0;
+            ui->gameData.roomIndex += 1;
+            if (lobby) lobby->RaiseUpdateBuildUIs();
+        }
+        isReBuilding = false;
+        co_return;
+    }
+    OnBuildingMomentEnd();
+}
+
+void BuildMetaPopup::OnBuildingMomentEnd() {
+    UIManagerBase* ui = BuildMetaUIManager();
+    IMetaLobby* lobby = MetaLobbyHook::Find();
+    if (!isReBuilding && !IsBuildComplete() && ui)
+        if (PopupScreen* list = ui->GetUI("SelectMeta")) list->ScreenOn(true, POPUP_FADE_SECONDS);
+    if (lobby) lobby->FadeCvsBuilding(true);
+    if (ui) ui->SetIsAnyActing(false);
+    if (ActivateRebuildButton) ActivateRebuildButton();
+    isReBuilding = false;
+}

@@ -2,11 +2,12 @@
 // The collection page: a title ribbon over a scrolling list of room cards ("Objects/RoomUI"), each
 // a cream card with the room's picture in a wood frame, its name, progress bar and count, a padlock
 // veil while the room lies ahead, and a gold star with the replay button once it is finished.
+#include "meta/CollectionUI.h"
+
 namespace tn {
 class GameObject;
 class Transform;
 } // namespace tn
-class CollectionUI;
 
 class CollectionTemplate {
 public:

@@ -29,8 +29,12 @@ void CollectionUI::InitUis() {
             });
             _hooked = true;
         }
+    // Set up again (a lobby initialising twice): the earlier cards leave the list at once.
     for (Ref<RoomUI>& card : roomList)
-        if (RoomUI* c = card.Get()) Object::Destroy(c->gameObject());
+        if (RoomUI* c = card.Get()) {
+            c->gameObject()->SetActive(false);
+            Object::Destroy(c->gameObject());
+        }
     roomList.clear();
     const int roomIndex = RoomIndex();
     const int built = _uiManager ? _uiManager->gameData.builtCountInRoom : 0;
@@ -52,7 +56,11 @@ void CollectionUI::InitUis() {
             card->Init(*room, 0, false);
         roomList.emplace_back(card);
     }
-    if (Templates::Has(dummyRoom)) Templates::Instantiate(dummyRoom, roomContent.Get());
+    if (GameObject* old = _dummy.Get()) {
+        old->SetActive(false);
+        Object::Destroy(old);
+    }
+    if (Templates::Has(dummyRoom)) _dummy = Templates::Instantiate(dummyRoom, roomContent.Get());
     FocusBuildingRoom();
 }
 

@@ -46,6 +46,7 @@ private:
     void OnUpdateBuildUIs();
     int RoomIndex() const;
 
+    tn::Ref<tn::GameObject> _dummy;
     tn::EventToken _updateToken = 0;
     bool _hooked = false;
 };

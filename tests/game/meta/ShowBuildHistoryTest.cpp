@@ -344,6 +344,14 @@ TEST_F(ShowBuildHistoryTest, TheListScrollsSoTheCurrentRoomSitsALittleBelowTheTo
     collection->Init();
     EXPECT_NEAR(collection->distValue, 1.0f, 1e-6);
     EXPECT_NEAR(collection->vScrollBar->value(), 0.2f, 1e-5);
+
+    // Set up a second time: still one card per room and one placeholder in the list.
+    collection->Init();
+    Engine::Step();
+    int shown = 0;
+    for (Transform* child : collection->roomContent->children()) shown += child->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(collection->roomList.size(), 2u);
 }
 
 } // namespace metatest

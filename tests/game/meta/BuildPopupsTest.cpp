@@ -151,8 +151,9 @@ TEST_F(BuildPopupsTest, BuildingAVariantSetsItsFlagsUnlocksTheChildrenCountsAndS
     OpenList();
     EXPECT_EQ(Keys(), std::vector<std::string>{"Rug"});
     EXPECT_EQ(lobby2.wholeUI, std::vector<bool>{false});
-    Card("Rug")->OnClickBuildMetaBtn();
-    Card("Rug")->OnClickBuildMetaBtn();  // a second tap during the pulse does nothing
+    ASSERT_TRUE(Click(Card("Rug")->buildMetaBtn.Get()));
+    EXPECT_FALSE(Click(Card("Rug")->buildMetaBtn.Get())) << "the list takes no second tap while the card leads on";
+    Card("Rug")->OnClickBuildMetaBtn();  // nor does the card itself
     Seconds(1.0f);
     ASSERT_TRUE(popup->IsShown());
     EXPECT_FALSE(Click(popup->metaSelectBtns[1].Get())) << "no touches while the buttons come up";

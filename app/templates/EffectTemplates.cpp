@@ -16,7 +16,8 @@ using namespace tn;
 
 namespace {
 
-const char* const kEffects[] = {"PopCircle", "FlowerPop", "TextPop", "Twinkle_Clear", "Pop", "ChestPop", "MetaBuildEffect", "MetaUIPop"};
+const char* const kEffects[] = {"PopCircle", "FlowerPop", "TextPop", "Twinkle_Clear",
+                                "Pop", "ChestPop", "MetaBuildEffect", "MetaUIPop"};
 
 ParticleSystem* AddEmitter(GameObject* go, const Json& definition, uint64_t seed) {
     auto* ps = go->AddComponent<ParticleSystem>();

@@ -18,6 +18,7 @@
 #include "tween/Tweens.h"
 #include "uiframework/UIManagerBase.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 using namespace tn;
@@ -110,6 +111,24 @@ void BuildMetaPopup::SetBtns() {
         btn->gameObject()->SetActive(used);
         if (used)
             if (Image* img = metaSelectImgs[i].Get()) img->sprite = Sprite::Load(MetaUI::PicturePath(room, _metaDatas[i]));
+    }
+    // Fewer variants than buttons: the used buttons close up around the middle, spaced as placed.
+    const size_t n = std::min(_metaDatas.size(), metaSelectBtns.size());
+    if (n > 0 && !_buttonXs) {
+        _buttonXs.emplace();
+        for (const Ref<Button>& btn : metaSelectBtns)
+            _buttonXs->push_back(btn && btn->rectTransform() ? btn->rectTransform()->anchoredPosition().x : 0);
+    }
+    if (n > 0 && _buttonXs->size() == metaSelectBtns.size()) {
+        const float first = (*_buttonXs)[0];
+        const float last = (*_buttonXs)[metaSelectBtns.size() - 1];
+        const float step = (last - first) / static_cast<float>(metaSelectBtns.size() - 1);
+        const float start = (first + last) / 2 - step * static_cast<float>(n - 1) / 2;
+        for (size_t i = 0; i < n; ++i)
+            if (Button* btn = metaSelectBtns[i].Get(); btn && btn->rectTransform()) {
+                RectTransform* rt = btn->rectTransform();
+                rt->SetAnchoredPosition({start + step * static_cast<float>(i), rt->anchoredPosition().y});
+            }
     }
 }
 
@@ -231,6 +250,7 @@ void BuildMetaPopup::OnClickBuild() {
     SetButtonsInteractable(false);
     SoundManager::PlaySound("Button");
     const MetaSO target = *targetMetaSO;
+    targetMetaSO.reset();
     MetaManager::Instance()->RemoveDefaultSettingObj(target.key);
     Ref<BuildMetaPopup> self = this;
     PopOutPreviewsThen([self, target] {

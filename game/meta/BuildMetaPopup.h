@@ -69,4 +69,5 @@ private:
     void OnBuildingMomentEnd();
 
     bool _cancelledBuild = false;  // closed without building in normal mode
+    std::optional<std::vector<float>> _buttonXs;  // the variant buttons' places as built
 };

@@ -83,13 +83,12 @@ MetaUI* MetaPopupCard(int i, Transform* container) {
     MetaPopupPicture(MetaPopupBox("lock", blocker->transform(), {0.5f, 1}, {0, -125}, {90, 105}), "Sprites/BuildMeta/Lock");
     card->buildBlocker = blocker->transform();
 
-    GameObject* mark = MetaPopupBox("showBuildableMark", body->transform(), {1, 1}, {-30, -30}, {76, 76});
-    card->showBuildableMark = MetaPopupPicture(mark, "Sprites/BuildMeta/BuildableMark");
-
-    // The word under the picture: "Build" on a green pill when open, the level when locked.
-    GameObject* pill = MetaPopupBox("buildPill", body->transform(), {0.5f, 0}, {0, 58}, {220, 84});
-    MetaPopupPicture(pill, "Sprites/UI/Button", Color::FromRGB(0x5DBB4A), 30);
-    card->hardCostText = MetaPopupLabel(MetaPopupBox("hardCostText", pill->transform(), {0.5f, 0.5f}, {0, 4}, {200, 70}),
+    // Shown while open: the green "Build" pill with the hammer badge at the card's upper right.
+    GameObject* pill = MetaPopupBox("showBuildableMark", body->transform(), {0.5f, 0}, {0, 58}, {220, 84});
+    card->showBuildableMark = MetaPopupPicture(pill, "Sprites/UI/Button", Color::FromRGB(0x5DBB4A), 30);
+    MetaPopupPicture(MetaPopupBox("hammer", pill->transform(), {0.5f, 0.5f}, {105, 252}, {76, 76}),
+                     "Sprites/BuildMeta/BuildableMark");
+    card->hardCostText = MetaPopupLabel(MetaPopupBox("hardCostText", body->transform(), {0.5f, 0}, {0, 62}, {200, 70}),
                                         Util::GetText_Localized("public_word_build"), 44, Color::white());
     PopupLook::StyleOnColor(card->hardCostText.Get(), 44, kMetaPopupGreenDark);
     card->preConditionText =
@@ -154,9 +153,9 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     GameObject* panel = GameObject::CreateUI(name, root->transform());
     panel->rectTransform()->Stretch();
 
-    GameObject* bar = MetaPopupBox("variantBar", panel->transform(), {0.5f, 0}, {0, 250}, {1040, 470});
+    GameObject* bar = MetaPopupBox("variantBar", panel->transform(), {0.5f, 0}, {0, 272}, {1040, 520});
     MetaPopupPicture(bar, "Sprites/Popup/Panel", Color::white(), 64);
-    Text* title = MetaPopupLabel(MetaPopupBox("titleText", bar->transform(), {0.5f, 1}, {0, -50}, {700, 70}),
+    Text* title = MetaPopupLabel(MetaPopupBox("titleText", bar->transform(), {0.5f, 1}, {0, -42}, {700, 66}),
                                  Util::GetText_Localized("popup_selectMeta_title"), 50, kMetaPopupInk);
 
     auto* popup = root->AddComponent<BuildMetaPopup>();
@@ -182,7 +181,7 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     popup->buildBtn->rectTransform()->SetAnchoredRect({0.5f, 0}, {0, 95}, {420, 140});
     buildLabel->SetText(Util::GetText_Localized("public_word_build"));
 
-    GameObject* exit = MetaPopupBox("exitBtn", panel->transform(), {0.5f, 0}, {430, 440}, {110, 110});
+    GameObject* exit = MetaPopupBox("exitBtn", panel->transform(), {0.5f, 0}, {440, 500}, {110, 110});
     Image* exitImg = MetaPopupPicture(exit, "Sprites/Popup/CloseButton", Color::white(), 0, true);
     auto* exitBtn = exit->AddComponent<Button>();
     exitBtn->targetGraphic = exitImg;

@@ -11,6 +11,7 @@
 #include "templates/ShowBuildHistoryTemplate.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
+#include "ui/EventSystem.h"
 
 using namespace tn;
 
@@ -49,6 +50,7 @@ protected:
         PlayerPrefs::SetInt(PrefKeys::StageIndex, stageIndex);
         WriteBuildFile(kLiam, FileText(true, flags));
         PopupTemplates::Register();
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         GameObject* canvas = GameObject::CreateUI("Canvas");
         canvas->AddComponent<Canvas>();
         ui = GameObject::Create("UIManager")->AddComponent<BuildPopupsUI>();
@@ -66,6 +68,14 @@ protected:
         list = ui->GetUI<SelectMetaPopup>("SelectMeta");
         popup = ui->GetUI<BuildMetaPopup>("BuildMeta");
         ASSERT_TRUE(list && popup);
+    }
+
+    // A tap through the event system, as a player's reaches the button, then the frame that follows.
+    static bool Click(Button* btn) {
+        EventSystem* es = EventSystem::current();
+        const bool clicked = btn && es && es->Click(btn->gameObject());
+        Engine::Step();
+        return clicked;
     }
 
     void Seconds(float s) { Engine::RunFrames(static_cast<int>(s * 60) + 1); }
@@ -146,22 +156,28 @@ TEST_F(BuildPopupsTest, BuildingAVariantSetsItsFlagsUnlocksTheChildrenCountsAndS
     OpenList();
     EXPECT_EQ(Keys(), std::vector<std::string>{"Rug"});
     EXPECT_EQ(lobby2.wholeUI, std::vector<bool>{false});
-    Card("Rug")->OnClickBuildMetaBtn();
-    Card("Rug")->OnClickBuildMetaBtn();  // a second tap during the pulse does nothing
-    Seconds(1.5f);
+    ASSERT_TRUE(Click(Card("Rug")->buildMetaBtn.Get()));
+    EXPECT_FALSE(Click(Card("Rug")->buildMetaBtn.Get())) << "the list takes no second tap while the card leads on";
+    Card("Rug")->OnClickBuildMetaBtn();  // nor does the card itself
+    Seconds(1.0f);
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_FALSE(Click(popup->metaSelectBtns[1].Get())) << "no touches while the buttons come up";
+    Seconds(1.0f);
     ASSERT_TRUE(popup->IsShown());
     EXPECT_FALSE(list->IsShown());
     EXPECT_EQ(lobby2.prebuild->childCount(), 2);
     EXPECT_FALSE(popup->buildBtn->interactable);  // nothing chosen yet
     EXPECT_TRUE(ui->IsAnyActing());
 
-    popup->OnClickVariant(1);
+    ASSERT_TRUE(Click(popup->metaSelectBtns[1].Get()));
     ASSERT_TRUE(popup->buildBtn->interactable);
-    popup->OnClickBuild();
-    // A double tap: the buttons are dead from the first press, and a press that still comes builds nothing more.
+    // A double tap on the build button: the buttons are dead from the first press on.
+    ASSERT_TRUE(Click(popup->buildBtn.Get()));
     EXPECT_FALSE(popup->buildBtn->interactable);
     EXPECT_FALSE(popup->ExitButton()->interactable);
-    popup->OnClickBuild();
+    EXPECT_FALSE(popup->metaSelectBtns[0]->interactable);
+    Click(popup->buildBtn.Get());
+    Click(popup->ExitButton());
     Seconds(1.0f);
     ASSERT_TRUE(Piece("Rug"));
     EXPECT_EQ(lobby2.room->childCount(), 1);

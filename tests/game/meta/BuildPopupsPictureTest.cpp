@@ -10,6 +10,7 @@
 #include "core/Transform.h"
 #include "engine/storage/TestDirectory.h"
 #include "meta/BuildMetaPopup.h"
+#include "game/meta/MetaFixture.h"
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "meta/SelectMetaPopup.h"
@@ -33,29 +34,6 @@
 using namespace tn;
 
 namespace metatest {
-
-class BuildPicturesUI : public UIManagerBase {
-public:
-    bool IsAnyActing() const override { return isAnyActing; }
-    void SetIsAnyActing(bool on) override { isAnyActing = on; }
-    void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
-        if (callback) callback();
-    }
-    void SetRoot(Transform* t) { rootCvs = t; }
-};
-
-class BuildPicturesLobby : public IMetaLobby {
-public:
-    Transform* RoomTrm() override { return room.Get(); }
-    Transform* DefaultSettingRoomTrm() override { return room.Get(); }
-    Transform* PrebuildObjTrm() override { return prebuild.Get(); }
-    Camera* RoomCam() override { return cam.Get(); }
-    void BlockAllInteractForSeconds(float) override {}
-    void SwipePage(int, bool) override {}
-    Ref<Transform> room;
-    Ref<Transform> prebuild;
-    Ref<Camera> cam;
-};
 
 class BuildPopupsPictureTest : public ::testing::Test {
 protected:
@@ -89,7 +67,7 @@ protected:
     }
 
     test::TestDirectory data;
-    BuildPicturesLobby lobby;
+    MetaTestLobby lobby;
 };
 
 TEST_F(BuildPopupsPictureTest, TheSpotListAndTheVariantPopupOverTheFirstRoom) {
@@ -100,12 +78,13 @@ TEST_F(BuildPopupsPictureTest, TheSpotListAndTheVariantPopupOverTheFirstRoom) {
     lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
     camGo->transform()->SetLocalPosition({0, 0, -10});
     lobby.room = GameObject::Create("RoomTrm")->transform();
+    lobby.preset = lobby.room;
     lobby.prebuild = GameObject::Create("PrebuildObjTrm")->transform();
     MetaLobbyHook::find = [this] { return &lobby; };
 
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
-    auto* ui = GameObject::Create("UI")->AddComponent<BuildPicturesUI>();
+    auto* ui = GameObject::Create("UI")->AddComponent<MetaTestUIManager>();
     ui->SetRoot(canvas->transform());
     ui->gameData.roomIndex = 1;
     MetaManager* m = MetaManager::Instance();

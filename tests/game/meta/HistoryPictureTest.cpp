@@ -10,6 +10,7 @@
 #include "core/Transform.h"
 #include "engine/storage/TestDirectory.h"
 #include "meta/CollectionUI.h"
+#include "game/meta/MetaFixture.h"
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "meta/ShowBuildHistoryPopup.h"
@@ -37,29 +38,6 @@
 using namespace tn;
 
 namespace metatest {
-
-class HistoryPictureUIManager : public UIManagerBase {
-public:
-    bool IsAnyActing() const override { return isAnyActing; }
-    void SetIsAnyActing(bool on) override { isAnyActing = on; }
-    void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
-        if (callback) callback();
-    }
-    void SetCanvas(Transform* canvas) { rootCvs = canvas; }
-    void Adopt(const std::string& name, PopupScreen* popup) { popupDict[name] = popup; }
-};
-
-class HistoryPictureLobby : public IMetaLobby {
-public:
-    Transform* RoomTrm() override { return room.Get(); }
-    Transform* DefaultSettingRoomTrm() override { return preset.Get(); }
-    Camera* RoomCam() override { return cam.Get(); }
-    void BlockAllInteractForSeconds(float) override {}
-    void SwipePage(int, bool) override {}
-    Ref<Transform> room;
-    Ref<Transform> preset;
-    Ref<Camera> cam;
-};
 
 class HistoryPictureTest : public ::testing::Test {
 protected:
@@ -92,13 +70,13 @@ protected:
         lobby.room = GameObject::Create("RoomTrm")->transform();
         lobby.preset = GameObject::Create("DefaultSettingRoomTrm")->transform();
         MetaLobbyHook::find = [this] { return &lobby; };
-        ui = GameObject::Create("UI")->AddComponent<HistoryPictureUIManager>();
+        ui = GameObject::Create("UI")->AddComponent<MetaTestUIManager>();
         ui->gameData.roomIndex = roomIndex;
         ui->gameData.builtCountInRoom = built;
         GameObject* canvas = GameObject::CreateUI("Canvas");
         canvas->AddComponent<Canvas>();
         canvasTrm = canvas->transform();
-        ui->SetCanvas(canvasTrm);
+        ui->SetRoot(canvasTrm);
     }
 
     std::vector<uint32_t> Take(const std::string& name) {
@@ -125,8 +103,8 @@ protected:
     }
 
     test::TestDirectory data;
-    HistoryPictureLobby lobby;
-    HistoryPictureUIManager* ui = nullptr;
+    MetaTestLobby lobby;
+    MetaTestUIManager* ui = nullptr;
     Transform* canvasTrm = nullptr;
     int width = 0;
 };

@@ -12,11 +12,13 @@
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "meta/RoomBuildFile.h"
+#include "render/Camera.h"
 #include "resources/Resources.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
 #include "support/Util.h"
 #include "templates/MetaPieceTemplate.h"
+#include "uiframework/PopupScreen.h"
 #include "uiframework/UIManagerBase.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +37,23 @@ public:
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
         if (callback) callback();
     }
+    void SetRoot(tn::Transform* canvas) { rootCvs = canvas; }
+    void Adopt(const std::string& name, PopupScreen* popup) { popupDict[name] = popup; }
 };
 
 class MetaTestLobby : public IMetaLobby {
 public:
     tn::Transform* RoomTrm() override { return room.Get(); }
     tn::Transform* DefaultSettingRoomTrm() override { return preset.Get(); }
-    tn::Camera* RoomCam() override { return nullptr; }
+    tn::Transform* PrebuildObjTrm() override { return prebuild.Get(); }
+    tn::Camera* RoomCam() override { return cam.Get(); }
     void BlockAllInteractForSeconds(float seconds) override { blocks.push_back(seconds); }
     void SwipePage(int page, bool) override { swipes.push_back(page); }
 
     tn::Ref<tn::Transform> room;
     tn::Ref<tn::Transform> preset;
+    tn::Ref<tn::Transform> prebuild;
+    tn::Ref<tn::Camera> cam;
     std::vector<float> blocks;
     std::vector<int> swipes;
 };

@@ -8,6 +8,7 @@
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "engine/storage/TestDirectory.h"
+#include "game/meta/MetaFixture.h"
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "render/Camera.h"
@@ -36,17 +37,6 @@ public:
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
         if (callback) callback();
     }
-};
-
-class RoomPictureLobby : public IMetaLobby {
-public:
-    Transform* RoomTrm() override { return room.Get(); }
-    Transform* DefaultSettingRoomTrm() override { return room.Get(); }
-    Camera* RoomCam() override { return cam.Get(); }
-    void BlockAllInteractForSeconds(float) override {}
-    void SwipePage(int, bool) override {}
-    Ref<Transform> room;
-    Ref<Camera> cam;
 };
 
 class RoomPictureTest : public ::testing::Test {
@@ -90,7 +80,7 @@ TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
 
         // One room at a time as the current room, whatever the stage count allows.
         GameObject* camGo = GameObject::Create("RoomCam");
-        RoomPictureLobby lobby;
+        MetaTestLobby lobby;
         lobby.cam = camGo->AddComponent<Camera>();
         lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
         camGo->transform()->SetLocalPosition({0, 0, -10});
@@ -101,6 +91,7 @@ TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
         sr->size = {10.8f, 19.2f};
         sr->sortingOrder = -100;
         lobby.room = GameObject::Create("RoomTrm")->transform();
+        lobby.preset = lobby.room;
         MetaLobbyHook::find = [&lobby] { return &lobby; };
         const std::vector<uint32_t> empty = Take(name + " empty");
 
@@ -154,7 +145,7 @@ TEST_F(RoomPictureTest, TheFirstRoomUnstartedShowsItsPrePlacedPiecesAndThePrevie
     RoomSO* room = m->GetRoom(1);
     ASSERT_NE(room, nullptr);
     GameObject* camGo = GameObject::Create("RoomCam");
-    RoomPictureLobby lobby;
+    MetaTestLobby lobby;
     lobby.cam = camGo->AddComponent<Camera>();
     lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
     camGo->transform()->SetLocalPosition({0, 0, -10});
@@ -164,6 +155,7 @@ TEST_F(RoomPictureTest, TheFirstRoomUnstartedShowsItsPrePlacedPiecesAndThePrevie
     sr->size = {10.8f, 19.2f};
     sr->sortingOrder = -100;
     lobby.room = GameObject::Create("RoomTrm")->transform();
+    lobby.preset = lobby.room;
     MetaLobbyHook::find = [&lobby] { return &lobby; };
     auto* ui = GameObject::Create("UI")->AddComponent<RoomPictureUIManager>();
     ui->gameData.roomIndex = 1;

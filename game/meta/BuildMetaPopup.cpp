@@ -9,6 +9,9 @@
 #include "meta/SelectMetaPopup.h"
 #include "player/GameData.h"
 #include "render/Sprite.h"
+#include "tween/Ease.h"
+#include "core/Screen.h"
+#include "render/Camera.h"
 #include "services/AnalyticsSystem.h"
 #include "storage/PlayerPrefs.h"
 #include "support/EffectManager.h"
@@ -96,7 +99,48 @@ void BuildMetaPopup::ShowPreview(int i) {
     if (MetaBase* shown = prebuildObj.Get(); shown && shown != next) shown->gameObject()->SetActive(false);
     prebuildObj = next;
     next->gameObject()->SetActive(true);
+    FrameShownPreview();
     next->PlayActiveAnim(true, nullptr);
+}
+
+void BuildMetaPopup::FrameShownPreview() {
+    MetaBase* shown = prebuildObj.Get();
+    RectTransform* bar = variantBar.Get();
+    IMetaLobby* lobby = MetaLobbyHook::Find();
+    Camera* cam = lobby ? lobby->RoomCam() : nullptr;
+    if (!shown || !bar || !cam || Screen::height() <= 0) return;
+    // Measured at full size: the pop-in starts from nothing.
+    Transform* t = shown->transform();
+    const Vector3 scale = t->localScale();
+    t->SetLocalScale({1, 1, 1});
+    Rect piece;
+    const bool framed = shown->WorldBounds(piece);
+    t->SetLocalScale(scale);
+    if (!framed) return;
+    Transform* camT = cam->transform();
+    if (!_roomCamHomeY) _roomCamHomeY = camT->position().y;
+    const float home = *_roomCamHomeY;
+    const float pixelsPerUnit = static_cast<float>(Screen::height()) / (2 * cam->orthographicSize);
+    // Where the piece's foot stands with the camera at home, and how far it must rise.
+    const float foot = cam->WorldToScreenPoint({piece.center().x, piece.yMin() + (camT->position().y - home), 0}).y;
+    const Rect barRect = bar->worldRect();
+    float lift = barRect.yMax() + CAMERA_FRAME_MARGIN - foot;
+    // Never past the bar's top: the strip under the room that the lift uncovers stays behind the bar.
+    lift = std::clamp(lift, 0.0f, std::max(0.0f, barRect.yMax()));
+    const float target = home - lift / pixelsPerUnit;
+    TweenManager::KillTarget(camT, false);
+    Tweens::MoveY(camT, target, CAMERA_FRAME_SECONDS).SetEase(Ease::OutCubic).SetUpdate(true);
+}
+
+void BuildMetaPopup::ReturnRoomCamera() {
+    if (!_roomCamHomeY) return;
+    const float home = *_roomCamHomeY;
+    _roomCamHomeY.reset();
+    IMetaLobby* lobby = MetaLobbyHook::Find();
+    Camera* cam = lobby ? lobby->RoomCam() : nullptr;
+    if (!cam) return;
+    TweenManager::KillTarget(cam->transform(), false);
+    Tweens::MoveY(cam->transform(), home, CAMERA_FRAME_SECONDS).SetEase(Ease::InOutCubic).SetUpdate(true);
 }
 
 void BuildMetaPopup::SetBtns() {
@@ -199,6 +243,7 @@ void BuildMetaPopup::DoScreeOn(bool on) {
             if (CanvasGroup* g = p->cvsGroup.Get(); g && g->interactable) g->blocksRaycasts = true;
         });
     } else {
+        ReturnRoomCamera();
         for (const Ref<Button>& ref : metaSelectBtns)
             if (Button* btn = ref.Get()) {
                 Ref<Button> b = btn;

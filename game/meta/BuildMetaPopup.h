@@ -4,6 +4,7 @@
 // without building puts the old variant back. After every build a building moment passes; the last
 // spot of a room then plays the room's history.
 #include "core/Ref.h"
+#include "core/RectTransform.h"
 #include "meta/MetaBase.h"
 #include "meta/MetaSO.h"
 #include "routine/Routine.h"
@@ -36,6 +37,10 @@ public:
     float disabledPosY = DISABLED_POS_Y;
     std::function<void()> OnCloseAfterBuildAnyMeta;
     std::function<void()> ActivateRebuildButton;
+    // The bar holding the variant buttons: the room camera lifts a preview that would stand behind it.
+    tn::Ref<tn::RectTransform> variantBar;
+    static constexpr float CAMERA_FRAME_SECONDS = 0.4f;
+    static constexpr float CAMERA_FRAME_MARGIN = 24;  // screen pixels between the preview and the bar
 
     void Init() override {}
     // Takes the spot's variants and makes their previews (hidden); the build button waits for a choice.
@@ -67,7 +72,11 @@ private:
     // Pops the shown preview out, then destroys every preview and runs `then`.
     void PopOutPreviewsThen(std::function<void()> then);
     void OnBuildingMomentEnd();
+    // Moves the room camera so the shown preview stands clear of the variant bar; back home on close.
+    void FrameShownPreview();
+    void ReturnRoomCamera();
 
     bool _cancelledBuild = false;  // closed without building in normal mode
     std::optional<std::vector<float>> _buttonXs;  // the variant buttons' places as built
+    std::optional<float> _roomCamHomeY;  // the camera's height before the popup moved it
 };

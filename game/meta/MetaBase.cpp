@@ -9,6 +9,8 @@
 #include "meta/MetaAnimation.h"
 #include "render/SpriteRenderer.h"
 #include "resources/Templates.h"
+
+#include <algorithm>
 #include "support/EffectManager.h"
 #include "support/SoundManager.h"
 #include "support/Util.h"
@@ -125,4 +127,22 @@ MetaBase* MetaBase::Place(const MetaSO& meta, Transform* parent, const std::stri
 void RegisterMetaBaseStatics() {
     GameStatics::Register("MetaBase placing definition", [] { MetaBase::placing = nullptr; });
     GameStatics::Register("MetaLobbyHook", [] { MetaLobbyHook::find = nullptr; });
+}
+
+bool MetaBase::WorldBounds(Rect& out) const {
+    bool any = false;
+    for (const Ref<SpriteRenderer>& ref : _renderers) {
+        const SpriteRenderer* sr = ref.Get();
+        if (!sr || !sr->sprite) continue;
+        const Rect r = sr->bounds();
+        if (!any) {
+            out = r;
+            any = true;
+            continue;
+        }
+        const float x0 = std::min(out.xMin(), r.xMin()), y0 = std::min(out.yMin(), r.yMin());
+        const float x1 = std::max(out.xMax(), r.xMax()), y1 = std::max(out.yMax(), r.yMax());
+        out = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return any;
 }

@@ -3,6 +3,7 @@
 // material ("_Dissolve" 0 = solid, 1 = gone; "_IsDissolving" 1 while a dissolve runs), and the
 // build popup's previews pop in and out by scale.
 #include "core/Component.h"
+#include "core/Math.h"
 #include "core/Ref.h"
 #include "meta/MetaSO.h"
 
@@ -40,6 +41,8 @@ public:
 
     // Shadow casting of every renderer: off while hidden, back to what it was when shown again.
     void SetShadowsOn(bool on);
+    // World rectangle around every picture of the piece; false when it has none.
+    bool WorldBounds(tn::Rect& out) const;
 
     // The definition whose piece a template is building; set only around placing one.
     static const MetaSO* PlacingDefinition() { return placing; }

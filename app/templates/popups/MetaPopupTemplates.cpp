@@ -153,12 +153,17 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     GameObject* panel = GameObject::CreateUI(name, root->transform());
     panel->rectTransform()->Stretch();
 
-    GameObject* bar = MetaPopupBox("variantBar", panel->transform(), {0.5f, 0}, {0, 272}, {1040, 520});
+    // A sheet from below the screen's edge: a room lifted over it never shows what lies under the room.
+    GameObject* bar = MetaPopupBox("variantBar", panel->transform(), {0.5f, 0}, {0, 232}, {1120, 600});
+    bar->rectTransform()->SetAnchors({0, 0}, {1, 0});  // edge to edge on any window
+    bar->rectTransform()->SetSizeDelta({40, 600});
+    bar->rectTransform()->SetAnchoredPosition({0, 232});
     MetaPopupPicture(bar, "Sprites/Popup/Panel", Color::white(), 64);
     Text* title = MetaPopupLabel(MetaPopupBox("titleText", bar->transform(), {0.5f, 1}, {0, -42}, {700, 66}),
                                  Util::GetText_Localized("popup_selectMeta_title"), 50, kMetaPopupInk);
 
     auto* popup = root->AddComponent<BuildMetaPopup>();
+    popup->variantBar = bar->rectTransform();
     popup->layer = layer;
     (void)title;
     for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,9 @@
 
 #include "common/PrefKeys.h"
 #include "core/Engine.h"
+#include "render/Camera.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
 #include "meta/ShowBuildHistoryPopup.h"
@@ -295,6 +298,42 @@ TEST_F(BuildPopupsTest, TheLastSpotOpensTheHistoryAndTheNextRoomWhileEachRoomSav
     Seconds(3.0f);
     EXPECT_EQ(ui->gameData.coin, coins + 50);
     EXPECT_EQ(lobby2.buildingUI.back(), true);
+}
+
+TEST_F(BuildPopupsTest, APreviewThatWouldStandBehindTheVariantBarLiftsTheRoomAndClosingPutsItBack) {
+    Start({"0100", "0100", "0001", "0000", "0000", "0000"}, 0);
+    GameObject* camGo = GameObject::Create("RoomCamera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 9.6f;  // 50 px a unit on the 540 x 960 test screen
+    lobby2.cam = cam;
+    OpenList();
+    Card("Rug")->OnClickBuildMetaBtn();
+    Seconds(2.0f);
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_FLOAT_EQ(camGo->transform()->position().y, 0) << "a piece without a picture leaves the camera alone";
+
+    // A pictured piece (3 x 2 units) low on the floor: its foot would be at 80 px, the bar's top is at 266 px.
+    MetaBase* preview = popup->prebuildMetaList[0].Get();
+    ASSERT_TRUE(preview);
+    SpriteRenderer* sr = preview->GetComponentInChildren<SpriteRenderer>();
+    ASSERT_TRUE(sr);
+    const uint32_t pixel = 0xFFFFFFFF;
+    sr->sprite = Sprite::FromPixels("BuildPopupsTestPiece", &pixel, 1, 1);
+    preview->transform()->SetPosition({0, -7.0f, 0});
+    Rect piece;
+    ASSERT_TRUE(preview->WorldBounds(piece));
+    popup->ShowPreview(0);
+    Seconds(1.0f);
+    const float foot = cam->WorldToScreenPoint({0, piece.yMin(), 0}).y;
+    const float barTop = popup->variantBar->worldRect().yMax();
+    EXPECT_NEAR(foot, barTop + BuildMetaPopup::CAMERA_FRAME_MARGIN, 1.0f);
+    EXPECT_LT(camGo->transform()->position().y, 0);
+
+    popup->ExitButton()->onClick.Invoke();
+    Seconds(1.0f);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FLOAT_EQ(camGo->transform()->position().y, 0);
 }
 
 } // namespace metatest

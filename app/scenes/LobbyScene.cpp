@@ -254,6 +254,7 @@ LobbyUIManager* LobbyScene::Build() {
     swipe->topScrollBar = BuildScrollbar("topScrollBar", mainUi->transform());
     swipe->smallContentParent = tabs;
     swipe->homeUI = home;
+    home->swipeUI = swipe;
     swipe->canvas = canvas;
     swipe->collectionUI = collection;
     // The build history overlay is the lobby's own object, above the pages and under the popups.

@@ -1,4 +1,5 @@
 #include "lobby/HomeUI.h"
+#include "lobby/SwipeUI.h"
 
 #include "common/GameStatics.h"
 #include "core/GameObject.h"
@@ -215,7 +216,9 @@ void HomeUI::ActivateRebuildButton() {
                                      [newest](const auto& e) { return e.second.Get() == newest && e.first; });
         if (!has) AddBtn(newest);
     }
-    FadeBtns(true);
+    // A build started from the home page must not leave buttons over its play button.
+    const SwipeUI* swipe = swipeUI.Get();
+    FadeBtns(!swipe || swipe->currentPage == SwipeUI::REBUILD_PAGE);
 }
 
 void RegisterHomeUIStatics() {

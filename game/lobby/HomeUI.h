@@ -17,6 +17,7 @@
 
 class LobbyUIManager;
 class MetaManager;
+class SwipeUI;
 
 class HomeUI : public InitializeUI {
 public:
@@ -26,6 +27,8 @@ public:
     static constexpr float POPUP_FADE_SECONDS = 0.25f;
 
     tn::Ref<tn::Camera> roomCam;
+    // The page row: the buttons show only on the rebuild page (none set: shown wherever asked).
+    tn::Ref<SwipeUI> swipeUI;
     tn::Ref<tn::Transform> roomTrm;       // its children are the built pieces
     tn::Ref<tn::Transform> btnParentTrm;  // parent of the buttons
     // The button template: makes one button under the parent given.

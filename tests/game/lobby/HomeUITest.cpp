@@ -4,6 +4,7 @@
 #include "game/lobby/LobbyFixture.h"
 
 #include "lobby/HomeUI.h"
+#include "lobby/SwipeUI.h"
 #include "meta/RoomSO.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
@@ -143,6 +144,30 @@ TEST_F(HomeUITest, TheHistoryClearsEveryButton) {
     Engine::Step();
     EXPECT_EQ(Live(), 0);
     EXPECT_TRUE(home->reBuiltBtnQueue.empty());
+}
+
+TEST_F(HomeUITest, AfterABuildTheButtonsShowOnlyWhenTheRebuildPageIsCurrent) {
+    StartRoomWithRug();
+    auto* swipe = GameObject::CreateUI("Swipe", lobby->RootCvs())->AddComponent<SwipeUI>();
+    home->swipeUI = swipe;
+    ASSERT_TRUE(SetUpLobby(lobby));
+    GameObject::Create("Lamp", lobby->roomTrm.Get());
+    struct Case {
+        int page;
+        bool shown;
+    };
+    for (const Case& c : {Case{SwipeUI::HOME_PAGE, false}, Case{SwipeUI::REBUILD_PAGE, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.page);
+        home->FadeBtns(false);
+        swipe->currentPage = c.page;
+        home->ActivateRebuildButton();  // a build's popup has closed
+        Engine::RunFrames(70);
+        for (const auto& ref : home->reBuildBtnList) {
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(ref->transform()->localScale().x, c.shown ? 1.0f : 0.0f);
+            EXPECT_EQ(ref->interactable, c.shown);
+        }
+    }
 }
 
 } // namespace

@@ -21,14 +21,15 @@ namespace {
 
 constexpr Color kHeartPayInk = Color::FromRGB(0x5A3A22);
 constexpr Color kHeartPayHeartDark = Color::FromRGB(0xA8323B);
-constexpr Color kHeartPayGoldDark = Color::FromRGB(0xC8962A);
+constexpr Color kHeartPayGold = Color::FromRGB(0xFFD34D);
+constexpr Color kHeartPayWoodDark = Color::FromRGB(0x6F4A2C);
 
 constexpr Vector2 kHeartPayPanel{900, 1040};
 constexpr float kHeartPayLivesY = 330;
 constexpr float kHeartPayHeart = 120;
-constexpr float kHeartPayOfferY = 60;
+constexpr float kHeartPayOfferY = 70;
 constexpr Vector2 kHeartPayOffer{640, 260};
-constexpr float kHeartPayLineY = -160;
+constexpr float kHeartPayLineY = -175;
 constexpr Vector2 kHeartPayButton{640, 150};
 
 GameObject* HeartPayBox(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
@@ -87,17 +88,19 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
     // The two offers on one spot.
     GameObject* fill = HeartPayBox("fillLifeUI", panel, {0, kHeartPayOfferY}, kHeartPayOffer);
     HeartPayPicture(fill, HeartPaySprite("FillLifeOffer"));
-    Text* fillTag = HeartPayLabel("fillLifeText", fill->transform(), {0, -kHeartPayOffer.y / 2 + 4}, {420, 60}, 40);
+    Text* fillTag = HeartPayLabel("fillLifeTag", fill->transform(), {0, -kHeartPayOffer.y / 2 + 36}, {420, 56}, 40);
     PopupLook::StyleOnColor(fillTag, 40, kHeartPayHeartDark);
     HeartPayLocalized(fillTag, "popup_heartPay_allLives");
 
     GameObject* infinite = HeartPayBox("infiniteLifeUI", panel, {0, kHeartPayOfferY}, kHeartPayOffer);
     HeartPayPicture(infinite, HeartPaySprite("InfiniteOffer"));
-    Text* unlimited = HeartPayLabel("infiniteLifeText", infinite->transform(), {0, -kHeartPayOffer.y / 2 + 4}, {420, 60}, 40);
-    PopupLook::StyleOnColor(unlimited, 40, kHeartPayGoldDark);
+    Text* unlimited = HeartPayLabel("infiniteLifeTag", infinite->transform(), {0, -kHeartPayOffer.y / 2 + 36}, {420, 56}, 40);
+    PopupLook::StyleOnColor(unlimited, 40, kHeartPayWoodDark);
+    unlimited->SetColor(kHeartPayGold);
     HeartPayLocalized(unlimited, "popup_heartPay_unlimited");
-    Text* hours = HeartPayLabel("infiniteLifeTimeText", infinite->transform(), {150, -30}, {140, 70}, 50);
-    PopupLook::StyleOnColor(hours, 50, kHeartPayGoldDark);
+    Text* hours = HeartPayLabel("infiniteLifeTimeText", infinite->transform(), {-175, 6}, {170, 80}, 60);
+    PopupLook::StyleOnColor(hours, 60, kHeartPayWoodDark);
+    hours->SetColor(kHeartPayGold);
     infinite->SetActive(false);
 
     Text* line = PopupLook::AddBody(panel, "descText", {0, kHeartPayLineY}, {kHeartPayPanel.x - 160, 120});

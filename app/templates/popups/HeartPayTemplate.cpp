@@ -117,7 +117,7 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
     Button* coinBtn = PopupLook::AddButton(panel, "fillLifeBtn", PopupLook::ButtonColor::Green, at, kHeartPayButton,
                                            &coinLabel, "fillLifeText");
     HeartPayLocalized(coinLabel, "popup_heartPay_refill",
-                      fmt::format("   <size=44><sprite=0></size>{}", HeartPayPopup::kFillLifeCoins));
+                      fmt::format("   <size=54><sprite=0></size>{}", HeartPayPopup::kFillLifeCoins));
 
     Text* adLabel = nullptr;
     Button* adBtn = PopupLook::AddButton(panel, "fillLife_AdsBtn", PopupLook::ButtonColor::Blue, at, kHeartPayButton,

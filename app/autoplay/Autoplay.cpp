@@ -126,13 +126,13 @@ bool Press(Button* b) {
 }
 
 // What the bot presses on each screen: on with the next level after a clear (no life spent),
-// give up and retry after a loss, the stand-in refill when no life is left, and the way out of
+// give up and retry after a loss, the free first refill when no life is left, and the way out of
 // anything else that opens on the way (offers, the chest's reward, a review question).
 std::string ButtonFor(const std::string& popup) {
     if (popup == "LevelClear") return "continueBtn";
     if (popup == "LevelFail") return "stopGameBtn";
     if (popup == "TemptAddMove") return "reTryBtn";
-    if (popup == "HeartPay") return "refillBtn";
+    if (popup == "HeartPay") return "freeFillLifeBtn";
     if (popup == "Reward") return "rewardBtn";
     return "exitBtn";
 }

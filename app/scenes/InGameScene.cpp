@@ -23,6 +23,7 @@
 #include "templates/RewardParticleTemplate.h"
 #include "templates/RewardPopupTemplate.h"
 #include "templates/TileTemplate.h"
+#include "templates/TopBarTemplate.h"
 #include "templates/TutorialTemplate.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
@@ -70,6 +71,7 @@ constexpr float kLeftColumnWidth = 360;
 constexpr float kRightColumnX = -160;    // centre of the coin and timer pills from the right edge
 constexpr Vector2 kCoinPill{260, 92};
 constexpr Vector2 kTimerPill{260, 80};
+constexpr float kLivesPillX = 680;       // the lives pill between the name column and the coins
 constexpr int kProgressSegments = 4;     // two per step: three sub-stages at most
 constexpr Vector2 kSegmentSize{78, 30};
 constexpr float kSegmentGap = 12;
@@ -256,6 +258,9 @@ void BuildHeadsUp(InGameUIManager* ui) {
     GameObject* coinText = UiBox("CoinText", coins->transform(), {0, 0.5f}, {165, 2}, {150, 84});
     ui->ingameCoinText = AddLabel(coinText, "0", 52, kInk, Alignment::MiddleCenter);
     ui->ingameCoinText->SetShrinkToFit(34);
+
+    // The lives, compact: the heads-up keeps its own coins.
+    TopBarTemplate::BuildLevel(top, kLivesPillX, (kTopRow + kLowerRow) / 2);
 
     // The countdown of timed levels.
     GameObject* timer = UiBox("levelUI", top, {1, 1}, {kRightColumnX, kLowerRow}, kTimerPill);

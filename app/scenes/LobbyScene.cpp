@@ -23,6 +23,7 @@
 #include "templates/EffectTemplates.h"
 #include "templates/InGameEnterTemplate.h"
 #include "templates/ShowBuildHistoryTemplate.h"
+#include "templates/TopBarTemplate.h"
 #include "templates/MetaPieceTemplate.h"
 #include "templates/RewardParticleTemplate.h"
 #include "templates/RewardPopupTemplate.h"
@@ -237,6 +238,8 @@ LobbyUIManager* LobbyScene::Build() {
     RectTransform* tabs = BuildBottomBar(bars->transform());
     fit->middleContent = static_cast<RectTransform*>(pages);
     fit->bottomBar = static_cast<RectTransform*>(tabs->parent());
+    // Coins and lives along the top, over the pages and under the popups; rewards fly to it.
+    TopBarTemplate::BuildLobby(bars->transform(), ui);
 
     GameObject* homeGo = GameObject::Create("HomeUI", root);
     auto* home = homeGo->AddComponent<HomeUI>();

@@ -16,7 +16,6 @@
 #include "ui/IPointerUpHandler.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
-#include "uiframework/HeartPayPopup.h"
 #include "uiframework/RewardUI.h"
 
 using namespace tn;
@@ -39,8 +38,6 @@ constexpr float kLevelFailTemptPanelY = 20;
 constexpr Vector2 kLevelFailTemptCard{660, 500};
 constexpr float kLevelFailTemptCardY = 170;
 constexpr Vector2 kLevelFailTemptButton{700, 150};
-
-constexpr Vector2 kLevelFailHeartPayPanel{900, 620};
 
 // The press area: pressing starts the peek, releasing ends it.
 class LevelFailPressArea : public Component, public IPointerDownHandler, public IPointerUpHandler {
@@ -237,27 +234,5 @@ GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int l
     popup->continueBtn = cont;
     popup->reTryBtn = retry;
     popup->lastChancePackageUI = card->GetComponent<ShopPackageUI>();
-    return f.root;
-}
-
-GameObject* LevelFailTemplates::BuildHeartPay(const std::string& name, int layer, Transform* parent) {
-    BuildScope scope;
-    PopupLook::Frame f = PopupLook::Build(name, parent, kLevelFailHeartPayPanel);
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
-    Transform* panel = f.container;
-    Text* line = PopupLook::AddBody(panel, "descText", {0, 60}, {kLevelFailHeartPayPanel.x - 140, 200});
-    line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
-
-    Text* label = nullptr;
-    Button* refill = PopupLook::AddButton(panel, "refillBtn", PopupLook::ButtonColor::Green,
-                                          PopupLook::BottomButtonPosition(kLevelFailHeartPayPanel),
-                                          {kLevelFailHeartPayPanel.x - 240, PopupLook::kButtonHeight}, &label, "refillText");
-    LevelFailLocalized(label, "popup_heartPay_refill");
-
-    auto* popup = f.root->AddComponent<HeartPayPopup>();
-    popup->layer = layer;
-    popup->SetScaleContainer(panel);
-    popup->SetExitButton(f.exitBtn);
-    popup->refillBtn = refill;
     return f.root;
 }

@@ -12,6 +12,7 @@
 #include "levelend/LevelClearPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/popups/HeartPayTemplate.h"
 #include "templates/popups/InterruptionTemplate.h"
 #include "templates/popups/LevelClearTemplate.h"
 #include "templates/popups/LevelFailTemplates.h"
@@ -87,7 +88,7 @@ const std::vector<Row>& Rows() {
         {{"CurrencyPack", kOfferLayer + 1}, &BuildPlain<CurrencyPackagePopup>},
         {{"DailyLevelReward", kScreenLayer}, &BuildPlain<DailyLevelRewardPopup>},
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
-        {{"HeartPay", kOfferLayer}, &LevelFailTemplates::BuildHeartPay},
+        {{"HeartPay", kOfferLayer}, &HeartPayTemplate::Build},
         {{"Interruption", kEngagementLayer}, &InterruptionTemplate::Build},
         {{"LevelClear", kScreenLayer}, &LevelClearTemplate::Build},
         {{"LevelFail", kScreenLayer}, &LevelFailTemplates::BuildLevelFail},

@@ -132,7 +132,7 @@ TEST_F(TemptAddMovePopupTest, ARetryWithoutLivesRetriesOnceTheLivesAreRefilled) 
     EXPECT_TRUE(Press(Tempt()->reTryBtn.Get()));
     Engine::RunFrames(20);
     ASSERT_TRUE(Hearts()->IsShown());
-    EXPECT_TRUE(Press(Hearts()->refillBtn.Get()));
+    EXPECT_TRUE(Press(Hearts()->freeFillLifeBtn.Get()));
     Engine::RunFrames(2);
     EXPECT_EQ(Record().heartCount, Record().maxheartCount - 1) << "filled, then one spent on the retry";
     EXPECT_TRUE(sm->IsLoading());

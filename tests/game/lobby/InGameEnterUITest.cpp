@@ -221,7 +221,7 @@ TEST_F(InGameEnterFixture, PlayWithoutALifeOpensTheRefillAndTheRefillPlays) {
     Wait(0.5f);
     auto* hearts = lobby->GetUI<HeartPayPopup>("HeartPay");
     ASSERT_NE(hearts, nullptr);
-    ASSERT_TRUE(Press(hearts->refillBtn.Get()));
+    ASSERT_TRUE(Press(hearts->freeFillLifeBtn.Get()));
     // The level starts once the refill popup has gone, with one of the refilled lives spent.
     ASSERT_TRUE(Engine::RunUntil([] { return SceneLoader::Instance()->IsChanging(); }, 120));
     EXPECT_EQ(lobby->gameData.heartCount, lobby->gameData.maxheartCount - 1);

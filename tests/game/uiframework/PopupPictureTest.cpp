@@ -122,9 +122,10 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
             EXPECT_GT(Share(p, {at.x, top + 14}, {500, 80}, White), 0.04);
             EXPECT_LT(Share(p, {at.x, top + 14}, {500, 80}, White), 0.6);
             // The close button at the panel's upper right is red with its white cross; the
-            // level-fail screen has none (only its offers lead on).
+            // level-fail screen has none (only its offers lead on), nor has the very first life
+            // refill (it cannot be declined).
             const double red = Share(p, {at.x + half.x - 34, top - 34}, {90, 90}, Reddish);
-            if (name == "LevelFail") EXPECT_LT(red, 0.05);
+            if (name == "LevelFail" || name == "HeartPay") EXPECT_LT(red, 0.05);
             else EXPECT_GT(red, 0.3);
             // A line of dark text on the panel.
             EXPECT_GT(Share(p, {at.x, at.y - 40}, {760, 200}, DarkText), 0.01);

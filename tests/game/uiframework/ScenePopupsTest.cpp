@@ -3,6 +3,7 @@
 // closes it); the confirmation popup asks, reports and falls back to the network notice.
 #include "game/uiframework/ScenePopupFixture.h"
 
+#include "common/PrefKeys.h"
 #include "economy/CurrencyPackagePopup.h"
 #include "economy/EndlessGiftPopup.h"
 #include "economy/NoAdsPopup.h"
@@ -96,6 +97,8 @@ TEST_F(ScenePopupsTest, EveryNameResolvesToAClosedPopupOfItsClassUnderTheSceneCa
 
 TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithItsCloseButton) {
     BuildScene();
+    // After the first refill ever: that one has no close button (the refill popup's own tests).
+    PlayerPrefs::SetInt(PrefKeys::HeartPayCount, 1);
     const Vector2 boardPoint{270, 400};  // on the board, under the popup's backdrop
     for (const PopupName& n : PopupTable()) {
         // The level-clear screen takes touches only once its buttons are up (its own tests).

@@ -98,7 +98,8 @@ const std::vector<Row>& Rows() {
         {{"Review", kEngagementLayer}, &BuildPlain<ReviewPopup>},
         {{"Roulette", kScreenLayer + 1}, &BuildPlain<RoulettePopup>},
         {{"SelectMeta", kScreenLayer + 1}, &MetaPopupTemplates::BuildSelectMeta},
-        {{"Shop", kScreenLayer + 1}, &BuildPlain<ShopPopup>},
+        // Above every screen and offer that sends a player short of coins to it.
+        {{"Shop", kOfferLayer + 1}, &BuildPlain<ShopPopup>},
         {{"StarterPack", kOfferLayer}, &BuildPlain<StarterPackPopup>},
         {{"TemptAddMove", kScreenLayer + 1}, &LevelFailTemplates::BuildTemptAddMove},
     };

@@ -95,6 +95,18 @@ TEST_F(ScenePopupsTest, EveryNameResolvesToAClosedPopupOfItsClassUnderTheSceneCa
     EXPECT_TRUE(ui->OpenPopupNames().empty());
 }
 
+TEST_F(ScenePopupsTest, TheShopDrawsAboveEveryPopupThatSendsAPlayerShortOfCoinsToIt) {
+    BuildScene();
+    PopupScreen* shop = ui->GetUI("Shop");
+    ASSERT_NE(shop, nullptr);
+    for (const char* opener : {"TemptAddMove", "LevelFail", "HeartPay", "PiggyBank"}) {
+        SCOPED_TRACE(opener);
+        PopupScreen* popup = ui->GetUI(opener);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_GT(shop->transform()->GetSiblingIndex(), popup->transform()->GetSiblingIndex());
+    }
+}
+
 TEST_F(ScenePopupsTest, EveryPopupOpensOverTheBoardTakesTheTouchesAndClosesWithItsCloseButton) {
     BuildScene();
     // After the first refill ever: that one has no close button (the refill popup's own tests).

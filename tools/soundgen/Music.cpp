@@ -355,7 +355,7 @@ Synth Music::Compose(const Style& style, int sampleRate) {
                 // Bass.
                 const int root = style.tonic - 24 + MusicChordPitches(chord)[0] % 12;
                 const int fifth = root + 7;
-                const double bassGain = 0.42;
+                const double bassGain = style.lively ? 0.18 : 0.2;  // gentle: the tune leads
                 if (sec.energy == 0 && pass == 0) {
                     s.Strike(t0, barLen, Synth::Midi(root), bassGain, BassPartials(), 0.01);
                 } else if (!style.lively) {
@@ -409,7 +409,7 @@ Synth Music::Compose(const Style& style, int sampleRate) {
                     }
                     if (drums == 2 || (style.lively && drums >= 1)) {
                         if (e == 0 || (style.lively && e == 4) || (!style.lively && e == 5 && b % 2 == 1))
-                            MusicKick(s, t, style.lively ? 0.45 : 0.35);
+                            MusicKick(s, t, style.lively ? 0.28 : 0.2);
                         if (e == 2 || e == 6) {
                             if (style.lively)
                                 MusicWood(s, t, 0.16, 880, nextSeed());

@@ -15,10 +15,10 @@ public:
     static constexpr int MUSIC_RATE = 44100;
 
     // Mixing targets, in K-weighted dB (see Loudness.h). Effects are set by their loudest 100 ms,
-    // music by its average. The music group plays 20 dB down, so a loop at -11 sits at -31 in the
+    // music by its average. The music group plays 20 dB down, so a loop at -13 sits at -33 in the
     // game, well under the effects at -18 but clearly there. No clip peaks above -1 dBFS.
     static constexpr double EFFECT_TARGET = -18.0;
-    static constexpr double MUSIC_TARGET = -11.0;
+    static constexpr double MUSIC_TARGET = -13.0;
     static constexpr double MUSIC_GROUP_DB = -20.0;
     static constexpr double PEAK_CEILING = 0.8913;  // -1 dBFS
     static constexpr double MUSIC_CEILING = 0.7943;  // -2 dBFS before encoding: the codec adds a little

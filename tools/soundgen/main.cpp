@@ -27,17 +27,21 @@ namespace {
 constexpr double kSoundgenOggQuality = 0.4;
 
 // Brings a clip to its target level with the peaks under the ceiling. Loudness is measured on
-// the K-weighted curve; the limiter takes the few peaks that would pass the ceiling.
-void SoundgenLevel(Synth& s, const SoundLibrary::Entry& e) {
+// the K-weighted curve; the limiter takes the few peaks that would pass the ceiling. Returns how
+// many dB the limiter took off the highest peak.
+double SoundgenLevel(Synth& s, const SoundLibrary::Entry& e) {
     const bool music = e.audioType == SoundLibrary::MUSIC;
     const double ceiling = music ? SoundLibrary::MUSIC_CEILING : SoundLibrary::PEAK_CEILING;
-    for (int round = 0; round < 4; ++round) {
+    double limited = 0;
+    for (int round = 0; round < 6; ++round) {
         const Loudness l = Loudness::Measure(s.samples(), s.sampleRate(), s.loops());
         const double level = music ? l.integratedDb : l.loudestDb;
-        if (std::abs(level - e.target) < 0.1 && l.peakDb <= Loudness::ToDb(ceiling) + 0.01) return;
+        if (std::abs(level - e.target) < 0.1 && l.peakDb <= Loudness::ToDb(ceiling) + 0.01) break;
         s.Scale(std::pow(10.0, (e.target - level) / 20.0));
+        limited = std::max(limited, l.peakDb + (e.target - level) - Loudness::ToDb(ceiling));
         s.Limit(ceiling, music ? 0.25 : 0.06);
     }
+    return limited;
 }
 
 uint32_t SoundgenStreamId(const std::string& name) {
@@ -67,12 +71,12 @@ int main(int argc, char** argv) {
     tn::Files::CreateDirectories((root / "Sounds").string());
     bool ok = true;
     size_t total = 0;
-    std::printf("%-22s %-6s %-4s %7s %6s %8s %7s %7s %8s %8s %8s\n", "sound", "type", "fmt", "seconds", "Hz", "bytes",
-                "peak", "rms", "K-100ms", "K-avg", "in game");
+    std::printf("%-22s %-6s %-4s %7s %6s %8s %7s %7s %8s %8s %8s %8s\n", "sound", "type", "fmt", "seconds", "Hz",
+                "bytes", "peak", "rms", "K-100ms", "K-avg", "in game", "limited");
     for (const auto& e : SoundLibrary::All()) {
         if (!only.empty() && e.name != only) continue;
         Synth s = e.make();
-        SoundgenLevel(s, e);
+        const double limited = SoundgenLevel(s, e);
         const bool music = e.audioType == SoundLibrary::MUSIC;
         const std::filesystem::path base = root / "Sounds" / e.name;
         std::vector<float> heard = s.samples();  // what the game decodes
@@ -103,9 +107,9 @@ int main(int argc, char** argv) {
 
         const Loudness l = Loudness::Measure(heard, s.sampleRate(), s.loops());
         const double inGame = music ? l.integratedDb + SoundLibrary::MUSIC_GROUP_DB : l.loudestDb;
-        std::printf("%-22s %-6s %-4s %7.2f %6d %8zu %7.2f %7.2f %8.2f %8.2f %8.2f\n", e.name.c_str(),
+        std::printf("%-22s %-6s %-4s %7.2f %6d %8zu %7.2f %7.2f %8.2f %8.2f %8.2f %8.2f\n", e.name.c_str(),
                     music ? "music" : "effect", music ? "ogg" : "wav", s.seconds(), s.sampleRate(), bytes, l.peakDb,
-                    l.rmsDb, l.loudestDb, l.integratedDb, inGame);
+                    l.rmsDb, l.loudestDb, l.integratedDb, inGame, std::max(0.0, limited));
         if (l.peakDb > -1.0) {
             tn::Log::Error("{}: peak {:.2f} dBFS is over the -1 dBFS ceiling", e.name, l.peakDb);
             ok = false;

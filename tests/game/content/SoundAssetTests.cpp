@@ -1,5 +1,6 @@
-// Every sound the game plays by name: a valid WAV at the right rate, and an AudioSO definition
-// of the right type naming it.
+// Every sound the game plays by name: an effect is a valid WAV at the right rate, a music loop an
+// Ogg Vorbis file, and an AudioSO definition of the right type names it. The decoded samples (peaks,
+// the loop seam, the mix) are checked in tests/engine/audio/SoundAssetsTest.cpp.
 #include "game/content/ContentTest.h"
 
 #include <algorithm>
@@ -71,26 +72,31 @@ const Sound SOUNDS[] = {{"Button", false},       {"Purchase", false},   {"Reward
 
 class SoundAssetTest : public ContentTest {};
 
-TEST_F(SoundAssetTest, EverySoundIsAShortMonoWavAtItsRate) {
+TEST_F(SoundAssetTest, EveryEffectIsAShortMonoWavAndEveryLoopAnOggFile) {
     uintmax_t total = 0;
     for (const auto& s : SOUNDS) {
+        std::error_code ec;
+        if (s.music) {
+            const fs::path file = Assets() / "Sounds" / (std::string(s.name) + ".ogg");
+            std::ifstream in(file, std::ios::binary);
+            char magic[4] = {};
+            in.read(magic, 4);
+            EXPECT_EQ(std::string(magic, 4), "OggS") << s.name << ": missing or not an Ogg file";
+            EXPECT_FALSE(fs::exists(Assets() / "Sounds" / (std::string(s.name) + ".wav"))) << s.name << ": a WAV would shadow it";
+            total += fs::file_size(file, ec);
+            continue;
+        }
         const fs::path file = Assets() / "Sounds" / (std::string(s.name) + ".wav");
         Wav w;
         ASSERT_TRUE(ReadWav(file, w)) << s.name << ": missing or not a WAV file";
-        std::error_code ec;
         total += fs::file_size(file, ec);
         EXPECT_EQ(w.format, 1) << s.name << " is not PCM";
         EXPECT_EQ(w.channels, 1) << s.name;
         EXPECT_EQ(w.bits, 16) << s.name;
-        EXPECT_EQ(w.rate, s.music ? 22050 : 44100) << s.name;
+        EXPECT_EQ(w.rate, 44100) << s.name;
         ASSERT_FALSE(w.samples.empty()) << s.name;
-        const double seconds = static_cast<double>(w.samples.size()) / w.rate;
-        if (s.music) {
-            EXPECT_GE(seconds, 8.0) << s.name;
-            EXPECT_LE(seconds, 12.0) << s.name;
-        } else {
-            EXPECT_LE(seconds, 2.0) << s.name;
-        }
+        // The longest effect ticks through the prize wheel's five-second spin.
+        EXPECT_LE(static_cast<double>(w.samples.size()) / w.rate, 6.0) << s.name;
         // Audible, yet with headroom (no clipped peaks).
         int peak = 0;
         double energy = 0;
@@ -101,27 +107,16 @@ TEST_F(SoundAssetTest, EverySoundIsAShortMonoWavAtItsRate) {
         EXPECT_LT(peak, 32000) << s.name;
         EXPECT_GT(std::sqrt(energy / w.samples.size()), 1000.0) << s.name << " is nearly silent";
     }
-    EXPECT_LT(total, 3u * 1024 * 1024);
+    EXPECT_LT(total, 6u * 1024 * 1024);
 }
 
-TEST_F(SoundAssetTest, EffectsEndInSilenceAndMusicLoopsWithoutASeam) {
+TEST_F(SoundAssetTest, EffectsEndInSilence) {
     for (const auto& s : SOUNDS) {
+        if (s.music) continue;
         Wav w;
         ASSERT_TRUE(ReadWav(Assets() / "Sounds" / (std::string(s.name) + ".wav"), w)) << s.name;
         const auto& v = w.samples;
-        if (!s.music) {
-            EXPECT_LT(std::abs(static_cast<int>(v.back())), 200) << s.name << " is cut off at its end";
-            continue;
-        }
-        // Played in a loop, the step from the last sample to the first is no larger than the
-        // steps inside the clip: no click at the seam.
-        int largest = 0;
-        for (size_t i = 1; i < v.size(); ++i) largest = std::max(largest, std::abs(v[i] - v[i - 1]));
-        EXPECT_LE(std::abs(v.front() - v.back()), largest) << s.name;
-        // And there is music right at the seam, not a gap of silence.
-        double edge = 0;
-        for (size_t i = 0; i < 2205; ++i) edge += std::abs(v[i]) + std::abs(v[v.size() - 1 - i]);
-        EXPECT_GT(edge / 4410, 300.0) << s.name << " fades out before looping";
+        EXPECT_LT(std::abs(static_cast<int>(v.back())), 200) << s.name << " is cut off at its end";
     }
 }
 
@@ -137,7 +132,8 @@ TEST_F(SoundAssetTest, EveryAudioDefinitionNamesAnExistingClipOfItsType) {
         ASSERT_TRUE(j.contains("audioType") && j["audioType"].is_number_integer()) << name;
         ASSERT_TRUE(j.contains("clip") && j["clip"].is_string()) << name;
         const std::string clip = j["clip"].get<std::string>();
-        EXPECT_TRUE(fs::exists(Assets() / (clip + ".wav"))) << name << " names a missing clip " << clip;
+        EXPECT_TRUE(fs::exists(Assets() / (clip + ".wav")) || fs::exists(Assets() / (clip + ".ogg")))
+            << name << " names a missing clip " << clip;
         defined.insert(name);
         for (const auto& s : SOUNDS)
             if (name == s.name) {

@@ -32,6 +32,7 @@
 #include "support/SoundManager.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <iostream>
 #include <random>
 
@@ -137,7 +138,18 @@ int RunApp(const CommandLine& cl) {
     if (cl.autoplay > 0) {
         if (cl.gallery) SceneManager::LoadSceneNow(first);
         else if (std::string error = RunStartUp(); !error.empty()) Log::Error("autoplay: {}", error);
-        RunAutoplay(cl.autoplay, std::cout);
+        AutoplayOptions options;
+        options.levels = cl.autoplay;
+        options.build = cl.autoplayBuild;
+        const AutoplayReport report = RunAutoplay(options, std::cout);
+        if (cl.autoplayBuild)
+            std::cout << nlohmann::ordered_json{{"played", report.played}, {"cleared", report.cleared},
+                                                {"built", report.built}, {"roomsCompleted", report.roomsCompleted},
+                                                {"error", report.error.empty() ? nlohmann::ordered_json(nullptr)
+                                                                               : nlohmann::ordered_json(report.error)}}
+                             .dump()
+                      << '\n';
+        if (!report.error.empty()) code = 1;
     } else if (!cl.script.empty() || cl.driver) {
         if (cl.gallery) SceneManager::LoadSceneNow(first);
         code = RunDriver(cl);

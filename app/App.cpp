@@ -13,6 +13,7 @@
 #include "driver/AdCommands.h"
 #include "driver/CoreCommands.h"
 #include "driver/Driver.h"
+#include "driver/LobbyCommands.h"
 #include "render/Display.h"
 #include "render/RenderPipeline.h"
 #include "resources/Resources.h"
@@ -100,6 +101,7 @@ int RunDriver(const CommandLine& cl) {
     RegisterCoreCommands(driver);
     RegisterGameCommands(driver);
     RegisterAdCommands(driver);
+    RegisterLobbyCommands(driver);
     if (!cl.script.empty()) {
         std::ifstream in(cl.script);
         if (!in) {

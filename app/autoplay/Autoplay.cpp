@@ -568,6 +568,12 @@ AutoplayReport AutoplayBot::Run() {
     }
     // Hand the game back settled: the next level on the board, or the lobby with nothing left to build.
     if (Going()) {
+        // A last clear may have gone home: the lobby first comes up.
+        for (int f = 0; f < kMaxFramesToSettle && Going() && !Board{}.Find(); ++f) {
+            const LobbyUIManager* lobby = AutoplayFind<LobbyUIManager>();
+            if (lobby && lobby->isInitialized() && !(SceneLoader::HasInstance() && SceneLoader::Instance()->IsChanging())) break;
+            Frame();
+        }
         Board b;
         if (b.Find()) RunPressingUntil([&] { return Settled(b) || !b.Alive(); }, kMaxFramesToSettle);
         if (!b.Alive() && AutoplayFind<LobbyUIManager>()) LobbyVisit(false);

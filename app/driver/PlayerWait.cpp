@@ -10,6 +10,8 @@
 #include "meta/BuildMetaPopup.h"
 #include "ui/Button.h"
 #include "tween/TweenManager.h"
+
+#include <algorithm>
 #include "ui/CanvasGroup.h"
 
 using namespace tn;
@@ -55,7 +57,14 @@ bool PlayerWaitLobbyChoice() {
     if (!lobby || !lobby->IsAnyActing() || lobby->IsAnyPopupAnimating()) return false;
     const std::vector<std::string> open = lobby->OpenPopupNames();
     if (open.empty()) return false;
-    PopupScreen* top = lobby->GetUI(open.back());
+    // Only the popups that hold the flag themselves while they wait: the variant choice, the
+    // history's close and the room reward over it. Another popup settled while something else holds
+    // the flag (a room melting away) is no wait for the player.
+    const std::string& name = open.back();
+    const bool holdsFlag = name == "BuildMeta" || name == LobbyUIManager::SHOW_BUILD_HISTORY ||
+                           (name == "Reward" && std::find(open.begin(), open.end(), LobbyUIManager::SHOW_BUILD_HISTORY) != open.end());
+    if (!holdsFlag) return false;
+    PopupScreen* top = lobby->GetUI(name);
     if (!top || !top->IsShown() || top->IsFading() || TweenManager::IsTweening(top)) return false;
     const CanvasGroup* group = top->CanvasGroupOf();
     if (!group || !group->blocksRaycasts || !group->interactable || group->alpha() < 1.0f) return false;

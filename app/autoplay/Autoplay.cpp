@@ -43,6 +43,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,6 @@ constexpr int kFramesAfterPress = 10;             // let a pressed popup start c
 constexpr int kMaxFramesPerLevel = 60 * 60 * 10;  // ten minutes of play
 constexpr int kMaxFramesToSettle = 60 * 60;       // a minute for the game to hand play back
 constexpr int kAutoplayMaxLobbyFrames = 60 * 60 * 20;  // twenty minutes in the lobby per visit
-constexpr int kAutoplayCoinRefillPrice = 400;          // the life shop's coin refill
 constexpr int kAutoplayMaxLifeWaits = 3;               // per empty life shop: the clock runs, then a refill
 
 // ---------------------------------------------------------------- board and tile choice
@@ -517,10 +517,11 @@ bool AutoplayBot::LobbyVisit(bool play) {
 // lives clock runs; never a dead end.
 bool AutoplayBot::LifeShop(UIManagerBase* ui, PopupScreen* shop) {
     Transform* t = shop->transform();
-    if (Press(ButtonBelow(t, "freeFillLifeBtn"))) return true;
-    if (ui->gameData.coin >= kAutoplayCoinRefillPrice && Press(ButtonBelow(t, "fillLifeBtn"))) return true;
-    if (Press(ButtonBelow(t, "fillLife_AdsBtn"))) return true;
-    if (Press(ButtonBelow(t, "refillBtn"))) return true;  // the stand-in shop
+    std::set<std::string> pressable;
+    for (const char* name : {"freeFillLifeBtn", "fillLifeBtn", "fillLife_AdsBtn", "refillBtn"})
+        if (Button* b = ButtonBelow(t, name); b && b->IsInteractable()) pressable.insert(name);
+    const std::string refill = AutoplayPolicy::RefillButton(pressable, ui->gameData.coin);
+    if (!refill.empty() && Press(ButtonBelow(t, refill))) return true;
     if (ui->gameData.heartCount <= 0 && _emptyShopWaits < kAutoplayMaxLifeWaits) {
         ++_emptyShopWaits;
         WaitForLife(ui);

@@ -262,14 +262,16 @@ TEST_F(FlowScenario, LobbyPagesTurnOnlyForAFullHorizontalSwipeWithNothingOpen) {
     EXPECT_EQ(R("popup")["popups"], nlohmann::json::array({"NoAds"}));
 }
 
-TEST_F(FlowScenario, PlaySpendsOneLifeAndLoadsTheStoredStageAndWithoutALifeOpensTheLifeShop) {
+TEST_F(FlowScenario, PlaySpendsOneLifeAndLoadsTheStoredStage) {
     RunFlow("LobbyPlay");
     EXPECT_EQ(R("lobby")["scene"], "Lobby");
     EXPECT_EQ(R("play")["clicked"], true);
     EXPECT_EQ(R("level")["scene"], "InGame");
     EXPECT_EQ(R("level")["stage"]["index"], 7);
     EXPECT_EQ(Record("level")["heartCount"], Record("lobby")["heartCount"].get<int>() - 1);
+}
 
+TEST_F(FlowScenario, PlayWithoutALifeOpensTheLifeShopAndStaysInTheLobby) {
     RunFlow("LobbyNoLife");
     EXPECT_EQ(R("play")["clicked"], true);
     EXPECT_EQ(R("shop")["scene"], "Lobby");

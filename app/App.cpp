@@ -13,6 +13,7 @@
 #include "driver/AdCommands.h"
 #include "driver/CoreCommands.h"
 #include "driver/Driver.h"
+#include "driver/LobbyCommands.h"
 #include "render/Display.h"
 #include "render/RenderPipeline.h"
 #include "resources/Resources.h"
@@ -32,6 +33,7 @@
 #include "support/SoundManager.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <iostream>
 #include <random>
 
@@ -99,6 +101,7 @@ int RunDriver(const CommandLine& cl) {
     RegisterCoreCommands(driver);
     RegisterGameCommands(driver);
     RegisterAdCommands(driver);
+    RegisterLobbyCommands(driver);
     if (!cl.script.empty()) {
         std::ifstream in(cl.script);
         if (!in) {
@@ -137,7 +140,18 @@ int RunApp(const CommandLine& cl) {
     if (cl.autoplay > 0) {
         if (cl.gallery) SceneManager::LoadSceneNow(first);
         else if (std::string error = RunStartUp(); !error.empty()) Log::Error("autoplay: {}", error);
-        RunAutoplay(cl.autoplay, std::cout);
+        AutoplayOptions options;
+        options.levels = cl.autoplay;
+        options.build = cl.autoplayBuild;
+        const AutoplayReport report = RunAutoplay(options, std::cout);
+        if (cl.autoplayBuild)
+            std::cout << nlohmann::ordered_json{{"played", report.played}, {"cleared", report.cleared},
+                                                {"built", report.built}, {"roomsCompleted", report.roomsCompleted},
+                                                {"error", report.error.empty() ? nlohmann::ordered_json(nullptr)
+                                                                               : nlohmann::ordered_json(report.error)}}
+                             .dump()
+                      << '\n';
+        if (!report.error.empty()) code = 1;
     } else if (!cl.script.empty() || cl.driver) {
         if (cl.gallery) SceneManager::LoadSceneNow(first);
         code = RunDriver(cl);

@@ -50,3 +50,10 @@ int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates, con
     }
     return best;
 }
+
+std::string AutoplayPolicy::RefillButton(const std::set<std::string>& pressable, int coins) {
+    if (pressable.count("freeFillLifeBtn")) return "freeFillLifeBtn";
+    if (coins >= kCoinRefillPrice && pressable.count("fillLifeBtn")) return "fillLifeBtn";
+    if (pressable.count("fillLife_AdsBtn")) return "fillLife_AdsBtn";
+    return "";
+}

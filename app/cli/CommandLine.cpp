@@ -30,6 +30,8 @@ const OptionDoc kOptions[] = {
     {"--driver", "", "read automation driver commands from standard input"},
     {"--screenshot", "FILE", "after the frames have run, write the frame to FILE as PNG and exit"},
     {"--autoplay", "N", "headless: a bot plays N levels, one JSON line per level"},
+    {"--build", "", "with --autoplay: the bot also goes home to build the room's pieces, then\n"
+                    "plays on from the lobby; a summary line ends the run"},
     {"--ads-fill", "F", "house ads: the share of ad loads that get an ad, 0 to 1 (default 1)"},
     {"--ads-fail", "", "house ads: every ad load fails"},
 };
@@ -80,6 +82,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--driver") driver = true;
         else if (a == "--gallery") gallery = true;  // hidden developer option
         else if (a == "--ads-fail") adsFail = true;
+        else if (a == "--build") autoplayBuild = true;
         else if (a == "--script") { if (!value(script)) return false; }
         else if (a == "--screenshot") { if (!value(screenshot)) return false; }
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
@@ -119,6 +122,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (autoplay > 0 && (driver || !script.empty())) {
         error = "--autoplay cannot be combined with a driver";
+        return false;
+    }
+    if (autoplayBuild && autoplay == 0) {
+        error = "--build goes with --autoplay N";
         return false;
     }
     if (driver && !script.empty()) {

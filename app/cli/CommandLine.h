@@ -19,6 +19,7 @@ struct CommandLine {
     std::string screenshot;
     bool gallery = false;  // developer: the widget gallery scene
     int autoplay = 0;      // headless: a bot plays this many levels
+    bool autoplayBuild = false;  // and builds the room's pieces on the way
     float adsFill = 1;     // house ads: share of loads that get an ad, 0..1
     bool adsFail = false;  // house ads: every load fails
 

@@ -127,17 +127,45 @@ void RegisterBoardCommands(Driver& driver) {
             return true;
         return false;
     });
-    driver.Register("autoplay", [](const Driver::Args& a, Json& r) -> std::string {
-        int n = 1;
-        if (a.size() > 1 || (a.size() == 1 && (!ToInt(a[0], n) || n < 1))) return "usage: autoplay [LEVELS]";
-        std::ostringstream lines;
-        r["cleared"] = RunAutoplay(n, lines);
-        Json levels = Json::array();
-        std::istringstream in(lines.str());
-        for (std::string line; std::getline(in, line);) levels.push_back(Json::parse(line, nullptr, false));
-        r["levels"] = levels;
-        return "";
-    });
+    driver.Register(
+        "autoplay",
+        [&driver](const Driver::Args& a, Json& r) -> std::string {
+            AutoplayOptions options;
+            size_t words = a.size();
+            if (words > 0 && a.back() == "build") {
+                options.build = true;
+                --words;
+            }
+            if (words > 1 || (words == 1 && (!ToInt(a[0], options.levels) || options.levels < 1)))
+                return "usage: autoplay [LEVELS] [build]";
+            // The bot's steps settle as `idle` sees it.
+            options.busy = [&driver] {
+                for (auto& check : driver.busyChecks)
+                    if (check()) return true;
+                return false;
+            };
+            std::ostringstream lines;
+            const AutoplayReport report = RunAutoplay(options, lines);
+            Json levels = Json::array(), events = Json::array();
+            std::istringstream in(lines.str());
+            for (std::string line; std::getline(in, line);) {
+                Json j = Json::parse(line, nullptr, false);
+                (j.is_object() && j.contains("level") ? levels : events).push_back(std::move(j));
+            }
+            r["cleared"] = report.cleared;
+            r["levels"] = levels;
+            r["played"] = report.played;
+            r["built"] = report.built;
+            r["roomsCompleted"] = report.roomsCompleted;
+            r["livesWaited"] = report.livesWaited;
+            r["longestBusySeconds"] = std::round(report.longestBusySeconds * 10) / 10;
+            r["events"] = events;
+            r["error"] = report.error.empty() ? Json(nullptr) : Json(report.error);
+            return "";
+        },
+        "autoplay [LEVELS] [build]: the bot plays LEVELS levels (default 1) through the real screens; with "
+        "build it goes home to build when the clear screen marks a piece to build, and plays on from the lobby; "
+        "answers played, cleared, built, roomsCompleted, levels (one per level), events, error");
     driver.Register(
         "stage",
         [](const Driver::Args& a, Json& r) -> std::string {

@@ -140,6 +140,32 @@ void RegisterCoreCommands(Driver& d) {
         Advance(2, r);  // down on this frame, up on the next
         return "";
     });
+    d.Register(
+        "drag",
+        [](const Args& a, Json& r) -> std::string {
+            double x1, y1, x2, y2;
+            long long steps = 10;
+            if ((a.size() != 4 && a.size() != 5) || !ToDouble(a[0], x1) || !ToDouble(a[1], y1) || !ToDouble(a[2], x2) ||
+                !ToDouble(a[3], y2) || (a.size() == 5 && (!ToInt(a[4], steps) || steps < 1 || steps > 6000)))
+                return "usage: drag X1 Y1 X2 Y2 [FRAMES]";
+            // Down on the first frame, one move a frame along the line, up at the end on the last.
+            long long ran = 0;
+            Input::QueuePointerDown({static_cast<float>(x1), static_cast<float>(y1)});
+            Engine::Step();
+            ++ran;
+            for (long long i = 1; i <= steps && !Application::isQuitting(); ++i) {
+                const double t = static_cast<double>(i) / static_cast<double>(steps);
+                Input::QueuePointerMove({static_cast<float>(x1 + (x2 - x1) * t), static_cast<float>(y1 + (y2 - y1) * t)});
+                Engine::Step();
+                ++ran;
+            }
+            Input::QueuePointerUp({static_cast<float>(x2), static_cast<float>(y2)});
+            Engine::Step();
+            r["frames"] = ran + 1;
+            return "";
+        },
+        "drag X1 Y1 X2 Y2 [FRAMES]: a touch down at (X1, Y1), moved over FRAMES frames (default 10) to "
+        "(X2, Y2), up there on the next frame; window pixels, y up");
     d.Register("key", [](const Args& a, Json& r) -> std::string {
         if (a.size() != 1 || a[0] != "back") return "usage: key back";
         Input::QueueKey(KeyCode::Back);

@@ -229,10 +229,12 @@ LobbyUIManager* LobbyScene::Build() {
 
     GameObject* mainUi = LobbyUiObject("MainUI", root);
     ui->cvsGroup_FadeWithBuild = mainUi->AddComponent<CanvasGroup>();
+    // The rebuild buttons stand over the room under the pages' widgets: one over a piece behind the
+    // play button must not take the play button's touches.
+    GameObject* rebuildLayer = LobbyUiObject("RebuildBtns", mainUi->transform());
     CollectionUI* collection = nullptr;
     Transform* pages = BuildPages(ui, mainUi->transform(), collection);
 
-    GameObject* rebuildLayer = LobbyUiObject("RebuildBtns", mainUi->transform());
     GameObject* bars = LobbyUiObject("BarUI", mainUi->transform());
     ui->cvsGroup_FadeWithShowHistory = bars->AddComponent<CanvasGroup>();
     RectTransform* tabs = BuildBottomBar(bars->transform());

@@ -24,3 +24,21 @@ TEST(AutoplayPolicy, UnmatchedCountsOnlyTilesOutsideTriples) {
     EXPECT_EQ(AutoplayPolicy::UnmatchedAfter({{1, 2}, {2, 1}}, {1}), 1);
     EXPECT_EQ(AutoplayPolicy::UnmatchedAfter({{1, 5}}, {}), 2);
 }
+
+TEST(AutoplayPolicy, TheLifeShopRefillIsOneThePlayerCanAfford) {
+    struct Case {
+        const char* what;
+        std::set<std::string> pressable;
+        int coins;
+        std::string expected;
+    };
+    const std::set<std::string> all{"freeFillLifeBtn", "fillLifeBtn", "fillLife_AdsBtn"};
+    const Case cases[] = {
+        {"the free first refill before anything", all, 5000, "freeFillLifeBtn"},
+        {"coins when there are 400", {"fillLifeBtn", "fillLife_AdsBtn"}, 400, "fillLifeBtn"},
+        {"an ad when coins are short", {"fillLifeBtn", "fillLife_AdsBtn"}, 399, "fillLife_AdsBtn"},
+        {"nothing affordable: the clock runs", {"fillLifeBtn"}, 399, ""},
+        {"an empty shop", {}, 1000, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AutoplayPolicy::RefillButton(c.pressable, c.coins), c.expected) << c.what;
+}

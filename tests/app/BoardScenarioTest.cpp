@@ -98,6 +98,29 @@ TEST(AutoplayScenario, BotClearsTheFirstThirtyStagesOnAFreshInstall) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AutoplayScenario, WithBuildTheBotGoesHomeAfterTheFirstClearBuildsTheRugAndEndsWithASummary) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("autoplay-build-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string cmd = std::string(TN_TRIPLENEST_EXE) + " --headless --autoplay 2 --build --data-dir '" + dir.string() + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 4u) << out;
+    EXPECT_EQ(lines[0]["result"], "clear");
+    EXPECT_EQ(lines[0]["home"], true) << "the first room waits to be started";
+    EXPECT_EQ(lines[1], (nlohmann::json{{"built", 1}, {"room", 1}, {"of", 12}}));
+    EXPECT_EQ(lines[2]["stage"], 2) << "played on from the lobby";
+    EXPECT_EQ(lines[3], (nlohmann::json{{"played", 2}, {"cleared", 2}, {"built", 1}, {"roomsCompleted", 0}, {"error", nullptr}}));
+    std::filesystem::remove_all(dir);
+}
+
 // `idle` waits for everything that still changes the board, so what follows it sees a settled game.
 TEST_F(BoardScenario, IdleWaitsUntilTheBoardSettlesAndTakenTilesCannotBeTapped) {
     WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage({{-1, 0}, {0, 0}, {1, 0}}, {1, 1, 1}));

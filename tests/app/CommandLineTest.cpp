@@ -57,6 +57,9 @@ TEST(CommandLineTest, ParsesValuesAndRejectsBadOnes) {
         {{"--ads-fill", "nan"}, false},
         {{"--ads-fill", "half"}, false},
         {{"--ads-fill"}, false},
+        {{"--headless", "--autoplay", "3", "--build"}, true},
+        {{"--build"}, false},
+        {{"--build", "--driver"}, false},
     };
     for (const Case& c : cases) {
         CommandLine cl;

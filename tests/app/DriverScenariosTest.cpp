@@ -5,6 +5,7 @@
 #include "Scenario.h"
 #include "TestPaths.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -248,4 +249,129 @@ TEST_F(FlowScenario, TheBotPlaysThroughTheLevelEndScreensAndHandsTheGameBackSett
     EXPECT_EQ(Record("after")["heartCount"], 4);
     EXPECT_EQ(R("settled")["idle"], true);
     EXPECT_LT(R("settled")["frames"].get<int>(), 60);
+}
+
+// The lobby's page row: a short flick, a mostly vertical drag, the two ends and an open popup
+// leave the page; a real swipe turns it; the back key returns home from the daily page only.
+TEST_F(FlowScenario, LobbyPagesTurnOnlyForAFullHorizontalSwipeWithNothingOpen) {
+    RunFlow("LobbySwipes");
+    const std::pair<const char*, int> pages[] = {{"flick", 2},  {"vertical", 2}, {"left", 3}, {"back3", 2},
+                                                 {"backHome", 2}, {"edge0", 0},  {"back0", 0}, {"edge4", 4},
+                                                 {"popup", 2}};
+    for (const auto& [tag, page] : pages) EXPECT_EQ(R(tag)["lobbyPage"], page) << tag;
+    EXPECT_EQ(R("popup")["popups"], nlohmann::json::array({"NoAds"}));
+}
+
+TEST_F(FlowScenario, PlaySpendsOneLifeAndLoadsTheStoredStage) {
+    RunFlow("LobbyPlay");
+    EXPECT_EQ(R("lobby")["scene"], "Lobby");
+    EXPECT_EQ(R("play")["clicked"], true);
+    EXPECT_EQ(R("level")["scene"], "InGame");
+    EXPECT_EQ(R("level")["stage"]["index"], 7);
+    EXPECT_EQ(Record("level")["heartCount"], Record("lobby")["heartCount"].get<int>() - 1);
+}
+
+TEST_F(FlowScenario, PlayWithoutALifeOpensTheLifeShopAndStaysInTheLobby) {
+    RunFlow("LobbyNoLife");
+    EXPECT_EQ(R("play")["clicked"], true);
+    EXPECT_EQ(R("shop")["scene"], "Lobby");
+    EXPECT_EQ(R("shop")["popups"], nlohmann::json::array({"HeartPay"}));
+    EXPECT_EQ(Record("shop")["heartCount"], 0);
+}
+
+// The scenario's catalogue gates the desk at 9 and the bed at 10 with "StageIndex" 10.
+TEST_F(FlowScenario, TheSpotListOpensSpotsBelowTheNextLevelAndTheVariantPopupWaitsForTheChoice) {
+    RunFlow("LobbyBuild");
+    EXPECT_EQ(R("started")["popups"], nlohmann::json::array({"SelectMeta"}));
+    EXPECT_EQ(R("started")["room"]["started"], true);
+    // The variant popup holds the lobby busy while the player chooses: `idle` answers at once.
+    EXPECT_EQ(R("choice")["idle"], true);
+    EXPECT_EQ(R("choice")["waiting"], "choice");
+    EXPECT_LT(R("choice")["frames"].get<int>(), 200) << "not the whole limit";
+    EXPECT_EQ(R("variantPopup")["isAnyActing"], true);
+    EXPECT_EQ(R("variantPopup")["popups"], nlohmann::json::array({"BuildMeta"}));
+    EXPECT_EQ(R("build")["clicked"], true);
+    EXPECT_EQ(R("built")["waiting"], nullptr) << "the building moment is no wait for the player";
+    EXPECT_EQ(R("listAgain")["room"]["built"], 1);
+    EXPECT_EQ(R("listAgain")["popups"], nlohmann::json::array({"SelectMeta"}));
+
+    std::map<std::string, std::pair<bool, std::string>> cards;
+    for (const auto& b : R("cards")["buttons"])
+        if (b["path"].get<std::string>().find("/MetaUI") != std::string::npos)
+            cards[b["path"]] = {b["interactable"], b["label"].is_string() ? b["label"].get<std::string>() : ""};
+    std::vector<std::pair<bool, std::string>> seen;
+    for (const auto& [path, card] : cards) seen.push_back(card);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, std::string>>{{false, "Level 10"}, {true, "Build"}})) << R("cards").dump();
+
+    auto spot = [&](const std::string& tag, const std::string& key) {
+        for (const auto& s : R(tag)["spots"])
+            if (s["key"] == key) return s;
+        return nlohmann::json();
+    };
+    EXPECT_EQ(spot("afterBuild", "Rug")["built"], "Rug_2");
+    EXPECT_EQ(spot("afterBuild", "Desk")["canBuild"], true) << "the rug unlocks its children";
+    EXPECT_EQ(R("rebuild")["clicked"], true);
+    EXPECT_EQ(R("rebuildChoice")["waiting"], "choice");
+    EXPECT_EQ(spot("rebuilt", "Rug")["built"], "Rug_1");
+    EXPECT_EQ(R("cancel")["clicked"], true);
+    EXPECT_EQ(spot("cancelled", "Rug")["built"], "Rug_1") << "the variant that stood there comes back";
+    EXPECT_EQ(R("cancelled")["standing"], nlohmann::json::array({"Rug"}));
+    EXPECT_EQ(R("end")["room"]["built"], 1) << "rebuilds count nothing";
+    EXPECT_EQ(R("end")["isAnyActing"], false);
+}
+
+TEST_F(FlowScenario, BuildingTheLastSpotPlaysTheHistoryPaysFiftyAndShowsTheNextRoomUnstarted) {
+    // Every spot of the first room built but the last (its first variant each), all unlocked.
+    nlohmann::json target = nlohmann::json::array();
+    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+    for (int spot = 0; spot < 12; ++spot)
+        for (int v = 0; v < variants[spot]; ++v)
+            target.push_back({{"isBuilt", spot < 11 && v == 0}, {"canBuild", true}, {"isListedUp", false},
+                              {"isDefaultSettingObj", false}});
+    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt",
+              nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump());
+    RunFlow("LobbyLastSpot");
+    EXPECT_EQ(R("history")["waiting"], "choice") << "the reward waits for its press";
+    EXPECT_EQ(R("reward")["popups"], nlohmann::json::array({"ShowBuildHistory", "Reward"}));
+    EXPECT_EQ(R("reward")["room"]["index"], 2) << "the room number moves on while the history shows";
+    EXPECT_EQ(R("exitShown")["popups"], nlohmann::json::array({"ShowBuildHistory"}));
+    EXPECT_EQ(R("close")["clicked"], true);
+    EXPECT_EQ(Record("next")["coin"], 150) << "the room's 50 coins";
+    EXPECT_EQ(R("next")["room"], (nlohmann::json{{"index", 2}, {"built", 0}, {"started", false}}));
+    EXPECT_EQ(R("next")["popups"], nlohmann::json::array());
+    EXPECT_EQ(R("next")["isAnyActing"], false);
+    EXPECT_EQ(R("nextRoom")["room"], "Noah's room");
+    EXPECT_FALSE(R("nextRoom")["standing"].empty()) << "the next room's preview stands";
+    const std::string saved = ReadFile(dataDir / "RoomBuildData" / "Liam's room.txt");
+    EXPECT_EQ(nlohmann::json::parse(saved)["metaBuildDataList"]["target"][25]["isBuilt"], true) << saved;
+}
+
+// A fresh install, the bot with building: through the whole first room (its last spot opens after
+// stage 32) and into the second, the game never left busy for long.
+TEST_F(FlowScenario, TheBotBuildsTheWholeFirstRoomFromAFreshInstall) {
+    result = Run("start\nautoplay 36 build\ndump\nidle 1\nquit\n");
+    ASSERT_EQ(result.replies.size(), 5u) << result.log;
+    for (const auto& reply : result.replies) EXPECT_EQ(reply["ok"], true) << reply.dump().substr(0, 400);
+    const auto& bot = result.replies[1];
+    EXPECT_EQ(bot["error"], nullptr) << bot["events"].dump();
+    EXPECT_EQ(bot["played"], 36);
+    EXPECT_GE(bot["cleared"].get<int>(), 33);
+    EXPECT_GE(bot["built"].get<int>(), 12);
+    EXPECT_GE(bot["roomsCompleted"].get<int>(), 1);
+    EXPECT_LT(bot["longestBusySeconds"].get<double>(), 30.0);
+    const auto& after = result.replies[2];
+    EXPECT_EQ(after["gameData"]["roomIndex"], 2);
+    EXPECT_EQ(after["room"]["index"], 2);
+    EXPECT_EQ(after["isAnyActing"], false);
+    EXPECT_EQ(result.replies[3]["idle"], true);
+    const auto liam = nlohmann::json::parse(ReadFile(dataDir / "RoomBuildData" / "Liam's room.txt"), nullptr, false);
+    ASSERT_TRUE(liam.is_object());
+    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+    size_t p = 0;
+    for (int spot = 0; spot < 12; ++spot) {
+        int built = 0;
+        for (int v = 0; v < variants[spot]; ++v) built += liam["metaBuildDataList"]["target"][p++]["isBuilt"].get<bool>();
+        EXPECT_EQ(built, 1) << "spot " << spot;
+    }
 }

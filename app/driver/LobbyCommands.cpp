@@ -3,12 +3,15 @@
 #include "core/GameObject.h"
 #include "core/SceneManager.h"
 #include "driver/Driver.h"
+#include "lobby/HomeUI.h"
 #include "lobby/LobbyUIManager.h"
 #include "meta/MetaManager.h"
 #include "meta/MetaUI.h"
 #include "meta/RoomSO.h"
 #include "meta/SelectMetaPopup.h"
 #include "scenes/LobbyScene.h"
+#include "tween/TweenManager.h"
+#include "core/World.h"
 
 using namespace tn;
 using Json = Driver::Json;
@@ -24,6 +27,15 @@ void RegisterLobbyCommands(Driver& driver) {
         if (!list || !list->IsShown()) return false;
         for (const Ref<MetaUI>& card : list->metaUIList)
             if (card && card->isPressed) return true;
+        return false;
+    });
+    // The rebuild buttons grow in after a page turn and take presses only once grown.
+    driver.busyChecks.push_back([] {
+        if (SceneManager::activeSceneName() != LobbyScene::NAME) return false;
+        HomeUI* home = World::FindObjectOfType<HomeUI>();
+        if (!home) return false;
+        for (const Ref<Button>& btn : home->reBuildBtnList)
+            if (btn && btn->gameObject()->activeInHierarchy() && TweenManager::IsTweening(btn->transform())) return true;
         return false;
     });
     driver.Register(

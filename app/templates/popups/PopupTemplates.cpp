@@ -8,10 +8,10 @@
 #include "economy/RoulettePopup.h"
 #include "economy/ShopPopup.h"
 #include "economy/StarterPackPopup.h"
-#include "ingame/DailyLevelRewardPopup.h"
 #include "levelend/LevelClearPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/popups/DailyLevelRewardTemplate.h"
 #include "templates/popups/InterruptionTemplate.h"
 #include "templates/popups/LevelClearTemplate.h"
 #include "templates/popups/LevelFailTemplates.h"
@@ -85,7 +85,7 @@ const std::vector<Row>& Rows() {
         {{"Confirm", kConfirmLayer}, &BuildConfirm},
         {{"CrossPromotion", kEngagementLayer}, &BuildPlain<CrossPromotionPopup>},
         {{"CurrencyPack", kOfferLayer + 1}, &BuildPlain<CurrencyPackagePopup>},
-        {{"DailyLevelReward", kScreenLayer}, &BuildPlain<DailyLevelRewardPopup>},
+        {{"DailyLevelReward", kScreenLayer}, &DailyLevelRewardTemplate::Build},
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
         {{"HeartPay", kOfferLayer}, &LevelFailTemplates::BuildHeartPay},
         {{"Interruption", kEngagementLayer}, &InterruptionTemplate::Build},

@@ -18,9 +18,9 @@ using namespace tn;
 
 namespace {
 
-constexpr Vector2 kRewardPanel{980, 1180};
+constexpr Vector2 kRewardPanel{1020, 1180};
 constexpr Vector2 kRewardBoxSlot{300, 600};
-constexpr float kRewardBoxStep = 310;
+constexpr float kRewardBoxStep = 290;
 constexpr float kRewardBoxesY = 20;
 constexpr Color kRewardInk = Color::FromRGB(0x5A3A22);
 constexpr Color kRewardGoldDark = Color::FromRGB(0xC8962A);
@@ -57,7 +57,7 @@ RewardBoxUI* RewardBoxSlot(Transform* row, int index) {
     auto* box = go->AddComponent<RewardBoxUI>();
     Transform* t = go->transform();
 
-    GameObject* light = RewardBox("backLight", t, {0, 80}, {340, 340});
+    GameObject* light = RewardBox("backLight", t, {0, 80}, {300, 300});
     RewardPicture(light, RewardSprite("BackLight"));
     box->backLightTrm = light->transform();
 
@@ -92,7 +92,7 @@ GameObject* DailyLevelRewardTemplate::Build(const std::string& name, int layer, 
 
     auto* popup = f.root->AddComponent<DailyLevelRewardPopup>();
     popup->layer = layer;
-    popup->SetScaleContainer(f.container);
+    // No scale container: the popup fades in on its own and its boxes grow in after.
     f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
 
     Text* hint = PopupLook::AddBody(f.container, "descText", {0, kRewardPanel.y / 2 - 190}, {kRewardPanel.x - 120, 120});

@@ -23,7 +23,7 @@ constexpr Vector2 kRewardBoxSlot{300, 600};
 constexpr float kRewardBoxStep = 290;
 constexpr float kRewardBoxesY = 20;
 constexpr Color kRewardInk = Color::FromRGB(0x5A3A22);
-constexpr Color kRewardGoldDark = Color::FromRGB(0xC8962A);
+constexpr Color kRewardWoodDark = Color::FromRGB(0x6F4A2C);
 
 std::string RewardSprite(const std::string& name) { return std::string(DailyLevelRewardTemplate::SPRITES) + name; }
 
@@ -70,7 +70,7 @@ RewardBoxUI* RewardBoxSlot(Transform* row, int index) {
     opened->transform()->SetLocalScale({0, 0, 0});
     box->rewardUI = RewardGroup(opened, 0);
     auto* amount = RewardBox("coinAmountText", opened->transform(), {0, -150}, {260, 90})->AddComponent<Text>();
-    PopupLook::StyleOnColor(amount, 64, kRewardGoldDark);
+    PopupLook::StyleOnColor(amount, 72, kRewardWoodDark);
     amount->raycastTarget = false;
     box->coinAmountText = amount;
 

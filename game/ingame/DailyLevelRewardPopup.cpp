@@ -5,6 +5,7 @@
 #include "common/PackageData.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/World.h"
 #include "ingame/InGameUIManager.h"
 #include "support/SoundManager.h"
 #include "tween/Tween.h"
@@ -55,7 +56,7 @@ void DailyLevelRewardPopup::Init() {
 
 void DailyLevelRewardPopup::OnPopup() {
     // The level's clock waits while the boxes are chosen.
-    if (GameManager* gm = GameManager::Instance()) gm->isTimerRunning = false;
+    if (GameManager* gm = World::FindObjectOfType<GameManager>()) gm->isTimerRunning = false;
 }
 
 void DailyLevelRewardPopup::DoScreeOn(bool on) {
@@ -150,7 +151,7 @@ void DailyLevelRewardPopup::RefreshBoxes() {
 
 int DailyLevelRewardPopup::GetRandomBoxRewardCoinAmount() {
     if (!isGrantedFreeReward) {
-        const StageManager* sm = StageManager::Instance();
+        const StageManager* sm = World::FindObjectOfType<StageManager>();
         const int a = sm ? sm->calculatedDailyLevelRewardPackageData.GetRewardAmount(eRewardType::Coin) : 0;
         if (a <= 0) return 1;
         return 2 * a + Random::Range(1, a + 1);
@@ -191,7 +192,7 @@ void DailyLevelRewardPopup::Leave() {
 Routine DailyLevelRewardPopup::CoLeave() {
     if (CanvasGroup* group = cvsGroup.Get()) group->interactable = false;
     InGameUIManager* ui = IngameUI();
-    StageManager* sm = StageManager::Instance();
+    StageManager* sm = World::FindObjectOfType<StageManager>();
     const int levelCoins = sm ? sm->calculatedDailyLevelRewardPackageData.GetRewardAmount(eRewardType::Coin) : 0;
     // The counter counts on with the last box the player opened.
     int lastOpened = -1;

@@ -129,7 +129,7 @@ TEST_F(DailyRewardFixture, BoxCoinsAddToTheCoinTilesOfTheLevel) {
     EXPECT_EQ(none.GetRewardAmount(eRewardType::Coin), 20) << "a line is made";
 }
 
-struct BoxAmountCase {
+struct DailyBoxAmountCase {
     const char* name;
     int coinTiles;                       // Coin of the level's collected reward
     std::array<int32_t, 7> usedThisWeek;  // booster coins per weekday
@@ -138,7 +138,7 @@ struct BoxAmountCase {
 };
 
 TEST_F(DailyRewardFixture, BoxAmountsFollowTheLevelsCoinsAndTheWeeksBoosters) {
-    const BoxAmountCase cases[] = {
+    const DailyBoxAmountCase cases[] = {
         {"free box, 6 coin-tile coins", 6, {}, false, 13, 18},
         {"free box, no coin tiles", 0, {}, false, 1, 1},
         {"paid box, boosters worth 250", 6, {100, 50, 0, 100, 0, 0, 0}, true, 75, 125},
@@ -149,7 +149,7 @@ TEST_F(DailyRewardFixture, BoxAmountsFollowTheLevelsCoinsAndTheWeeksBoosters) {
     StartDailyLevel(kDailySunday, kDailyAllPlayed);
     DailyLevelRewardPopup* popup = Reward();
     ASSERT_NE(popup, nullptr);
-    for (const BoxAmountCase& c : cases) {
+    for (const DailyBoxAmountCase& c : cases) {
         SCOPED_TRACE(c.name);
         sm->calculatedDailyLevelRewardPackageData = PackageData(c.coinTiles);
         ui->gameData.dailyBonusLevelUsedCoinAmounts = c.usedThisWeek;
@@ -197,19 +197,19 @@ TEST_F(DailyRewardFixture, PaidBoxesNeedTenCoinsAndAnOpenBoxIsNeverSoldAgain) {
     EXPECT_TRUE(OpenButton(0)->IsInteractable()) << "the one closed box can be bought";
 }
 
-struct LeaveWaitCase {
+struct DailyLeaveWaitCase {
     const char* name;
     int boxesOpened;
     float closedAfter;  // seconds from the collect press to the clear screen's opening
 };
 
 TEST_F(DailyRewardFixture, LeavingWaitsLessWhenEveryBoxWasOpened) {
-    const LeaveWaitCase cases[] = {
+    const DailyLeaveWaitCase cases[] = {
         {"all three opened", 3, 3.3f + 0.25f},
         {"one opened", 1, 4.0f + 0.25f},
         {"none opened", 0, 4.0f + 0.25f},
     };
-    for (const LeaveWaitCase& c : cases) {
+    for (const DailyLeaveWaitCase& c : cases) {
         SCOPED_TRACE(c.name);
         DailyLevelRewardPopup* popup = OpenReward(100);
         for (int box = 0; box < c.boxesOpened; ++box) Click(box);

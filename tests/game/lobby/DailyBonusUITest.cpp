@@ -98,7 +98,7 @@ protected:
 constexpr std::array<bool, 7> kDailyNone{};
 constexpr std::array<bool, 7> kDailyMondayOnly{true, false, false, false, false, false, false};
 
-struct WeekCase {
+struct DailyWeekCase {
     const char* name;
     DateTime installed;
     DateTime lastSave;     // the record as the last weekly check left it
@@ -109,7 +109,7 @@ struct WeekCase {
 };
 
 TEST_F(DailyBonusFixture, TheWeekResetsOncePerNewWeekWhateverSavedInBetween) {
-    const WeekCase cases[] = {
+    const DailyWeekCase cases[] = {
         {"last save Sunday, opened Monday", DailyAt(2, 1), DailyAt(3, 8), {}, false, DailyAt(3, 9), true},
         {"Tuesday to the next Tuesday", DailyAt(2, 1), DailyAt(3, 3), {}, false, DailyAt(3, 10), true},
         {"Monday morning to Monday night", DailyAt(2, 1), DailyAt(3, 9, 8), {}, false, DailyAt(3, 9, 21), false},
@@ -122,7 +122,7 @@ TEST_F(DailyBonusFixture, TheWeekResetsOncePerNewWeekWhateverSavedInBetween) {
         {"an old file: Sunday to Monday by its last day", DailyAt(2, 1), DailyAt(3, 8), {}, true, DailyAt(3, 9), true},
         {"an old file: same Monday by its last day", DailyAt(2, 1), DailyAt(3, 9, 8), {}, true, DailyAt(3, 9, 20), false},
     };
-    for (const WeekCase& c : cases) {
+    for (const DailyWeekCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameData d = RecordMadeOn(c.lastSave, c.installed);
         d.dailyBonusLevelPlayedDatas = kDailyMondayOnly;

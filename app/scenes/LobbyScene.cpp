@@ -20,6 +20,7 @@
 #include "meta/CollectionUI.h"
 #include "meta/ShowBuildHistoryPopup.h"
 #include "templates/CollectionTemplate.h"
+#include "templates/DailyBonusTemplate.h"
 #include "templates/EffectTemplates.h"
 #include "templates/InGameEnterTemplate.h"
 #include "templates/ShowBuildHistoryTemplate.h"
@@ -124,6 +125,7 @@ void BuildPageContent(LobbyUIManager* ui, int index, Transform* page, Collection
     case 2:
         LobbyAddInit(ui, InGameEnterTemplate::Build(page));
         break;
+    case 3: DailyBonusTemplate::Build(page); break;  // sets itself up when it starts
     default:
         break;  // the room page shows the room under the rebuild buttons; daily bonus and settings come later
     }

@@ -195,6 +195,9 @@ void TileChecker::OnPopTiles(const std::vector<TileBase*>& targets) {
     if (IsAnyTileNotRemained() && kindEmpty) {
         GameManager* gm = GM();
         StageManager* sm = SM();
+        // The level is won with its last pop: the clock must not run out during the wait before
+        // the clear (later sub-stages keep it running).
+        if (gm && sm && sm->subStageIndex >= static_cast<int>(sm->mapDataTexts.size())) gm->isTimerRunning = false;
         AnalyticsSystem::EventLog("LevelClear", {"Clear_Level", sm ? sm->StageIndex() : 0, "Clear_Type",
                                                  gm ? gm->clearType : ClearType::OneTryClear});
         StartRoutine(CoClearStage());

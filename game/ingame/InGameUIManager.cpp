@@ -352,13 +352,25 @@ void InGameUIManager::OpenLevelFailPopup(eFailCase failCase) {
 }
 
 bool InGameUIManager::isLevelEnding() const {
-    for (const char* name : {"LevelClear", "LevelFail"})
+    for (const char* name : {"LevelClear", "LevelFail", "DailyLevelReward"})
         if (const PopupScreen* p = GetUI(name); p && p->IsShown()) return true;
     return false;
 }
 
 void InGameUIManager::OpenDailyLevelRewardPopup(std::function<void()> callback) {
-    if (callback) callback();
+    PopupScreen* reward = GetUI("DailyLevelReward");
+    if (!reward) {
+        Log::Warning("the week's daily levels are done, but this scene has no \"DailyLevelReward\" screen");
+        if (callback) callback();
+        return;
+    }
+    // Runs after whatever was already waiting for it to close.
+    std::function<void()> before = std::move(reward->callback);
+    reward->callback = [before = std::move(before), callback = std::move(callback)] {
+        if (before) before();
+        if (callback) callback();
+    };
+    reward->ScreenOn(true, kLevelEndFade);
 }
 
 void InGameUIManager::ShowStageLoadFailed(const std::string& /*problem*/) {

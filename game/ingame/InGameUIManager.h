@@ -100,7 +100,7 @@ public:
     // level-end screens sit above this folder, so app/ fills it in; while empty the screen opens
     // without its reason.
     static inline std::function<PopupScreen*(eFailCase)> setLevelFailPopup;
-    // The weekly daily-bonus reward screen; runs `callback` when it closes (at once for now).
+    // The weekly daily-bonus reward screen; runs `callback` when it closes (at once when the scene has none).
     void OpenDailyLevelRewardPopup(std::function<void()> callback) override;
     // A stage whose files cannot be built: the message stays on an empty board, nothing is busy,
     // and it offers to try the stage again or to move on to the next one.
@@ -112,7 +112,7 @@ public:
     // The buttons under the load-failure message (made the first time it shows).
     tn::Ref<tn::Button> retryBtn;
     tn::Ref<tn::Button> nextBtn;
-    // A level-end screen (clear or fail) is open or opening.
+    // A level-end screen (clear, fail or the weekly reward) is open or opening.
     bool isLevelEnding() const;
     // The back key (Escape, Backspace, a phone's back button, the driver's `key back`) on this
     // frame; the heads-up display pauses the level on it.

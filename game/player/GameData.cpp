@@ -35,6 +35,13 @@ GameData::GameData() {
     lastPaidDateTimeShufflePackage = yesterday;
     lastPaidDateTimePutDownPackage = yesterday;
     lastUserEnterDateTime = yesterday;
+    // The flags above are this week's.
+    dailyBonusWeekStartDay = WeekStartDayOf(today);
+}
+
+std::string GameData::WeekStartDayOf(DateTime day) {
+    const DateTime monday = day.Date().AddDays(-WeekdayIndex(day.dayOfWeek()));
+    return monday.ToString().substr(0, 10);
 }
 
 void GameData::RollbackGameData(const GameData& loaded) {

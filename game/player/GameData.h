@@ -6,6 +6,7 @@
 // value is the date at 00:00:00.
 #include "common/PackageData.h"
 #include "common/eRewardType.h"
+#include "core/DateTime.h"
 #include "serialize/Record.h"
 
 #include <array>
@@ -65,6 +66,10 @@ public:
     std::string lastPaidDateTimePutDownPackage;  // yesterday
     std::string lastStarterPackOpenedDateTime;   // empty until a stage above 60 is cleared
     std::string lastUserEnterDateTime;           // yesterday; now after every load
+    // "yyyy-MM-dd" of the Monday of the week the daily bonus flags belong to; written by the
+    // panel's weekly check (and a new record). Empty in files saved before it existed: the check
+    // then goes by lastDay.
+    std::string dailyBonusWeekStartDay;          // this week's Monday
 
     // Single handlers, assigned (not added) by the scene's UI manager; empty ones are skipped.
     std::function<void()> OnChangeCurrency;    // after coins are spent
@@ -98,6 +103,10 @@ public:
     bool CanProvideRewardAD(const std::string& type) const;
     // Whole days from the first launch moment to today at 00:00, truncated toward zero.
     int GetFlowedDayFromFirstInstall() const;
+    // Monday 0 ... Sunday 6.
+    static int WeekdayIndex(tn::DayOfWeek day) { return (static_cast<int>(day) + 6) % 7; }
+    // "yyyy-MM-dd" of the Monday of the week (Monday to Sunday) holding `day`.
+    static std::string WeekStartDayOf(tn::DateTime day);
 
 private:
     void RaiseHeartCountChanged() const {
@@ -114,4 +123,4 @@ TN_RECORD(GameData, heartCount, coin, maxheartCount, stackedCoin, maxCoinStack, 
           undoPackagePaidCount, shufflePackagePaidCount, putDownPackagePaidCount, isPiggyBankActived,
           isDoubleCollecting, firstPointPopupOpened, secondPointPopupOpened, lastRouletteUseDateTime,
           firstEncountDateTime, lastDateTime, lastDay, lastPaidDateTimeUndoPackage, lastPaidDateTimeShufflePackage,
-          lastPaidDateTimePutDownPackage, lastStarterPackOpenedDateTime, lastUserEnterDateTime)
+          lastPaidDateTimePutDownPackage, lastStarterPackOpenedDateTime, lastUserEnterDateTime, dailyBonusWeekStartDay)

@@ -156,6 +156,8 @@ bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why,
         return false;
     }
     out = GameData{};
+    // A file from before the week field has none: the weekly check then goes by lastDay.
+    out.dailyBonusWeekStartDay.clear();
     // Member by member, so one bad value costs that value only.
     TnVisitRecord(out, [&](const char* name, auto& field) {
         const auto member = json->find(name);

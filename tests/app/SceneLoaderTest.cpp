@@ -73,6 +73,14 @@ protected:
         }
         return nullptr;
     }
+    // The home page's play button (the daily page has one of the same name).
+    static GameObject* HomePlayButton() {
+        GameObject* entry = FindByName("InGameEnterUI");
+        if (!entry) return nullptr;
+        for (Transform* child : entry->transform()->children())
+            if (child && child->gameObject()->name == "playBtn") return child->gameObject();
+        return nullptr;
+    }
     // A level on the board, idle, and a front tile's screen point.
     TileBase* PlayableLevel(Vector2& screen) {
         EXPECT_TRUE(SceneManager::LoadSceneNow("InGame"));
@@ -138,7 +146,7 @@ TEST_F(SceneLoaderFixture, TheCallbackRunsOnceAfterTheOverlayIsHidden) {
 
 TEST_F(SceneLoaderFixture, NoButtonReachesTheLobbyWhileItIsBeingReplaced) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
-    GameObject* play = FindByName("playBtn");
+    GameObject* play = HomePlayButton();
     ASSERT_NE(play, nullptr);
     int clicks = 0;
     play->GetComponent<Button>()->onClick += [&] { ++clicks; };
@@ -157,7 +165,7 @@ TEST_F(SceneLoaderFixture, NoButtonReachesTheLobbyWhileItIsBeingReplaced) {
 
     // The same tap with no change under way presses the button: it was aimed right.
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
-    play = FindByName("playBtn");
+    play = HomePlayButton();
     ASSERT_NE(play, nullptr);
     play->GetComponent<Button>()->onClick += [&] { ++clicks; };
     Input::QueueTap(at);

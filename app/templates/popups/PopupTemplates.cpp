@@ -8,10 +8,10 @@
 #include "economy/RoulettePopup.h"
 #include "economy/ShopPopup.h"
 #include "economy/StarterPackPopup.h"
-#include "ingame/DailyLevelRewardPopup.h"
 #include "levelend/LevelClearPopup.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/popups/DailyLevelRewardTemplate.h"
 #include "templates/popups/HeartPayTemplate.h"
 #include "templates/popups/InterruptionTemplate.h"
 #include "templates/popups/LevelClearTemplate.h"
@@ -86,7 +86,7 @@ const std::vector<Row>& Rows() {
         {{"Confirm", kConfirmLayer}, &BuildConfirm},
         {{"CrossPromotion", kEngagementLayer}, &BuildPlain<CrossPromotionPopup>},
         {{"CurrencyPack", kOfferLayer + 1}, &BuildPlain<CurrencyPackagePopup>},
-        {{"DailyLevelReward", kScreenLayer}, &BuildPlain<DailyLevelRewardPopup>},
+        {{"DailyLevelReward", kScreenLayer}, &DailyLevelRewardTemplate::Build},
         {{"EndlessGift", kOfferLayer}, &BuildPlain<EndlessGiftPopup>},
         {{"HeartPay", kOfferLayer}, &HeartPayTemplate::Build},
         {{"Interruption", kEngagementLayer}, &InterruptionTemplate::Build},

@@ -271,7 +271,8 @@ TEST_F(GameDataTest, RollbackTakesTheCloudProgressButKeepsLocalWalletLivesAndBoo
     const std::set<std::string> kept = {"heartCount", "coin", "putDownItemCount", "undoItemCount", "shuffleItemCount",
                                         "dailyBonusLevelIndex", "dailyBonusLevelPlayedDatas",
                                         "dailyBonusLevelUsedCoinAmounts", "coinRewardAdCoolTime",
-                                        "curCoinRewardAdCoolTime", "shopCoinRewardedCount", "firstEncountDateTime"};
+                                        "curCoinRewardAdCoolTime", "shopCoinRewardedCount", "firstEncountDateTime",
+                                        "dailyBonusWeekStartDay"};
     const Json after = JsonUtility::ToJsonValue(local);
     for (auto it = after.begin(); it != after.end(); ++it) {
         SCOPED_TRACE(it.key());

@@ -100,6 +100,8 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
             if (entry == "Confirm:save") ui->GetUI<ConfirmPopup>("Confirm")->Set(eConfirmRequiredType::Save, [] {});
             popup->ScreenOn(true, 0.25f);
             Engine::RunFrames(15);
+            // The weekly reward's boxes and its collect button come in one after the other after the fade.
+            if (name == "DailyLevelReward") Engine::RunFrames(60);
             const PopupPicture p = Grab();
             if (!dir.empty()) {
                 std::string file = entry;
@@ -125,7 +127,8 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
             // level-fail screen has none (only its offers lead on), nor has the very first life
             // refill (it cannot be declined).
             const double red = Share(p, {at.x + half.x - 34, top - 34}, {90, 90}, Reddish);
-            if (name == "LevelFail" || name == "HeartPay") EXPECT_LT(red, 0.05);
+            // The weekly reward leaves through its collect button (leaving pays the boxes).
+            if (name == "LevelFail" || name == "HeartPay" || name == "DailyLevelReward") EXPECT_LT(red, 0.05);
             else EXPECT_GT(red, 0.3);
             // A line of dark text on the panel.
             EXPECT_GT(Share(p, {at.x, at.y - 40}, {760, 200}, DarkText), 0.01);

@@ -53,7 +53,7 @@ const std::vector<PopupName>& PopupTable() {
         {"Confirm", Is<ConfirmPopup>()},
         {"CrossPromotion", Is<CrossPromotionPopup>()},
         {"CurrencyPack", Is<CurrencyPackagePopup>()},
-        {"DailyLevelReward", Is<DailyLevelRewardPopup>()},
+        {"DailyLevelReward", Is<DailyLevelRewardPopup>(), ScenePopupsClose::Leaves},  // leaving pays the boxes (its own tests)
         {"EndlessGift", Is<EndlessGiftPopup>()},
         {"HeartPay", Is<HeartPayPopup>()},
         {"Interruption", Is<InterruptionPopup>()},

@@ -22,6 +22,7 @@
 #include "templates/CollectionTemplate.h"
 #include "templates/EffectTemplates.h"
 #include "templates/InGameEnterTemplate.h"
+#include "templates/SettingTemplate.h"
 #include "templates/ShowBuildHistoryTemplate.h"
 #include "templates/MetaPieceTemplate.h"
 #include "templates/RewardParticleTemplate.h"
@@ -123,6 +124,7 @@ void BuildPageContent(LobbyUIManager* ui, int index, Transform* page, Collection
     case 2:
         LobbyAddInit(ui, InGameEnterTemplate::Build(page));
         break;
+    case 4: SettingTemplate::Build(page); break;
     default:
         break;  // the room page shows the room under the rebuild buttons; daily bonus and settings come later
     }

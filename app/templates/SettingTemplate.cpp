@@ -91,8 +91,9 @@ Button* SettingButton(Transform* card, const std::string& name, PopupLook::Butto
     Text* label = nullptr;
     Button* button = PopupLook::AddButton(card, name, color, {x, y}, kSettingButton, &label);
     label->SetText(Util::GetText_Localized(labelKey));
-    label->SetFontSize(48);
-    label->gameObject()->rectTransform()->Stretch(110, 22, 20, 12);  // beside the icon
+    label->SetFontSize(46);
+    label->SetShrinkToFit(30);
+    label->gameObject()->rectTransform()->Stretch(118, 22, 16, 12);  // beside the icon
     GameObject* iconGo = SettingBox("Icon", button->gameObject()->transform(), {72, 8}, {kSettingIcon, kSettingIcon},
                                     {0, 0.5f});
     SettingImage(iconGo, SettingSprite(icon));

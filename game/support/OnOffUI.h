@@ -25,7 +25,7 @@ public:
 
     // --- Fields, in their declared order (set by the template) ---
     tn::Color _onColor_bg = tn::Color::FromRGB(0x5DBB4A);
-    tn::Color _offColor_bg = tn::Color::FromRGB(0xEC6A6A);
+    tn::Color _offColor_bg = tn::Color::FromRGB(0x747AB9);
     tn::Ref<tn::Button> _onOffBtn;
     tn::Ref<tn::Image> _fillImage;  // the coloured track
     tn::Ref<tn::Image> _moveImg;    // the sliding knob

@@ -1,5 +1,6 @@
 #include "audio/Audio.h"
 #include "audio/AudioClip.h"
+#include "audio/AudioClipData.h"
 #include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
@@ -337,6 +338,20 @@ TEST_F(AudioPlayback, OpeningTheSoundDevicePrintsNothingButTheLogLine) {
     ASSERT_NE(src->clip, nullptr);
     src->Play();
     EXPECT_TRUE(src->isPlaying());
+}
+
+// A silent run reads a clip's length from its stream: minutes of music are never decoded.
+TEST_F(AudioPlayback, ASilentRunKnowsALongClipsLengthWithoutDecodingIt) {
+    Audio::Open(true);
+    struct Case { const char* name; float seconds; int rate; };
+    for (const Case c : {Case{"song", 150.0f, 22050}, Case{"click", 0.12f, 44100}}) {
+        SCOPED_TRACE(c.name);
+        WriteWav(dir / (std::string("Sounds/") + c.name + ".wav"), c.seconds, c.rate);
+        AudioClipRef clip = AudioClip::Load(std::string("Sounds/") + c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NEAR(clip->length(), c.seconds, 0.001f);
+        EXPECT_EQ(clip->impl()->chunk, nullptr) << "not decoded";
+    }
 }
 
 TEST_F(AudioPlayback, ASilentRunDecodesAClipOnlyWhenItsLengthIsAsked) {

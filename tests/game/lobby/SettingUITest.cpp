@@ -15,7 +15,9 @@
 #include "lobby/SettingUI.h"
 #include "platform/Localization.h"
 #include "platform/Network.h"
+#include "render/Camera.h"
 #include "render/Display.h"
+#include "render/RenderPipeline.h"
 #include "storage/PlayerPrefs.h"
 #include "support/SoundManager.h"
 #include "templates/SettingTemplate.h"
@@ -28,6 +30,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -218,4 +222,60 @@ TEST_F(SettingUITest, ResetPutsTheStorePagesAndTheStandInBack) {
     EXPECT_EQ(SettingUI::developerPageUrl, SettingUI::DEFAULT_DEVELOPER_PAGE_URL);
     EXPECT_FALSE(SettingUI::cloud.loadFromCloud);
     SetUp();
+}
+
+// The page as the player sees it, at half and at full size: every control inside the window, the
+// music switch on (knob left, green showing), the effects switch off (knob right, lilac showing).
+// With TN_SCREENSHOT_DIR set the pictures are kept there.
+TEST_F(SettingUITest, PictureOfThePageWithOneSwitchOff) {
+    for (const int width : {540, 1080}) {
+        SCOPED_TRACE(width);
+        if (!Display::OpenOffscreen(width, width * 16 / 9)) GTEST_SKIP() << "no offscreen drawing";
+        GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::FromRGB(0xF6E6CF);
+        SoundManager* sound = SoundManager::Instance();
+        sound->gameData.isBgmOn = true;
+        sound->gameData.isSfxOn = false;
+        Build();
+        Wait(0.5f);
+        RenderPipeline::RenderFrame();
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(RenderPipeline::ReadPixels(px, w, h));
+        const char* keep = std::getenv("TN_SCREENSHOT_DIR");
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/settings " +
+                                                   std::to_string(width) + ".png"));
+
+        const Rect window{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        for (Button* b : {settings->bgmOnOff->_onOffBtn.Get(), settings->sfxOnOff->_onOffBtn.Get(), settings->reviewBtn.Get(),
+                          settings->moveToVelmoraPageBtn.Get(), settings->cloudSaveBtn.Get(), settings->cloudLoadBtn.Get()}) {
+            SCOPED_TRACE(b->gameObject()->Path());
+            const Rect r = b->gameObject()->rectTransform()->worldRect();
+            EXPECT_GT(r.xMin(), window.xMin());
+            EXPECT_LT(r.xMax(), window.xMax());
+            EXPECT_GT(r.yMin(), window.yMin());
+            EXPECT_LT(r.yMax(), window.yMax());
+        }
+        // The track's colour where the knob leaves it free, beside the label; channels in either order.
+        auto at = [&](float x, float y) {
+            const uint32_t c = px[static_cast<size_t>(h - 1 - static_cast<int>(y)) * static_cast<size_t>(w) +
+                                  static_cast<size_t>(x)];
+            return std::array<int, 3>{static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                      static_cast<int>((c >> 16) & 0xFF)};
+        };
+        const Rect onFree = settings->bgmOnOff->_onText->gameObject()->rectTransform()->worldRect();
+        const auto green = at(onFree.xMin() + 0.08f * onFree.width, onFree.center().y);
+        EXPECT_GT(green[1], std::max(green[0], green[2]) + 40) << "music on shows green";
+        const Rect offFree = settings->sfxOnOff->_offText->gameObject()->rectTransform()->worldRect();
+        const auto lilac = at(offFree.xMax() - 0.08f * offFree.width, offFree.center().y);
+        EXPECT_GT(std::max(lilac[0], lilac[2]), lilac[1] + 40) << "effects off shows lilac";
+        auto knobSide = [](OnOffUI* s) {
+            return s->_moveImg->gameObject()->rectTransform()->worldRect().center().x -
+                   s->_fillImage->gameObject()->rectTransform()->worldRect().center().x;
+        };
+        EXPECT_LT(knobSide(settings->bgmOnOff.Get()), 0) << "on: the knob rests at the left end";
+        EXPECT_GT(knobSide(settings->sfxOnOff.Get()), 0) << "off: at the right end";
+        EXPECT_FALSE(settings->versionText->text().empty());
+        test::ResetWorld();
+        SetUp();
+    }
 }

@@ -25,6 +25,7 @@
 #include "storage/PlayerPrefs.h"
 #include "platform/Ads.h"
 #include "platform/HouseAdService.h"
+#include "platform/LocalUrlOpener.h"
 #include "platform/Network.h"
 #include "economy/BMManager.h"
 #include "lobby/TitleUI.h"
@@ -94,6 +95,9 @@ void PlugInStartUpProviders() {
     TitleUI::checkForUpdate = [] { Log::Info("update check: the desktop build updates with its package"); };
 }
 
+// Store and web pages open in the desktop's browser from a window; headless runs only log them.
+void PlugInUrlOpener(const CommandLine& cl) { LocalUrlOpener::Install(!cl.headless); }
+
 std::string FirstScene(const CommandLine& cl) { return cl.gallery ? "Gallery" : StartSceneName(); }
 
 int RunDriver(const CommandLine& cl) {
@@ -134,6 +138,7 @@ int RunApp(const CommandLine& cl) {
     // The rooms are read by the title's start-up, after its version check.
     MetaManager::Instance();
     PlugInStartUpProviders();
+    PlugInUrlOpener(cl);
 
     int code = 0;
     std::string first = FirstScene(cl);

@@ -23,6 +23,7 @@
 #include "templates/DailyBonusTemplate.h"
 #include "templates/EffectTemplates.h"
 #include "templates/InGameEnterTemplate.h"
+#include "templates/SettingTemplate.h"
 #include "templates/ShowBuildHistoryTemplate.h"
 #include "templates/TopBarTemplate.h"
 #include "templates/MetaPieceTemplate.h"
@@ -126,8 +127,9 @@ void BuildPageContent(LobbyUIManager* ui, int index, Transform* page, Collection
         LobbyAddInit(ui, InGameEnterTemplate::Build(page));
         break;
     case 3: DailyBonusTemplate::Build(page); break;  // sets itself up when it starts
+    case 4: SettingTemplate::Build(page); break;
     default:
-        break;  // the room page shows the room under the rebuild buttons; daily bonus and settings come later
+        break;  // the room page shows the room under the rebuild buttons
     }
 }
 

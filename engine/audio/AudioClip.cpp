@@ -38,6 +38,16 @@ float WavLength(const std::string& bytes) {
     int bps = wavFormat.freq * wavFormat.channels * static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
     return bps > 0 ? static_cast<float>(len) / static_cast<float>(bps) : -1.0f;
 }
+// Length read from the stream (WAV header, Ogg pages) without decoding the samples: a silent run
+// needs only the length, and decoding a few minutes of music costs half a second and tens of MB.
+float StreamLength(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
+    if (!music) return -1;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    return seconds > 0 ? static_cast<float>(seconds) : -1.0f;
+}
 } // namespace
 
 // Freeing a chunk after its device closed is safe in SDL_mixer (it only frees the buffer).
@@ -92,6 +102,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
 }
 
 float AudioClip::MeasureLength(Impl& impl) {
+    if (Audio::isNull() && MixerDevice::isOpen())
+        if (float seconds = StreamLength(impl.bytes); seconds >= 0) return seconds;
     if (Mix_Chunk* c = impl.Chunk(); c && MixerDevice::bytesPerSecond() > 0)
         return static_cast<float>(c->alen) / static_cast<float>(MixerDevice::bytesPerSecond());
     if (!MixerDevice::isOpen()) return WavLength(impl.bytes);

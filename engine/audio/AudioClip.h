@@ -1,7 +1,8 @@
 #pragma once
 // A sound from assets/ (WAV or OGG), by resource path without extension ("Sounds/Click").
 // Decoded once; length() is measured from the decoded samples. With the null backend (headless runs)
-// a clip is decoded only when its length is first asked for, so start-up does not decode every sound.
+// nothing is decoded: the length is read from the stream when first asked for, so neither start-up
+// nor a few minutes of music cost decoding time or memory.
 #include <memory>
 #include <string>
 

@@ -38,6 +38,7 @@ AudioMixer& AudioMixer::Load(const std::string& resourcePath) {
 
 void AudioMixer::Reset() {
     _groups.clear();
+    _playLog.clear();
     AddGroup("Master", "", "MasterVolume");
     AddGroup("BGM", "Master", "BGMVolume");
     AddGroup("SFX", "Master", "SFXVolume");
@@ -47,6 +48,37 @@ int AudioMixer::Find(const std::string& name) const {
     for (size_t i = 0; i < _groups.size(); ++i)
         if (_groups[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+std::string AudioMixer::GroupPath(const std::string& name) const {
+    int i = Find(name);
+    if (i < 0) return "";
+    std::string path = _groups[i].name;
+    for (i = _groups[i].parent; i >= 0; i = _groups[i].parent) path = _groups[i].name + "/" + path;
+    return path;
+}
+
+void AudioMixer::AppendInMixerOrder(int parent, std::vector<int>& out) const {
+    for (size_t i = 0; i < _groups.size(); ++i)
+        if (_groups[i].parent == parent) {
+            out.push_back(static_cast<int>(i));
+            AppendInMixerOrder(static_cast<int>(i), out);
+        }
+}
+
+std::vector<std::string> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
+    std::vector<int> order;
+    AppendInMixerOrder(-1, order);
+    std::vector<std::string> found;
+    for (int i : order)
+        if (GroupPath(_groups[i].name).find(subPath) != std::string::npos) found.push_back(_groups[i].name);
+    return found;
+}
+
+void AudioMixer::RecordPlay(PlayRecord record) {
+    if (Find(record.group) < 0) record.group = "Master";
+    _playLog.push_back(std::move(record));
+    while (_playLog.size() > kPlayLogSize) _playLog.pop_front();
 }
 
 bool AudioMixer::AddGroup(const std::string& name, const std::string& parent, const std::string& volumeParameter) {

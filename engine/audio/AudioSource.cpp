@@ -3,6 +3,8 @@
 #include "audio/Audio.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioMixer.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 
 #include <algorithm>
 
@@ -27,6 +29,13 @@ void AudioSource::Play() {
     _paused = false;
     if (!clip) return;
     _voice = b.Play(*clip, loop, EffectiveGain(), pitch);
+    if (_voice) Record(*clip, volume, EffectiveGain(), loop);
+}
+
+void AudioSource::Record(const AudioClip& played, float playedVolume, float gain, bool looping) {
+    AudioMixer& m = mixer ? *mixer : AudioMixer::main();
+    m.RecordPlay({played.name(), outputGroup, playedVolume, gain, looping, gameObject() ? gameObject()->name : "",
+                  Time::frameCount()});
 }
 
 void AudioSource::Stop() {
@@ -54,6 +63,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     AudioBackend& b = Audio::backend();
     int v = b.Play(*oneShot, false, EffectiveGain(volumeScale), pitch);
     if (!v) return;
+    Record(*oneShot, volume * volumeScale, EffectiveGain(volumeScale), false);
     // Forget finished ones so the list stays as long as what is audible.
     std::erase_if(_oneShots, [&](const OneShot& o) { return !b.IsPlaying(o.voice); });
     _oneShots.push_back({v, volumeScale});

@@ -1,6 +1,7 @@
 #pragma once
 // Plays clips through a mixer group. Volume = volume x the group's gain (mixer dB chain), 0 when
-// muted; changes apply every frame. Stops when disabled or destroyed.
+// muted; changes apply every frame. Stops when disabled or destroyed. Every start is written to
+// the mixer's play log.
 #include "audio/AudioClip.h"
 #include "core/Component.h"
 
@@ -46,6 +47,8 @@ protected:
 
 private:
     void StopVoices();
+    // Into the mixer's play log.
+    void Record(const AudioClip& played, float playedVolume, float gain, bool looping);
     int _voice = 0;
     bool _paused = false;
     struct OneShot { int voice; float scale; };

@@ -22,6 +22,7 @@ void RegisterLevelClearPopupStatics();
 void RegisterTitleUIStatics();
 void RegisterLobbyUIManagerStatics();
 void RegisterHomeUIStatics();
+void RegisterSettingUIStatics();
 
 namespace {
 
@@ -64,6 +65,7 @@ void RegisterListed() {
     RegisterTitleUIStatics();
     RegisterLobbyUIManagerStatics();
     RegisterHomeUIStatics();
+    RegisterSettingUIStatics();
 }
 
 } // namespace

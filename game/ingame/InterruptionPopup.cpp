@@ -24,14 +24,12 @@ void InterruptionPopup::Awake() {
 
 void InterruptionPopup::Init() {
     sm = SoundManager::Instance();
-    if (SoundSwitchUI* s = bgmOnOffUI.Get()) s->Set(AudioType::BGM, normalColor, disabledColor);
-    if (SoundSwitchUI* s = sfxOnOffUI.Get()) s->Set(AudioType::SFX, normalColor, disabledColor);
+    if (OnOffUI* s = bgmOnOffUI.Get()) s->Init(eOnOffType::Bgm);
+    if (OnOffUI* s = sfxOnOffUI.Get()) s->Init(eOnOffType::Sfx);
 }
 
 void InterruptionPopup::OnPopup() {
     _keepFrozen = false;
-    if (SoundSwitchUI* s = bgmOnOffUI.Get()) s->Refresh();
-    if (SoundSwitchUI* s = sfxOnOffUI.Get()) s->Refresh();
     Time::SetTimeScale(0);
 }
 

@@ -6,7 +6,7 @@
 #include "core/Event.h"
 #include "core/Math.h"
 #include "core/Ref.h"
-#include "ingame/SoundSwitchUI.h"
+#include "support/OnOffUI.h"
 #include "ui/Button.h"
 #include "uiframework/PopupScreen.h"
 
@@ -18,8 +18,8 @@ public:
     static constexpr float FADE = 0.25f;
 
     // --- Fields, in their declared order ---
-    tn::Ref<SoundSwitchUI> bgmOnOffUI;
-    tn::Ref<SoundSwitchUI> sfxOnOffUI;
+    tn::Ref<OnOffUI> bgmOnOffUI;
+    tn::Ref<OnOffUI> sfxOnOffUI;
     tn::Ref<tn::Button> continueBtn;
     tn::Ref<tn::Button> quitBtn;
     tn::Color normalColor = tn::Color::FromRGB(0x5DBB4A);    // a switch that is on

@@ -34,8 +34,12 @@ void SoundManager::Awake() {
     if (!RegisterPersistent()) return;
 
     AudioMixer& mixer = AudioMixer::Load(AUDIOMIXER_PATH);
-    _bgmMixer = mixer.HasGroup(BGM_NAME) ? BGM_NAME : MASTER_NAME;
-    _sfxMixer = mixer.HasGroup(SFX_NAME) ? SFX_NAME : MASTER_NAME;
+    _audioMixer = &mixer;
+    // Master first, then the music group and the effects group, in the mixer's own order.
+    const std::vector<std::string> groups = mixer.FindMatchingGroups(MASTER_NAME);
+    if (groups.size() < 3) Log::Warning("mixer has {} groups under Master; missing ones play through Master", groups.size());
+    _bgmMixer = groups.size() > 1 ? groups[1] : MASTER_NAME;
+    _sfxMixer = groups.size() > 2 ? groups[2] : MASTER_NAME;
 
     for (const TextAsset& asset : Resources::LoadAllText(AUDIOSO_PATH)) {
         AudioSO def;
@@ -93,7 +97,8 @@ bool SoundManager::CanPlaySound(AudioType type) const {
 
 void SoundManager::VolumeControl(AudioType audioType, float value) {
     const char* name = audioType == AudioType::BGM ? BGM_NAME : audioType == AudioType::SFX ? SFX_NAME : MASTER_NAME;
-    AudioMixer::main().SetFloat(name, std::clamp(value, -40.0f, 0.0f));
+    AudioMixer& mixer = _audioMixer ? *_audioMixer : AudioMixer::main();
+    mixer.SetFloat(name, std::clamp(value, -40.0f, 0.0f));
 }
 
 std::string SoundManager::GetAudioName() {
@@ -130,6 +135,7 @@ void SoundManager::Play(const std::string& audioName, float /*volume*/, bool /*b
         bgm->gameObject()->name = audioName;
         bgm->clip = def.clip;
         bgm->volume = 1;
+        bgm->loop = true;
         bgm->Play();
     } else if (def.audioType == AudioType::SFX) {
         AudioSource* sfx = FindEmptySFXSource();
@@ -140,8 +146,9 @@ void SoundManager::Play(const std::string& audioName, float /*volume*/, bool /*b
     }
 }
 
+// Real seconds: the clip sounds for its length even while the game's time stands still (pause).
 Routine SoundManager::DelayEvent(std::string key, float audioDuration) {
-    co_await WaitForSeconds(audioDuration);
+    co_await WaitForSecondsRealtime(audioDuration);
     auto it = _audioCountDic.find(key);
     if (it != _audioCountDic.end() && it->second > 0) --it->second;
 }

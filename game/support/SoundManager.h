@@ -3,6 +3,7 @@
 // channels, routed through the mixer's music and effects groups. Keeps its own copy of the player
 // record for the music and effects switches; the scene's UI manager copies them into the record it
 // saves.
+#include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "core/Ref.h"
 #include "core/Singleton.h"
@@ -35,6 +36,7 @@ public:
     int _sfxSourceCount = 8;  // effect channels made at start
 
 private:
+    tn::AudioMixer* _audioMixer = nullptr;
     std::string _bgmMixer;  // the mixer's music group
     std::string _sfxMixer;  // the mixer's effects group
 
@@ -60,6 +62,8 @@ public:
     tn::AudioSource* bgmSource() const { return _bgmSource.Get(); }
     const std::vector<tn::Ref<tn::AudioSource>>& sfxSources() const { return _sfxSourceList; }
     int PlaysInProgress(const std::string& audioName) const;
+    const std::string& musicGroup() const { return _bgmMixer; }
+    const std::string& effectsGroup() const { return _sfxMixer; }
 
 protected:
     void Awake() override;

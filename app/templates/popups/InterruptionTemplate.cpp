@@ -3,9 +3,9 @@
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
 #include "ingame/InterruptionPopup.h"
-#include "ingame/SoundSwitchUI.h"
-#include "render/Sprite.h"
+#include "support/OnOffUI.h"
 #include "support/Util.h"
+#include "templates/SettingTemplate.h"
 #include "templates/popups/PopupLook.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Button.h"
@@ -23,12 +23,10 @@ constexpr float kPauseEffectsY = 0;
 constexpr float kPauseLabelX = -110;
 constexpr Vector2 kPauseLabelSize{440, 100};
 constexpr float kPauseSwitchX = 230;
-constexpr Vector2 kPauseSwitchSize{230, 104};
-constexpr float kPauseSwitchFont = 48;
 constexpr float kPauseButtonGap = 170;  // continue sits this far above quit
 constexpr Color kPauseInk = Color::FromRGB(0x5A3A22);
 
-SoundSwitchUI* PauseSwitchRow(Transform* panel, const std::string& name, const std::string& labelKey, float y) {
+OnOffUI* PauseSwitchRow(Transform* panel, const std::string& name, const std::string& labelKey, float y) {
     GameObject* labelGo = GameObject::CreateUI(name + "Label", panel);
     labelGo->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {kPauseLabelX, y}, kPauseLabelSize);
     Text* label = labelGo->AddComponent<Text>();
@@ -37,24 +35,7 @@ SoundSwitchUI* PauseSwitchRow(Transform* panel, const std::string& name, const s
     label->SetDisplayFace(true);
     label->SetColor(kPauseInk);
     label->SetAlignment(Alignment::MiddleLeft);
-
-    GameObject* go = GameObject::CreateUI(name, panel);
-    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {kPauseSwitchX, y}, kPauseSwitchSize);
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(InterruptionTemplate::SWITCH_SPRITE);
-    if (img->sprite) img->sprite->border = {52, 40, 52, 40};
-    img->type = ImageType::Sliced;
-    auto* button = go->AddComponent<Button>();
-    GameObject* textGo = GameObject::CreateUI("stateText", go->transform());
-    textGo->rectTransform()->Stretch(12, 14, 12, 6);  // above the pill's darker base
-    Text* state = textGo->AddComponent<Text>();
-    PopupLook::StyleOnColor(state, kPauseSwitchFont, Color::FromRGB(0x5A3A22, 0.55f));
-
-    auto* sw = go->AddComponent<SoundSwitchUI>();
-    sw->btn = button;
-    sw->background = img;
-    sw->stateText = state;
-    return sw;
+    return SettingTemplate::BuildOnOff(panel, name, {kPauseSwitchX, y}, "popup_interruption_on", "popup_interruption_off");
 }
 
 } // namespace
@@ -66,8 +47,8 @@ GameObject* InterruptionTemplate::Build(const std::string& name, int layer, Tran
     Text* line = PopupLook::AddBody(panel, "descText", {0, kPauseLineY}, {kPausePanel.x - 140, 130});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
 
-    SoundSwitchUI* music = PauseSwitchRow(panel, "bgmOnOffUI", "popup_interruption_music", kPauseMusicY);
-    SoundSwitchUI* effects = PauseSwitchRow(panel, "sfxOnOffUI", "popup_interruption_effects", kPauseEffectsY);
+    OnOffUI* music = PauseSwitchRow(panel, "bgmOnOffUI", "popup_interruption_music", kPauseMusicY);
+    OnOffUI* effects = PauseSwitchRow(panel, "sfxOnOffUI", "popup_interruption_effects", kPauseEffectsY);
 
     const Vector2 size = PopupLook::BottomButtonSize(kPausePanel);
     const Vector2 quitAt = PopupLook::BottomButtonPosition(kPausePanel);

@@ -1,5 +1,6 @@
 #include "audio/Audio.h"
 #include "audio/AudioClip.h"
+#include "audio/AudioClipData.h"
 #include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
@@ -95,6 +96,28 @@ TEST(AudioMixerGain, LoadsItsLayoutFromAnAsset) {
     AudioMixer::Load("AudioMixer/Missing");
     EXPECT_TRUE(AudioMixer::main().HasGroup("BGM")) << "a missing asset keeps the default layout";
     Resources::ClearOverlays();
+}
+
+// Groups are found by their path under their parents, in mixer order: a group comes before its
+// children, siblings in the order they were added (whatever the order of adding across levels).
+TEST(AudioMixerGroups, MatchingGroupsComeInMixerOrder) {
+    AudioMixer m;
+    ASSERT_TRUE(m.AddGroup("UI", "SFX", "UIVolume"));
+    ASSERT_TRUE(m.AddGroup("Jingles", "BGM", "JinglesVolume"));
+    ASSERT_TRUE(m.AddGroup("Voice", "", "VoiceVolume"));
+    struct Case { const char* subPath; std::vector<std::string> found; };
+    const Case cases[] = {
+        {"Master", {"Master", "BGM", "Jingles", "SFX", "UI"}},
+        {"Master/SFX", {"SFX", "UI"}},
+        {"BGM", {"BGM", "Jingles"}},
+        {"Voice", {"Voice"}},
+        {"", {"Master", "BGM", "Jingles", "SFX", "UI", "Voice"}},
+        {"Reverb", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(m.FindMatchingGroups(c.subPath), c.found) << c.subPath;
+    EXPECT_EQ(m.GroupPath("UI"), "Master/SFX/UI");
+    EXPECT_EQ(m.GroupPath("Voice"), "Voice");
+    EXPECT_EQ(m.GroupPath("Nope"), "");
 }
 
 class AudioPlayback : public ::testing::Test {
@@ -213,6 +236,58 @@ TEST_F(AudioPlayback, SourceGainFollowsVolumeMuteAndMixer) {
     EXPECT_EQ(src->EffectiveGain(), 0.0f);
 }
 
+// Each start through a source is logged by its mixer: what, where, how loud, looping or not, by
+// which source; stops and failed starts are not; the log keeps the latest plays only.
+TEST_F(AudioPlayback, TheMixerLogsWhatItsSourcesStart) {
+    Audio::Open(true);
+    WriteWav(dir / "Sounds/beep.wav", 0.25f);
+    WriteWav(dir / "Sounds/song.wav", 1.0f);
+    AudioMixer& m = AudioMixer::main();
+    m.SetFloat("SFXVolume", -6.0206f);
+    AudioSource* sfx = MakeSource("Sounds/beep");
+    sfx->gameObject()->name = "Effects";
+    sfx->outputGroup = "SFX";
+    sfx->volume = 0.5f;
+    AudioSource* music = MakeSource("Sounds/song");
+    music->gameObject()->name = "Music";
+    music->outputGroup = "NoSuchGroup";
+    music->loop = true;
+    Engine::Step();
+    m.ClearPlayLog();
+
+    sfx->Play();
+    music->Play();
+    sfx->PlayOneShot(sfx->clip, 0.5f);
+    music->Stop();
+    sfx->clip = nullptr;
+    sfx->Play();  // nothing to play
+    const std::vector<AudioMixer::PlayRecord> log(m.playLog().begin(), m.playLog().end());
+    ASSERT_EQ(log.size(), 3u);
+    struct Want { const char* clip; const char* group; float volume, gain; bool loop; const char* source; };
+    const Want want[] = {
+        {"beep", "SFX", 0.5f, 0.25f, false, "Effects"},
+        {"song", "Master", 1.0f, 1.0f, true, "Music"},
+        {"beep", "SFX", 0.25f, 0.125f, false, "Effects"},
+    };
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log[i].clip, want[i].clip);
+        EXPECT_EQ(log[i].group, want[i].group);
+        EXPECT_NEAR(log[i].volume, want[i].volume, 1e-4f);
+        EXPECT_NEAR(log[i].gain, want[i].gain, 1e-3f);
+        EXPECT_EQ(log[i].loop, want[i].loop);
+        EXPECT_EQ(log[i].source, want[i].source);
+        EXPECT_EQ(log[i].frame, Time::frameCount());
+    }
+
+    music->loop = false;
+    for (size_t i = 0; i < AudioMixer::kPlayLogSize + 10; ++i) music->Play();
+    EXPECT_EQ(m.playLog().size(), AudioMixer::kPlayLogSize);
+    EXPECT_EQ(m.playLog().front().clip, "song") << "the oldest went first";
+    m.Reset();
+    EXPECT_TRUE(m.playLog().empty());
+}
+
 // With no sound card (CI) the mixer backend falls back to the silent dummy driver and keeps working.
 TEST_F(AudioPlayback, MixerBackendPlaysAndStops) {
     WriteWav(dir / "Sounds/long.wav", 5.0f);
@@ -263,6 +338,20 @@ TEST_F(AudioPlayback, OpeningTheSoundDevicePrintsNothingButTheLogLine) {
     ASSERT_NE(src->clip, nullptr);
     src->Play();
     EXPECT_TRUE(src->isPlaying());
+}
+
+// A silent run reads a clip's length from its stream: minutes of music are never decoded.
+TEST_F(AudioPlayback, ASilentRunKnowsALongClipsLengthWithoutDecodingIt) {
+    Audio::Open(true);
+    struct Case { const char* name; float seconds; int rate; };
+    for (const Case c : {Case{"song", 150.0f, 22050}, Case{"click", 0.12f, 44100}}) {
+        SCOPED_TRACE(c.name);
+        WriteWav(dir / (std::string("Sounds/") + c.name + ".wav"), c.seconds, c.rate);
+        AudioClipRef clip = AudioClip::Load(std::string("Sounds/") + c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NEAR(clip->length(), c.seconds, 0.001f);
+        EXPECT_EQ(clip->impl()->chunk, nullptr) << "not decoded";
+    }
 }
 
 TEST_F(AudioPlayback, ASilentRunDecodesAClipOnlyWhenItsLengthIsAsked) {

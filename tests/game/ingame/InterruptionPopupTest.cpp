@@ -3,6 +3,7 @@
 // still stopped; quit in a daily bonus level goes to the lobby; the two switches turn music and
 // sound effects on and off.
 #include "game/ingame/HudFixture.h"
+#include "game/support/SoundFixture.h"
 
 #include "common/eStageType.h"
 #include "support/SoundManager.h"
@@ -108,32 +109,43 @@ TEST_F(InterruptionPopupTest, QuitInADailyBonusLevelGoesToTheLobby) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
-TEST_F(InterruptionPopupTest, TheSwitchesTurnMusicAndEffectsOnAndOff) {
-    SoundManager* sound = SoundManager::Instance();
-    sound->gameData.isBgmOn = true;
-    sound->gameData.isSfxOn = false;
+TEST_F(InterruptionPopupTest, TheSwitchesTurnMusicAndEffectsOnAndOffWhileTheLevelStandsStill) {
+    soundtest::WriteGameSounds(root);
+    SoundManager* sound = soundtest::FreshSoundManager();
+    sound->gameData.isBgmOn = false;
+    sound->gameData.isSfxOn = true;
     OpenPause();
-    SoundSwitchUI* music = pause->bgmOnOffUI.Get();
-    SoundSwitchUI* effects = pause->sfxOnOffUI.Get();
+    OnOffUI* music = pause->bgmOnOffUI.Get();
+    OnOffUI* effects = pause->sfxOnOffUI.Get();
     ASSERT_NE(music, nullptr);
     ASSERT_NE(effects, nullptr);
-    EXPECT_EQ(music->stateText->text(), Util::GetText_Localized("popup_interruption_on"));
-    EXPECT_EQ(effects->stateText->text(), Util::GetText_Localized("popup_interruption_off"));
-    EXPECT_EQ(music->background->color(), pause->normalColor);
-    EXPECT_EQ(effects->background->color(), pause->disabledColor);
+    ASSERT_TRUE(music->IsReady() && effects->IsReady()) << "set up by frames, with the time scale at 0";
+    EXPECT_FALSE(music->isOn);
+    EXPECT_TRUE(effects->isOn);
+    EXPECT_EQ(music->_fillImage->color(), music->_offColor_bg);
+    EXPECT_TRUE(music->_offText->gameObject()->activeSelf());
+    EXPECT_FALSE(music->_onText->gameObject()->activeSelf());
 
-    EXPECT_TRUE(Click(music->btn.Get()));
-    EXPECT_FALSE(sound->gameData.isBgmOn);
-    EXPECT_TRUE(sound->gameData.isSfxOn == false) << "one switch at a time";
-    EXPECT_EQ(music->stateText->text(), Util::GetText_Localized("popup_interruption_off"));
-    EXPECT_TRUE(Click(effects->btn.Get()));
-    EXPECT_TRUE(sound->gameData.isSfxOn);
-    EXPECT_EQ(effects->background->color(), pause->normalColor);
+    EXPECT_TRUE(Click(music->_onOffBtn.Get()));
+    EXPECT_TRUE(sound->gameData.isBgmOn);
+    ASSERT_NE(sound->bgmSource(), nullptr);
+    EXPECT_TRUE(sound->bgmSource()->isPlaying()) << "the level's music starts at once";
+    EXPECT_EQ(sound->bgmSource()->gameObject()->name, "InGameBgm");
+    EXPECT_TRUE(Click(effects->_onOffBtn.Get()));
+    EXPECT_FALSE(sound->gameData.isSfxOn);
+    EXPECT_TRUE(sound->gameData.isBgmOn) << "one switch at a time";
+
+    // The slide runs on unscaled time: it ends while the level is still paused.
+    Engine::RunFrames(26);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(music->_fillImage->color(), music->_onColor_bg);
+    EXPECT_FLOAT_EQ(music->_moveImg->gameObject()->rectTransform()->anchoredPosition().x, music->onPointX);
+    EXPECT_FLOAT_EQ(effects->_moveImg->gameObject()->rectTransform()->anchoredPosition().x, effects->offPointX);
 
     // The scene saves what the switches say.
     pause->OnClickContinue();
     Engine::RunFrames(20);
     ui->SaveData();
-    EXPECT_FALSE(ui->gameData.isBgmOn);
-    EXPECT_TRUE(ui->gameData.isSfxOn);
+    EXPECT_TRUE(ui->gameData.isBgmOn);
+    EXPECT_FALSE(ui->gameData.isSfxOn);
 }

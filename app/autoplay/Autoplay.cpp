@@ -19,6 +19,8 @@
 #include "driver/PlayerWait.h"
 #include "input/Input.h"
 #include "levelend/LevelClearPopup.h"
+#include "ingame/DailyLevelRewardPopup.h"
+#include "uiframework/RewardBoxUI.h"
 #include "lobby/InGameEnterUI.h"
 #include "lobby/LobbyUIManager.h"
 #include "lobby/SceneLoader.h"
@@ -293,6 +295,9 @@ bool AutoplayBot::HouseAd() {
 bool AutoplayBot::LevelClearChoice(LevelClearPopup* clear) {
     Button* next = clear->continueBtn.Get();
     Button* home = clear->homeBtn.Get();
+    // A daily level has no next level: its screen leads home.
+    if (const StageManager* sm = AutoplayFind<StageManager>(); sm && sm->stageType != eStageType::Normal)
+        return home && IsGrown(home->transform()) && Press(home);
     if (!_o.build || !home) return Press(next);
     // The mark grows after the home button, both after the continue button is up.
     if (next && !next->IsInteractable()) return false;
@@ -319,6 +324,18 @@ bool AutoplayBot::ClearTheWay(UIManagerBase* ui) {
     if (!popup) return false;
     if (top == "HeartPay") return LifeShop(ui, popup);
     if (auto* clear = dynamic_cast<LevelClearPopup*>(popup)) return LevelClearChoice(clear);
+    if (auto* week = dynamic_cast<DailyLevelRewardPopup*>(popup)) {
+        // The week's free box first, as any player takes it; then collect.
+        if (week->isUnBoxing) return false;
+        if (!week->isGrantedFreeReward && !week->boxUIs.empty())
+            if (RewardBoxUI* box = week->boxUIs.front().Get(); box && !box->isGranted)
+                if (Press(box->openBoxBtn.Get())) return true;
+        if (!week->isGrantedFreeReward) return false;  // the boxes are still growing in
+        const int boxes = week->collectedCoinByOpenBoxes;
+        if (!Press(ButtonBelow(popup->transform(), "exitBtn"))) return false;
+        Line({{"weeklyBoxes", boxes}});
+        return true;
+    }
     if (Press(ButtonBelow(popup->transform(), LevelButtonFor(top)))) return true;
     return Press(popup->ExitButton());
 }
@@ -479,7 +496,9 @@ AutoplayBot::LobbyStep AutoplayBot::LobbyAct(LobbyUIManager* lobby, bool play) {
     if (!wantBuild && !play) return LobbyStep::Done;
     if (ToHomePage()) return LobbyStep::Pressed;
     if (wantBuild) return Press(SceneButton("selectMetaBtn")) ? LobbyStep::Pressed : LobbyStep::Waiting;
-    return Press(SceneButton("playBtn")) ? LobbyStep::Pressed : LobbyStep::Waiting;
+    // The home page's play button: the daily page has one of the same name.
+    const InGameEnterUI* entry = AutoplayFind<InGameEnterUI>();
+    return Press(entry ? entry->playBtn.Get() : nullptr) ? LobbyStep::Pressed : LobbyStep::Waiting;
 }
 
 // A visit to the lobby: build what it offers, then (when `play`) press play until a level is on.

@@ -347,6 +347,32 @@ TEST_F(FlowScenario, BuildingTheLastSpotPlaysTheHistoryPaysFiftyAndShowsTheNextR
     EXPECT_EQ(nlohmann::json::parse(saved)["metaBuildDataList"]["target"][25]["isBuilt"], true) << saved;
 }
 
+// Sunday's level with the rest of the week played: the weekly boxes open before the clear screen,
+// the free box pays, and the day is spent.
+TEST_F(FlowScenario, SundaysLevelOfAFullWeekOpensTheWeeklyBoxesBeforeTheClear) {
+    RunFlow("DailyWeek", "", "--now \"2026-12-27 10:00:00\"");
+    EXPECT_EQ(R("label")["text"], "Play 6/7");
+    EXPECT_EQ(R("play")["clicked"], true);
+    EXPECT_EQ(R("level")["stage"]["type"], "DailyBonus");
+    EXPECT_EQ(Record("level")["dailyBonusLevelPlayedDatas"], nlohmann::json::array({true, true, true, true, true, true, true}))
+        << "a started level counts as played";
+    const int before = Record("level")["coin"];
+    const auto& bot = R("bot");
+    EXPECT_EQ(bot["error"], nullptr) << bot.dump();
+    ASSERT_EQ(bot["levels"].size(), 1u);
+    EXPECT_EQ(bot["levels"][0]["result"], "clear");
+    EXPECT_EQ(bot["levels"][0]["home"], true) << "a daily clear leads home";
+    int boxes = -1;
+    for (const auto& e : bot["events"])
+        if (e.contains("weeklyBoxes")) boxes = e["weeklyBoxes"];
+    EXPECT_GE(boxes, 1) << "the free box opened: " << bot["events"].dump();
+    EXPECT_GE(Record("home")["coin"].get<int>(), before + boxes) << "the box coins join the level's reward";
+    EXPECT_EQ(R("home")["scene"], "Lobby");
+    EXPECT_EQ(R("home")["isAnyActing"], false);
+    EXPECT_EQ(R("labelAfter")["text"], "Play 7/7");
+    EXPECT_EQ(R("playAgain")["clicked"], false) << "one daily level a day";
+}
+
 // A fresh install, the bot with building: through the whole first room (its last spot opens after
 // stage 32) and into the second, the game never left busy for long.
 TEST_F(FlowScenario, TheBotBuildsTheWholeFirstRoomFromAFreshInstall) {

@@ -102,7 +102,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
 }
 
 float AudioClip::MeasureLength(Impl& impl) {
-    if (Audio::isNull() && MixerDevice::isOpen())
+    // From the stream's header first: music that streams is never decoded whole.
+    if (MixerDevice::isOpen())
         if (float seconds = StreamLength(impl.bytes); seconds >= 0) return seconds;
     if (Mix_Chunk* c = impl.Chunk(); c && MixerDevice::bytesPerSecond() > 0)
         return static_cast<float>(c->alen) / static_cast<float>(MixerDevice::bytesPerSecond());

@@ -1,8 +1,9 @@
 #pragma once
 // A sound from assets/ (WAV or OGG), by resource path without extension ("Sounds/Click").
-// Decoded once; length() is measured from the decoded samples. With the null backend (headless runs)
-// nothing is decoded: the length is read from the stream when first asked for, so neither start-up
-// nor a few minutes of music cost decoding time or memory.
+// Its length is read from the stream's header; samples are decoded only when a channel plays it
+// (long looping music streams instead). With the null backend (headless runs) nothing is decoded
+// and the length is read when first asked for, so neither start-up nor a few minutes of music cost
+// decoding time or memory.
 #include <memory>
 #include <string>
 

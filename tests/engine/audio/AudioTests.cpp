@@ -2,6 +2,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioClipData.h"
 #include "audio/AudioMixer.h"
+#include "audio/MixerAudioBackend.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -304,6 +305,38 @@ TEST_F(AudioPlayback, MixerBackendPlaysAndStops) {
     Engine::Step();
     src->Stop();
     EXPECT_FALSE(src->isPlaying());
+}
+
+// Music streams: a long looping clip plays on the mixer's music stream and is never decoded whole;
+// a short effect plays from its decoded samples on a channel.
+TEST_F(AudioPlayback, MixerBackendStreamsLongLoopsAndDecodesShortSounds) {
+    WriteWav(dir / "Sounds/song.wav", 30.0f, 8000);
+    WriteWav(dir / "Sounds/tick.wav", 0.1f);
+    Audio::Open(false);
+    auto* mixer = dynamic_cast<MixerAudioBackend*>(&Audio::backend());
+    if (!mixer) GTEST_SKIP() << "no mixer device, not even the silent one";
+    AudioSource* music = MakeSource("Sounds/song");
+    ASSERT_TRUE(music->clip);
+    EXPECT_NEAR(music->clip->length(), 30.0f, 0.01f);
+    music->loop = true;
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NE(mixer->streamVoice(), 0);
+    EXPECT_EQ(music->clip->impl()->chunk, nullptr) << "streamed, not decoded";
+    music->Pause();
+    EXPECT_FALSE(music->isPlaying());
+    music->UnPause();
+    EXPECT_TRUE(music->isPlaying());
+
+    AudioSource* effect = MakeSource("Sounds/tick");
+    effect->Play();
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_NE(effect->clip->impl()->chunk, nullptr);
+    EXPECT_TRUE(music->isPlaying()) << "an effect leaves the music alone";
+
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(mixer->streamVoice(), 0);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ GameObject* MetaPopupBox(const std::string& name, Transform* parent, Vector2 anc
 Image* MetaPopupPicture(GameObject* go, const std::string& sprite, Color tint = Color::white(), float border = 0,
                         bool raycast = false) {
     auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
+    if (!sprite.empty()) img->sprite = Sprite::Load(sprite);  // empty: a picture set later, or a plain hit area
     if (border > 0 && img->sprite) {
         img->sprite->border = {border, border, border, border};
         img->type = ImageType::Sliced;

@@ -13,6 +13,7 @@
 #include "ingame/IngameUIController.h"
 #include "ingame/ItemUI.h"
 #include "physics2d/LayerMask.h"
+#include "templates/TemplateKit.h"
 #include "ui/Button.h"
 #include "ingame/Tutorial.h"
 #include "render/Camera.h"
@@ -92,12 +93,6 @@ SpriteRenderer* AddSprite(GameObject* go, const std::string& path, Vector2 size,
 GameObject* WorldObject(const std::string& name, Vector3 position, Transform* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetPosition(position);
-    return go;
-}
-
-GameObject* UiBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, position, size);
     return go;
 }
 
@@ -218,23 +213,23 @@ void BuildHeadsUp(InGameUIManager* ui) {
     RectTransform* top = Bar("TopBar", root, true, kTopBarHeight, "Sprites/InGame/TopBar");
     hud->topUI = top;
 
-    GameObject* pause = UiBox("optionBtn", top, {0, 1}, {kPauseX, (kTopRow + kLowerRow) / 2}, {kPauseSize, kPauseSize});
+    GameObject* pause = TemplateKit::Box("optionBtn", top, {0, 1}, {kPauseX, (kTopRow + kLowerRow) / 2}, {kPauseSize, kPauseSize});
     AddImage(pause, "Sprites/InGame/PauseButton", true);
     hud->optionBtn = pause->AddComponent<Button>();
 
-    GameObject* stage = UiBox("StageText", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kTopRow},
+    GameObject* stage = TemplateKit::Box("StageText", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kTopRow},
                               {kLeftColumnWidth, 92});
     ui->stageText = AddLabel(stage, "Level", 54, kInk, Alignment::MiddleLeft);
     ui->stageText->SetShrinkToFit(36);
 
     // The sub-stage progress line: segments laid out from the left, only the shown ones.
-    GameObject* line = UiBox("StageProgress", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kLowerRow},
+    GameObject* line = TemplateKit::Box("StageProgress", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kLowerRow},
                              {kLeftColumnWidth, kSegmentSize.y});
     auto* row = line->AddComponent<HorizontalLayoutGroup>();
     row->spacing = kSegmentGap;
     row->childAlignment = Alignment::MiddleLeft;
     for (int i = 0; i < kProgressSegments; ++i) {
-        GameObject* seg = UiBox(fmt::format("bgImage{}", i), line->transform(), {0, 0.5f}, {0, 0}, kSegmentSize);
+        GameObject* seg = TemplateKit::Box(fmt::format("bgImage{}", i), line->transform(), {0, 0.5f}, {0, 0}, kSegmentSize);
         Image* bg = AddImage(seg, "Sprites/InGame/ProgressSegment");
         bg->preserveAspect = false;
         GameObject* fillGo = GameObject::CreateUI(fmt::format("fillImage{}", i), seg->transform());
@@ -250,12 +245,12 @@ void BuildHeadsUp(InGameUIManager* ui) {
         fillGo->SetActive(false);
     }
 
-    GameObject* coins = UiBox("CoinCounter", top, {1, 1}, {kRightColumnX, kTopRow}, kCoinPill);
+    GameObject* coins = TemplateKit::Box("CoinCounter", top, {1, 1}, {kRightColumnX, kTopRow}, kCoinPill);
     AddPill(coins);
-    GameObject* coin = UiBox("CoinIcon", coins->transform(), {0, 0.5f}, {46, 0}, {78, 78});
+    GameObject* coin = TemplateKit::Box("CoinIcon", coins->transform(), {0, 0.5f}, {46, 0}, {78, 78});
     AddImage(coin, "Sprites/InlineIcons/Coin");
     ui->ingameCoinUITrm = coin->transform();
-    GameObject* coinText = UiBox("CoinText", coins->transform(), {0, 0.5f}, {165, 2}, {150, 84});
+    GameObject* coinText = TemplateKit::Box("CoinText", coins->transform(), {0, 0.5f}, {165, 2}, {150, 84});
     ui->ingameCoinText = AddLabel(coinText, "0", 52, kInk, Alignment::MiddleCenter);
     ui->ingameCoinText->SetShrinkToFit(34);
 
@@ -263,11 +258,11 @@ void BuildHeadsUp(InGameUIManager* ui) {
     TopBarTemplate::BuildLevel(top, kLivesPillX, (kTopRow + kLowerRow) / 2);
 
     // The countdown of timed levels.
-    GameObject* timer = UiBox("levelUI", top, {1, 1}, {kRightColumnX, kLowerRow}, kTimerPill);
+    GameObject* timer = TemplateKit::Box("levelUI", top, {1, 1}, {kRightColumnX, kLowerRow}, kTimerPill);
     AddPill(timer);
-    GameObject* clock = UiBox("Clock", timer->transform(), {0, 0.5f}, {44, 0}, {64, 64});
+    GameObject* clock = TemplateKit::Box("Clock", timer->transform(), {0, 0.5f}, {44, 0}, {64, 64});
     AddImage(clock, "Sprites/InGame/Clock");
-    GameObject* time = UiBox("timerText", timer->transform(), {0, 0.5f}, {160, 2}, {160, 72});
+    GameObject* time = TemplateKit::Box("timerText", timer->transform(), {0, 0.5f}, {160, 2}, {160, 72});
     hud->timerText = AddLabel(time, "01:05", 48, kInk, Alignment::MiddleCenter);
     hud->levelUI = timer;
     timer->SetActive(false);
@@ -275,9 +270,9 @@ void BuildHeadsUp(InGameUIManager* ui) {
     RectTransform* bottom = Bar("BottomBar", root, false, kBottomBarHeight, "Sprites/InGame/BottomBar");
     hud->bottomUI = bottom;
 
-    GameObject* panel = UiBox("Message", root, {0.5f, 0.5f}, {0, 180}, {840, 170});
+    GameObject* panel = TemplateKit::Box("Message", root, {0.5f, 0.5f}, {0, 180}, {840, 170});
     AddPanel(panel, kToast);
-    GameObject* message = UiBox("MessageText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {800, 150});
+    GameObject* message = TemplateKit::Box("MessageText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {800, 150});
     ui->messageText = AddLabel(message, "", 58, Color::white(), Alignment::MiddleCenter);
     ui->messagePanel = panel->transform();
     panel->SetActive(false);
@@ -291,23 +286,23 @@ void BuildBoosters(InGameUIManager* ui, Transform* bar) {
     float x = -kBoosterStep;
     for (int i = 0; i < 3; ++i) {
         const std::string name = names[i];
-        GameObject* go = UiBox(name + "Item", bar, {0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize});
+        GameObject* go = TemplateKit::Box(name + "Item", bar, {0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize});
         x += kBoosterStep;
         auto* frame = go->AddComponent<Image>();
         frame->sprite = Sprite::Load("Sprites/UI/Button");
         frame->SetColor(kWood);
         auto* button = go->AddComponent<Button>();
-        GameObject* iconGo = UiBox("Icon", go->transform(), {0.5f, 0.5f}, {0, 6}, {140, 140});
+        GameObject* iconGo = TemplateKit::Box("Icon", go->transform(), {0.5f, 0.5f}, {0, 6}, {140, 140});
         auto* icon = iconGo->AddComponent<Image>();
         icon->sprite = Sprite::Load("ItemIcons/" + name);
         icon->preserveAspect = true;
         icon->raycastTarget = false;
-        GameObject* badge = UiBox("Count", go->transform(), {1, 1}, {-14, -14}, {76, 76});
+        GameObject* badge = TemplateKit::Box("Count", go->transform(), {1, 1}, {-14, -14}, {76, 76});
         auto* disc = badge->AddComponent<Image>();
         disc->sprite = Sprite::Load("Sprites/UI/Disc");
         disc->SetColor(kGoGreen);
         disc->raycastTarget = false;
-        GameObject* countGo = UiBox("CountText", badge->transform(), {0.5f, 0.5f}, {0, 2}, {76, 70});
+        GameObject* countGo = TemplateKit::Box("CountText", badge->transform(), {0.5f, 0.5f}, {0, 2}, {76, 70});
         Text* count = AddLabel(countGo, "0", 44, Color::white(), Alignment::MiddleCenter);
         count->SetOutline(kGoGreenDark, 3);
 

@@ -7,6 +7,7 @@
 #include "lobby/DailyBonusUI.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -35,12 +36,6 @@ constexpr float kDailyBoardY = -925;
 
 std::string DailySprite(const char* name) { return std::string(DailyBonusTemplate::SPRITES) + name; }
 
-GameObject* DailyBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, pos, size);
-    return go;
-}
-
 Image* DailyImage(GameObject* go, const std::string& sprite, SpriteBorder border = {}) {
     auto* img = go->AddComponent<Image>();
     img->sprite = Sprite::Load(sprite);
@@ -68,7 +63,7 @@ Text* DailyInkText(GameObject* go, float size, bool wrap) {
 
 // One day cell: four stacked looks (only one shows) and the day's texts over them.
 DailyLevelInfoUI* DailyCell(Transform* parent, int index, Vector2 pos) {
-    GameObject* go = DailyBox(fmt::format("DailyLevelInfoUI{}", index), parent, kDailyTop, pos, kDailyCell);
+    GameObject* go = TemplateKit::Box(fmt::format("DailyLevelInfoUI{}", index), parent, kDailyTop, pos, kDailyCell);
     auto* cell = go->AddComponent<DailyLevelInfoUI>();
     const std::pair<const char*, const char*> looks[] = {
         {"basicDayUI", "DayBasic"}, {"playedDayUI", "DayPlayed"}, {"skippedDayUI", "DaySkipped"}, {"afterDayUI", "DayLocked"}};
@@ -85,14 +80,14 @@ DailyLevelInfoUI* DailyCell(Transform* parent, int index, Vector2 pos) {
     cell->skippedDayUI = made[2];
     cell->afterDayUI = made[3];
     // Sunday holds the weekly prize.
-    if (index == 6) DailyImage(DailyBox("WeeklyGift", go->transform(), {0, 1}, {40, -40}, {70, 70}), DailySprite("WeeklyGift"));
+    if (index == 6) DailyImage(TemplateKit::Box("WeeklyGift", go->transform(), {0, 1}, {40, -40}, {70, 70}), DailySprite("WeeklyGift"));
 
-    Text* day = DailyInkText(DailyBox("dayText", go->transform(), {0.5f, 0.5f}, {0, 42}, {200, 150}), 40, false);
+    Text* day = DailyInkText(TemplateKit::Box("dayText", go->transform(), {0.5f, 0.5f}, {0, 42}, {200, 150}), 40, false);
     day->SetLineSpacing(0.95f);
     cell->dayText = day;
-    cell->descText = DailyInkText(DailyBox("descText", go->transform(), {0.5f, 0.5f}, {0, -88}, {196, 96}), 24, true);
+    cell->descText = DailyInkText(TemplateKit::Box("descText", go->transform(), {0.5f, 0.5f}, {0, -88}, {196, 96}), 24, true);
     // The day's number shows on the card already; this caption is for readers of the page's labels.
-    GameObject* caption = DailyBox("dayDescText", go->transform(), {0.5f, 1}, {0, 24}, {200, 40});
+    GameObject* caption = TemplateKit::Box("dayDescText", go->transform(), {0.5f, 1}, {0, 24}, {200, 40});
     cell->dayDescText = DailyInkText(caption, 24, false);
     caption->SetActive(false);
     return cell;
@@ -107,18 +102,18 @@ DailyBonusUI* DailyBonusTemplate::Build(Transform* page) {
     Transform* r = root->transform();
 
     // --- Title and its line ---
-    GameObject* ribbon = DailyBox("TitleRibbon", r, kDailyTop, {0, -300}, {720, 170});
+    GameObject* ribbon = TemplateKit::Box("TitleRibbon", r, kDailyTop, {0, -300}, {720, 170});
     DailyImage(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30});
-    auto* title = DailyBox("titleText", ribbon->transform(), {0.5f, 0.5f}, {0, 10}, {600, 120})->AddComponent<Text>();
+    auto* title = TemplateKit::Box("titleText", ribbon->transform(), {0.5f, 0.5f}, {0, 10}, {600, 120})->AddComponent<Text>();
     PopupLook::StyleOnColor(title, 78, kDailyWoodDark);
     title->SetText(Util::GetText_Localized("daily_bonus_title"));
     title->raycastTarget = false;
-    GameObject* lineGo = DailyBox("pageDescText", r, kDailyTop, {0, -440}, {900, 110});
+    GameObject* lineGo = TemplateKit::Box("pageDescText", r, kDailyTop, {0, -440}, {900, 110});
     Text* line = DailyInkText(lineGo, 36, true);
     line->SetText(Util::GetText_Localized("daily_bonus_page_desc"));
 
     // --- The week: four cells above, three below, on one board ---
-    GameObject* board = DailyBox("WeekBoard", r, kDailyTop, {0, kDailyBoardY}, kDailyBoard);
+    GameObject* board = TemplateKit::Box("WeekBoard", r, kDailyTop, {0, kDailyBoardY}, kDailyBoard);
     DailyImage(board, DailySprite("WeekBoard"), {70, 70, 70, 70});
     for (int i = 0; i < DailyBonusUI::kDays; ++i) {
         const bool top = i < 4;
@@ -127,19 +122,19 @@ DailyBonusUI* DailyBonusTemplate::Build(Transform* page) {
     }
 
     // --- Play: the primary button above the bottom bar, the badge on its corner ---
-    GameObject* playGo = DailyBox("playBtn", r, kDailyBottom, {0, 430}, {700, 230});
+    GameObject* playGo = TemplateKit::Box("playBtn", r, kDailyBottom, {0, 430}, {700, 230});
     Image* playImg = DailyImage(playGo, DailySprite("PlayButton"), {80, 60, 80, 60});
     playImg->raycastTarget = true;
     auto* play = playGo->AddComponent<Button>();
     play->targetGraphic = playImg;
     ui->playBtn = play;
-    GameObject* clock = DailyBox("TimerIcon", playGo->transform(), {0, 0.5f}, {110, 6}, {120, 120});
+    GameObject* clock = TemplateKit::Box("TimerIcon", playGo->transform(), {0, 0.5f}, {110, 6}, {120, 120});
     DailyImage(clock, DailySprite("Stopwatch"));
-    auto* label = DailyBox("playBtnText", playGo->transform(), {0.5f, 0.5f}, {50, 4}, {470, 150})->AddComponent<Text>();
+    auto* label = TemplateKit::Box("playBtnText", playGo->transform(), {0.5f, 0.5f}, {50, 4}, {470, 150})->AddComponent<Text>();
     PopupLook::StyleOnColor(label, 92, kDailyGreenDark);
     label->raycastTarget = false;
     ui->playBtnText = label;
-    GameObject* mark = DailyBox("markObj", playGo->transform(), {1, 1}, {-30, -26}, {104, 104});
+    GameObject* mark = TemplateKit::Box("markObj", playGo->transform(), {1, 1}, {-30, -26}, {104, 104});
     DailyImage(mark, DailySprite("Badge"));
     ui->markObj = mark;
     return ui;

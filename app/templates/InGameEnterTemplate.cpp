@@ -6,6 +6,7 @@
 #include "lobby/InGameEnterUI.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -48,14 +49,8 @@ Image* EntryImage(GameObject* go, const std::string& sprite, SpriteBorder border
     return img;
 }
 
-GameObject* EntryBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, pos, size);
-    return go;
-}
-
 Text* EntryLabel(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, float fontSize, Color outline) {
-    GameObject* go = EntryBox(name, parent, {0.5f, 0.5f}, pos, size);
+    GameObject* go = TemplateKit::Box(name, parent, {0.5f, 0.5f}, pos, size);
     auto* text = go->AddComponent<Text>();
     PopupLook::StyleOnColor(text, fontSize, outline);
     text->raycastTarget = false;
@@ -64,12 +59,12 @@ Text* EntryLabel(const std::string& name, Transform* parent, Vector2 pos, Vector
 
 // A round offer: the wood-rimmed disc takes the touch, the icon sits on it, the caption below.
 Button* EntryOffer(Transform* page, const std::string& name, const char* icon, const std::string& captionKey, int row) {
-    GameObject* go = EntryBox(name, page, kEntryUpperLeft, {kEntryOfferX, kEntryOfferTop + kEntryOfferStep * row},
+    GameObject* go = TemplateKit::Box(name, page, kEntryUpperLeft, {kEntryOfferX, kEntryOfferTop + kEntryOfferStep * row},
                               kEntryOfferSize);
     Image* disc = EntryImage(go, EntrySprite("OfferDisc"));
     auto* button = go->AddComponent<Button>();
     button->targetGraphic = disc;
-    GameObject* iconGo = EntryBox("Icon", go->transform(), {0.5f, 0.5f}, {0, 8}, {118, 118});
+    GameObject* iconGo = TemplateKit::Box("Icon", go->transform(), {0.5f, 0.5f}, {0, 8}, {118, 118});
     EntryImage(iconGo, EntrySprite(icon))->raycastTarget = false;
     Text* caption = EntryLabel("Caption", go->transform(), {0, -92}, {210, 52}, 34, kEntryWoodDark);
     caption->SetText(Util::GetText_Localized(captionKey));
@@ -85,29 +80,29 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     Transform* r = root->transform();
 
     // --- Play: the primary button at the bottom centre, the level sign over its top edge ---
-    GameObject* playGo = EntryBox("playBtn", r, kEntryBottom, {0, 400}, {640, 230});
+    GameObject* playGo = TemplateKit::Box("playBtn", r, kEntryBottom, {0, 400}, {640, 230});
     Image* playImg = EntryImage(playGo, EntrySprite("PlayButton"), {70, 56, 70, 56});
     ui->playBtn = playGo->AddComponent<Button>();
     ui->playBtn->targetGraphic = playImg;
     Text* playWord = EntryLabel("playText", playGo->transform(), {0, -4}, {560, 150}, 110, kEntryGreenDark);
     playWord->SetText(Util::GetText_Localized("lobby_entry_play"));
-    GameObject* sign = EntryBox("LevelLabel", playGo->transform(), {0.5f, 1.0f}, {0, 10}, {380, 110});
+    GameObject* sign = TemplateKit::Box("LevelLabel", playGo->transform(), {0.5f, 1.0f}, {0, 10}, {380, 110});
     EntryImage(sign, EntrySprite("LevelLabel"), {44, 30, 44, 30})->raycastTarget = false;
     ui->levelText = EntryLabel("levelText", sign->transform(), {0, 4}, {330, 84}, 58, kEntryWoodDark);
 
     // --- Build: above the play button on the right; the group hides once every room is done ---
-    GameObject* group = EntryBox("BuildGroup", r, kEntryLowerRight, {-190, 820}, {320, 420});
+    GameObject* group = TemplateKit::Box("BuildGroup", r, kEntryLowerRight, {-190, 820}, {320, 420});
     Transform* g = group->transform();
     ui->roomNameText = EntryLabel("roomNameText", g, {0, 175}, {320, 64}, 40, kEntryWoodDark);
-    GameObject* buildGo = EntryBox("selectMetaBtn", g, {0.5f, 0.5f}, {0, 20}, {240, 240});
+    GameObject* buildGo = TemplateKit::Box("selectMetaBtn", g, {0.5f, 0.5f}, {0, 20}, {240, 240});
     Image* buildImg = EntryImage(buildGo, EntrySprite("BuildButton"));
     ui->selectMetaBtn = buildGo->AddComponent<Button>();
     ui->selectMetaBtn->targetGraphic = buildImg;
-    GameObject* mark = EntryBox("showBuildableNewMetaMark", buildGo->transform(), {1.0f, 1.0f}, {-30, -30}, {80, 80});
+    GameObject* mark = TemplateKit::Box("showBuildableNewMetaMark", buildGo->transform(), {1.0f, 1.0f}, {-30, -30}, {80, 80});
     EntryImage(mark, EntrySprite("NewMark"))->raycastTarget = false;
     ui->showBuildableNewMetaMark = mark->transform();
 
-    GameObject* sliderGo = EntryBox("slider", g, {0.5f, 0.5f}, {0, -150}, {300, 70});
+    GameObject* sliderGo = TemplateKit::Box("slider", g, {0.5f, 0.5f}, {0, -150}, {300, 70});
     Image* track = EntryImage(sliderGo, EntrySprite("ProgressTrack"), {28, 28, 28, 28});
     track->raycastTarget = false;
     auto* bar = sliderGo->AddComponent<Slider>();
@@ -128,9 +123,9 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     ui->endlessGiftBtn = EntryOffer(r, "endlessGiftBtn", "EndlessGift", "lobby_entry_endlessGift", 3);
     // The promoted game's icon goes on the inner picture, inside its gold frame.
     GameObject* promoGo =
-        EntryBox("crossPromotionBtn", r, kEntryUpperLeft, {kEntryOfferX, kEntryOfferTop + kEntryOfferStep * 4}, kEntryOfferSize);
+        TemplateKit::Box("crossPromotionBtn", r, kEntryUpperLeft, {kEntryOfferX, kEntryOfferTop + kEntryOfferStep * 4}, kEntryOfferSize);
     EntryImage(promoGo, EntrySprite("CrossPromotionFrame"));
-    GameObject* promoIcon = EntryBox("Icon", promoGo->transform(), {0.5f, 0.5f}, {0, 5}, {124, 124});
+    GameObject* promoIcon = TemplateKit::Box("Icon", promoGo->transform(), {0.5f, 0.5f}, {0, 5}, {124, 124});
     Image* promoImg = promoIcon->AddComponent<Image>();
     promoImg->preserveAspect = true;
     ui->crossPromotionBtn = promoGo->AddComponent<Button>();
@@ -139,15 +134,15 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
         ->SetText(Util::GetText_Localized("lobby_entry_crossPromotion"));
 
     // --- The piggy bank at the upper right ---
-    GameObject* piggy = EntryBox("piggyBankUI", r, kEntryUpperRight, {-130, -340}, {220, 230});
+    GameObject* piggy = TemplateKit::Box("piggyBankUI", r, kEntryUpperRight, {-130, -340}, {220, 230});
     ui->piggyBankUI = piggy->transform();
-    GameObject* piggyGo = EntryBox("piggyBankBtn", piggy->transform(), {0.5f, 0.5f}, {0, 30}, {190, 170});
+    GameObject* piggyGo = TemplateKit::Box("piggyBankBtn", piggy->transform(), {0.5f, 0.5f}, {0, 30}, {190, 170});
     Image* piggyImg = EntryImage(piggyGo, "Sprites/LevelClear/PiggyBank");
     ui->piggyBankBtn = piggyGo->AddComponent<Button>();
     ui->piggyBankBtn->targetGraphic = piggyImg;
-    GameObject* plate = EntryBox("PiggyPlate", piggy->transform(), {0.5f, 0.5f}, {0, -78}, {200, 74});
+    GameObject* plate = TemplateKit::Box("PiggyPlate", piggy->transform(), {0.5f, 0.5f}, {0, -78}, {200, 74});
     EntryImage(plate, EntrySprite("PiggyPlate"), {30, 30, 30, 30})->raycastTarget = false;
-    GameObject* coinsGo = EntryBox("stackedCoinText", plate->transform(), {0.5f, 0.5f}, {0, 2}, {180, 60});
+    GameObject* coinsGo = TemplateKit::Box("stackedCoinText", plate->transform(), {0.5f, 0.5f}, {0, 2}, {180, 60});
     auto* coins = coinsGo->AddComponent<Text>();
     coins->SetDisplayFace(true);
     coins->SetFontSize(42);
@@ -158,12 +153,12 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     ui->stackedCoinText = coins;
 
     // --- The coin ad below it, with its bubble telling the amount or the wait ---
-    GameObject* bubble = EntryBox("speechImg", r, kEntryUpperRight, {-130, -560}, {210, 116});
+    GameObject* bubble = TemplateKit::Box("speechImg", r, kEntryUpperRight, {-130, -560}, {210, 116});
     ui->speechImg = EntryImage(bubble, EntrySprite("SpeechBubble"));
     ui->speechImg->raycastTarget = false;
-    GameObject* coinIcon = EntryBox("Coin", bubble->transform(), {0.5f, 0.5f}, {-52, 12}, {54, 54});
+    GameObject* coinIcon = TemplateKit::Box("Coin", bubble->transform(), {0.5f, 0.5f}, {-52, 12}, {54, 54});
     EntryImage(coinIcon, "Sprites/InlineIcons/Coin")->raycastTarget = false;
-    GameObject* timerGo = EntryBox("coinRewardAdTimerText", bubble->transform(), {0.5f, 0.5f}, {26, 12}, {120, 60});
+    GameObject* timerGo = TemplateKit::Box("coinRewardAdTimerText", bubble->transform(), {0.5f, 0.5f}, {26, 12}, {120, 60});
     auto* timer = timerGo->AddComponent<Text>();
     timer->SetDisplayFace(true);
     timer->SetFontSize(44);
@@ -172,7 +167,7 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     timer->SetShrinkToFit(26);
     timer->raycastTarget = false;
     ui->coinRewardAdTimerText = timer;
-    GameObject* adGo = EntryBox("coinRewardAdsBtn", r, kEntryUpperRight, {-130, -710}, kEntryOfferSize);
+    GameObject* adGo = TemplateKit::Box("coinRewardAdsBtn", r, kEntryUpperRight, {-130, -710}, kEntryOfferSize);
     Image* adImg = EntryImage(adGo, EntrySprite("CoinAd"));
     ui->coinRewardAdsBtn = adGo->AddComponent<Button>();
     ui->coinRewardAdsBtn->targetGraphic = adImg;

@@ -3,6 +3,7 @@
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
 #include "render/Sprite.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -33,12 +34,6 @@ constexpr float kTopBarLevelHeart = 104;
 
 std::string TopBarSprite(const char* name) { return std::string(TopBarTemplate::SPRITES) + name; }
 
-GameObject* TopBarBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, pos, size);
-    return go;
-}
-
 Image* TopBarImage(GameObject* go, const char* sprite, bool touches = false) {
     auto* img = go->AddComponent<Image>();
     img->sprite = Sprite::Load(TopBarSprite(sprite));
@@ -57,7 +52,7 @@ Image* TopBarPill(GameObject* go, bool touches) {
 }
 
 Text* TopBarLabel(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, float fontSize) {
-    GameObject* go = TopBarBox(name, parent, {0.5f, 0.5f}, pos, size);
+    GameObject* go = TemplateKit::Box(name, parent, {0.5f, 0.5f}, pos, size);
     auto* text = go->AddComponent<Text>();
     text->SetFontSize(fontSize);
     text->SetColor(kTopBarInk);
@@ -72,21 +67,21 @@ Text* TopBarLabel(const std::string& name, Transform* parent, Vector2 pos, Vecto
 // the clock's text in the pill; the pill itself is the refill button.
 void TopBarBuildLives(TopBarUI* bar, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 pill, float heart,
                       float timeFont, float countFont) {
-    GameObject* life = TopBarBox("lifeUI", parent, anchor, pos, pill);
+    GameObject* life = TemplateKit::Box("lifeUI", parent, anchor, pos, pill);
     bar->lifeUI = life->transform();
-    GameObject* press = TopBarBox("openHeartPurchasePopupBtn", life->transform(), {0.5f, 0.5f}, {0, 0}, pill);
+    GameObject* press = TemplateKit::Box("openHeartPurchasePopupBtn", life->transform(), {0.5f, 0.5f}, {0, 0}, pill);
     TopBarPill(press, true);
     bar->openHeartPurchasePopupBtn = press->AddComponent<Button>();
 
     const Vector2 heartPos{-pill.x / 2 + heart * 0.32f, 0};
-    GameObject* normal = TopBarBox("normalLifeUI", life->transform(), {0.5f, 0.5f}, heartPos, {heart, heart});
+    GameObject* normal = TemplateKit::Box("normalLifeUI", life->transform(), {0.5f, 0.5f}, heartPos, {heart, heart});
     TopBarImage(normal, "Heart");
     bar->normalLifeUI = normal;
-    GameObject* infinite = TopBarBox("infiniteLifeUI", life->transform(), {0.5f, 0.5f}, heartPos, {heart, heart});
+    GameObject* infinite = TemplateKit::Box("infiniteLifeUI", life->transform(), {0.5f, 0.5f}, heartPos, {heart, heart});
     TopBarImage(infinite, "InfiniteHeart");
     infinite->SetActive(false);
     bar->infiniteLifeUI = infinite;
-    bar->lifeTargetPoint = TopBarBox("lifeTargetPoint", life->transform(), {0.5f, 0.5f}, heartPos, {0, 0})->transform();
+    bar->lifeTargetPoint = TemplateKit::Box("lifeTargetPoint", life->transform(), {0.5f, 0.5f}, heartPos, {0, 0})->transform();
 
     Text* count = TopBarLabel("heartCountText", life->transform(), {heartPos.x, heart * 0.04f}, {heart * 0.7f, heart * 0.56f},
                               countFont);
@@ -112,19 +107,19 @@ TopBarUI* TopBarTemplate::BuildLobby(Transform* parent, UIManagerBase* manager) 
     TopBarBuildLives(bar, root->transform(), {0, 1}, {kTopBarMargin + kTopBarLifePill.x / 2, kTopBarRowY}, kTopBarLifePill,
                      kTopBarHeart, 46, 54);
 
-    GameObject* coins = TopBarBox("coinUI", root->transform(), {1, 1},
+    GameObject* coins = TemplateKit::Box("coinUI", root->transform(), {1, 1},
                                   {-kTopBarMargin - kTopBarCoinPill.x / 2, kTopBarRowY}, kTopBarCoinPill);
     bar->coinUI = coins->transform();
-    TopBarPill(TopBarBox("coinPill", coins->transform(), {0.5f, 0.5f}, {0, 0}, kTopBarCoinPill), false);
+    TopBarPill(TemplateKit::Box("coinPill", coins->transform(), {0.5f, 0.5f}, {0, 0}, kTopBarCoinPill), false);
     const Vector2 coinPos{-kTopBarCoinPill.x / 2 + kTopBarCoin * 0.4f, 2};
-    GameObject* coin = TopBarBox("coinIcon", coins->transform(), {0.5f, 0.5f}, coinPos, {kTopBarCoin, kTopBarCoin});
+    GameObject* coin = TemplateKit::Box("coinIcon", coins->transform(), {0.5f, 0.5f}, coinPos, {kTopBarCoin, kTopBarCoin});
     auto* coinImg = coin->AddComponent<Image>();
     coinImg->sprite = Sprite::Load("ItemIcons/Coin");
     coinImg->preserveAspect = true;
     coinImg->raycastTarget = false;
     bar->coinTargetPoint = coin->transform();
     const Vector2 plusPos{kTopBarCoinPill.x / 2 - kTopBarPlus * 0.42f, 0};
-    GameObject* plus = TopBarBox("openShopBtn", coins->transform(), {0.5f, 0.5f}, plusPos, {kTopBarPlus, kTopBarPlus});
+    GameObject* plus = TemplateKit::Box("openShopBtn", coins->transform(), {0.5f, 0.5f}, plusPos, {kTopBarPlus, kTopBarPlus});
     TopBarImage(plus, "PlusButton", true);
     bar->openShopBtn = plus->AddComponent<Button>();
     const float left = coinPos.x + kTopBarCoin * 0.5f;

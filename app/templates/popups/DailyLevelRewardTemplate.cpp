@@ -5,6 +5,7 @@
 #include "ingame/DailyLevelRewardPopup.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Button.h"
@@ -27,12 +28,6 @@ constexpr Color kRewardWoodDark = Color::FromRGB(0x6F4A2C);
 
 std::string RewardSprite(const std::string& name) { return std::string(DailyLevelRewardTemplate::SPRITES) + name; }
 
-GameObject* RewardBox(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, pos, size);
-    return go;
-}
-
 Image* RewardPicture(GameObject* go, const std::string& sprite) {
     auto* img = go->AddComponent<Image>();
     img->sprite = Sprite::Load(sprite);
@@ -52,24 +47,24 @@ CanvasGroup* RewardGroup(GameObject* go, float alpha) {
 // One box: the back light behind, the closed box, the opened one (hidden until opened) and its
 // price button below.
 RewardBoxUI* RewardBoxSlot(Transform* row, int index) {
-    GameObject* go = RewardBox(fmt::format("box{}", index), row,
+    GameObject* go = TemplateKit::CenteredBox(fmt::format("box{}", index), row,
                                {kRewardBoxStep * static_cast<float>(index - 1), 0}, kRewardBoxSlot);
     auto* box = go->AddComponent<RewardBoxUI>();
     Transform* t = go->transform();
 
-    GameObject* light = RewardBox("backLight", t, {0, 80}, {300, 300});
+    GameObject* light = TemplateKit::CenteredBox("backLight", t, {0, 80}, {300, 300});
     RewardPicture(light, RewardSprite("BackLight"));
     box->backLightTrm = light->transform();
 
-    GameObject* closed = RewardBox("boxUI", t, {0, 80}, {260, 260});
+    GameObject* closed = TemplateKit::CenteredBox("boxUI", t, {0, 80}, {260, 260});
     RewardPicture(closed, RewardSprite(fmt::format("BoxClosed{}", index)));
     box->boxUI = RewardGroup(closed, 1);
 
-    GameObject* opened = RewardBox("rewardUI", t, {0, 80}, {260, 260});
+    GameObject* opened = TemplateKit::CenteredBox("rewardUI", t, {0, 80}, {260, 260});
     RewardPicture(opened, RewardSprite(fmt::format("BoxOpen{}", index)));
     opened->transform()->SetLocalScale({0, 0, 0});
     box->rewardUI = RewardGroup(opened, 0);
-    auto* amount = RewardBox("coinAmountText", opened->transform(), {0, -150}, {260, 90})->AddComponent<Text>();
+    auto* amount = TemplateKit::CenteredBox("coinAmountText", opened->transform(), {0, -150}, {260, 90})->AddComponent<Text>();
     PopupLook::StyleOnColor(amount, 72, kRewardWoodDark);
     amount->raycastTarget = false;
     box->coinAmountText = amount;
@@ -99,7 +94,7 @@ GameObject* DailyLevelRewardTemplate::Build(const std::string& name, int layer, 
     hint->SetText(Util::GetText_Localized("daily_reward_hint"));
     hint->SetColor(kRewardInk);
 
-    GameObject* row = RewardBox("boxUIs", f.container, {0, kRewardBoxesY}, {kRewardPanel.x, kRewardBoxSlot.y});
+    GameObject* row = TemplateKit::CenteredBox("boxUIs", f.container, {0, kRewardBoxesY}, {kRewardPanel.x, kRewardBoxSlot.y});
     for (int i = 0; i < 3; ++i) popup->boxUIs.push_back(RewardBoxSlot(row->transform(), i));
 
     Text* collect = nullptr;

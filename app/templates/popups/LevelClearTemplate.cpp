@@ -7,6 +7,7 @@
 #include "render/Sprite.h"
 #include "support/Util.h"
 #include "templates/RewardPopupTemplate.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Button.h"
@@ -22,12 +23,6 @@ constexpr Vector2 kClearPanel{940, 1320};
 constexpr Color kClearTray = Color::FromRGB(0xFFFDF7);
 constexpr Color kClearCream = Color::FromRGB(0xFAF1E3);
 constexpr Color kClearInk = Color::FromRGB(0x5A3A22);
-
-GameObject* ClearBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, position, size);
-    return go;
-}
 
 Image* ClearPicture(GameObject* go, const std::string& sprite, Color tint = Color::white(), float border = 0) {
     auto* img = go->AddComponent<Image>();
@@ -56,13 +51,13 @@ Text* ClearLabel(GameObject* go, const std::string& text, float size, Color colo
 // A counter pill above the panel: an icon and its number.
 Text* ClearCounter(const std::string& name, Transform* root, float x, const std::string& icon,
                    const std::string& iconName, const std::string& textName, Transform** iconTrm) {
-    GameObject* pill = ClearBox(name, root, {0.5f, 1}, {x, -92}, {360, 112});
+    GameObject* pill = TemplateKit::Box(name, root, {0.5f, 1}, {x, -92}, {360, 112});
     ClearPicture(pill, "Sprites/UI/Panel", kClearTray, 32);
-    GameObject* iconGo = ClearBox(iconName, pill->transform(), {0, 0.5f}, {62, 0}, {92, 92});
+    GameObject* iconGo = TemplateKit::Box(iconName, pill->transform(), {0, 0.5f}, {62, 0}, {92, 92});
     Image* img = ClearPicture(iconGo, icon);
     img->preserveAspect = true;
     *iconTrm = iconGo->transform();
-    return ClearLabel(ClearBox(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, kClearInk,
+    return ClearLabel(TemplateKit::Box(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, kClearInk,
                       Alignment::MiddleCenter);
 }
 
@@ -84,7 +79,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     popup->topText = f.title;
 
     // The counters that the level's coin and life flights land on, on a bar over the level's own.
-    ClearPicture(ClearBox("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", kClearCream, 32);
+    ClearPicture(TemplateKit::Box("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", kClearCream, 32);
     Transform* coinIcon = nullptr;
     Transform* lifeIcon = nullptr;
     popup->coinText = ClearCounter("coinCounter", root, -250, "Sprites/InlineIcons/Coin", "coinImgTrm", "coinText",
@@ -95,14 +90,14 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     popup->lifeImgTrm = lifeIcon;
 
     // The reward row on its lighter tray; the piggy coins start from its middle.
-    ClearPicture(ClearBox("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", kClearTray, 32);
-    GameObject* row = ClearBox("rewardContent", panel, {0.5f, 0.5f}, {0, 330}, {820, 380});
+    ClearPicture(TemplateKit::Box("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", kClearTray, 32);
+    GameObject* row = TemplateKit::Box("rewardContent", panel, {0.5f, 0.5f}, {0, 330}, {820, 380});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 16;
     layout->childAlignment = Alignment::MiddleCenter;
     popup->rewardContent = row->transform();
     popup->rewardUIPrefab = RewardPopupTemplate::ITEM_PATH;
-    popup->coinParent = ClearBox("coinParent", panel, {0.5f, 0.5f}, {0, 330}, {10, 10})->transform();
+    popup->coinParent = TemplateKit::Box("coinParent", panel, {0.5f, 0.5f}, {0, 330}, {10, 10})->transform();
 
     // Watch an ad to double the coins: the film icon and "x2".
     Text* twiceLabel = nullptr;
@@ -110,7 +105,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
                                          &twiceLabel, "doubleText");
     twiceLabel->SetText(Util::GetText_Localized("popup_levelClear_double"));
     twiceLabel->rectTransform()->Stretch(150, 22, 40, 12);
-    ClearPicture(ClearBox("film", twice->transform(), {0.5f, 0.5f}, {-150, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+    ClearPicture(TemplateKit::Box("film", twice->transform(), {0.5f, 0.5f}, {-150, 6}, {96, 96}), "Sprites/Reward/AdFilm");
     popup->doubleCoinBtn = twice;
 
     // Home on the left, the next level (the primary button) on the right.
@@ -120,7 +115,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
                                         {310, PopupLook::kButtonHeight}, &homeLabel, "homeText");
     homeLabel->SetText(Util::GetText_Localized("popup_levelClear_home"));
     popup->homeBtn = home;
-    GameObject* mark = ClearBox("buildableMark", home->transform(), {1, 1}, {-14, -10}, {86, 86});
+    GameObject* mark = TemplateKit::Box("buildableMark", home->transform(), {1, 1}, {-14, -10}, {86, 86});
     ClearPicture(mark, "Sprites/LevelClear/BuildableMark");
     popup->buildableMark = mark->transform();
 
@@ -131,31 +126,31 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     popup->continueBtn = next;
 
     // The piggy bank panel: the pig with its coin slot and what it holds.
-    GameObject* piggy = ClearBox("piggyBankPanel", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
+    GameObject* piggy = TemplateKit::Box("piggyBankPanel", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
     ClearPicture(piggy, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
-    GameObject* pig = ClearBox("piggyBankIcon", piggy->transform(), {0.5f, 0.5f}, {-240, 4}, {240, 216});
+    GameObject* pig = TemplateKit::Box("piggyBankIcon", piggy->transform(), {0.5f, 0.5f}, {-240, 4}, {240, 216});
     Image* pigImg = ClearPicture(pig, "Sprites/LevelClear/PiggyBank");
     pigImg->preserveAspect = true;
     popup->piggyBankIcon = pig->transform();
     popup->piggyBankCoinTargetPoint =
-        ClearBox("piggyBankCoinTargetPoint", pig->transform(), {0.5f, 0.5f}, {-5, 52}, {10, 10})->transform();
-    ClearLabel(ClearBox("piggyBankCaption", piggy->transform(), {0.5f, 0.5f}, {110, 48}, {460, 70}),
+        TemplateKit::Box("piggyBankCoinTargetPoint", pig->transform(), {0.5f, 0.5f}, {-5, 52}, {10, 10})->transform();
+    ClearLabel(TemplateKit::Box("piggyBankCaption", piggy->transform(), {0.5f, 0.5f}, {110, 48}, {460, 70}),
                Util::GetText_Localized("popup_levelClear_piggy"), 46, kClearInk, Alignment::MiddleCenter);
-    Image* piggyCoin = ClearPicture(ClearBox("piggyBankCoin", piggy->transform(), {0.5f, 0.5f}, {10, -36}, {72, 72}),
+    Image* piggyCoin = ClearPicture(TemplateKit::Box("piggyBankCoin", piggy->transform(), {0.5f, 0.5f}, {10, -36}, {72, 72}),
                                     "Sprites/InlineIcons/Coin");
     piggyCoin->preserveAspect = true;
-    popup->piggyBankAmountText = ClearLabel(ClearBox("piggyBankAmountText", piggy->transform(), {0.5f, 0.5f},
+    popup->piggyBankAmountText = ClearLabel(TemplateKit::Box("piggyBankAmountText", piggy->transform(), {0.5f, 0.5f},
                                                      {170, -36}, {240, 80}),
                                             "0", 58, kClearInk, Alignment::MiddleLeft);
     popup->piggyBankPanel = piggy->transform();
 
     // The progress towards the chest; last in the panel so the chest draws over the buttons when
     // it grows in the middle of the screen.
-    GameObject* box = ClearBox("progressBox", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
+    GameObject* box = TemplateKit::Box("progressBox", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
     ClearPicture(box, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
-    popup->progressText = ClearLabel(ClearBox("progressText", box->transform(), {0.5f, 0.5f}, {-80, 46}, {520, 76}),
+    popup->progressText = ClearLabel(TemplateKit::Box("progressText", box->transform(), {0.5f, 0.5f}, {-80, 46}, {520, 76}),
                                      "0 / 10", 54, kClearInk, Alignment::MiddleCenter);
-    GameObject* track = ClearBox("progressTrack", box->transform(), {0.5f, 0.5f}, {-80, -34}, {560, 60});
+    GameObject* track = TemplateKit::Box("progressTrack", box->transform(), {0.5f, 0.5f}, {-80, -34}, {560, 60});
     ClearPicture(track, "Sprites/LevelClear/ProgressBar", Color::white(), 28);
     GameObject* fill = GameObject::CreateUI("progressBar", track->transform());
     fill->rectTransform()->Stretch(8, 9, 8, 9);
@@ -165,7 +160,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     bar->fillOrigin = 0;
     bar->SetFillAmount(0);
     popup->progressBar = bar;
-    GameObject* chest = ClearBox("chest", box->transform(), {0.5f, 0.5f}, {300, 4}, {190, 171});
+    GameObject* chest = TemplateKit::Box("chest", box->transform(), {0.5f, 0.5f}, {300, 4}, {190, 171});
     Image* chestImg = ClearPicture(chest, "Sprites/LevelClear/Chest");
     chestImg->preserveAspect = true;
     popup->chest = chest->transform();

@@ -9,6 +9,7 @@
 #include "levelend/TemptAddMovePopup.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Button.h"
@@ -50,12 +51,6 @@ public:
         if (LevelFailPopup* p = popup.Get()) p->SetIsPressingFalse();
     }
 };
-
-GameObject* LevelFailBox(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, position, size);
-    return go;
-}
 
 Image* LevelFailPicture(GameObject* go, const std::string& sprite, bool sliced = false, float border = 0) {
     auto* img = go->AddComponent<Image>();
@@ -119,7 +114,7 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
                                       &adLabel, "adsContinueText");
     LevelFailLocalized(adLabel, "public_word_continue");
     adLabel->rectTransform()->Stretch(150, 22, 40, 12);
-    LevelFailPicture(LevelFailBox("film", ad->transform(), {-250, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+    LevelFailPicture(TemplateKit::CenteredBox("film", ad->transform(), {-250, 6}, {96, 96}), "Sprites/Reward/AdFilm");
 
     Text* stopLabel = nullptr;
     Button* stop = PopupLook::AddButton(panel, "stopGameBtn", PopupLook::ButtonColor::Red,
@@ -134,9 +129,9 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
     area->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, (top + bottom) / 2}, {1080, top - bottom});
     auto* hit = area->AddComponent<Image>();
     hit->SetColor(Color::clear());  // touches only
-    LevelFailPicture(LevelFailBox("peekIcon", area->transform(), {-300, -(top - bottom) / 2 + 70}, {112, 84}),
+    LevelFailPicture(TemplateKit::CenteredBox("peekIcon", area->transform(), {-300, -(top - bottom) / 2 + 70}, {112, 84}),
                      "Sprites/LevelFail/Peek");
-    Text* hint = LevelFailLabel(LevelFailBox("peekText", area->transform(), {60, -(top - bottom) / 2 + 70}, {560, 90}),
+    Text* hint = LevelFailLabel(TemplateKit::CenteredBox("peekText", area->transform(), {60, -(top - bottom) / 2 + 70}, {560, 90}),
                                 44, Color::white());
     hint->SetOutline(kLevelFailWoodDark, 4);
     hint->SetAlignment(Alignment::MiddleLeft);
@@ -155,26 +150,26 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
 
 GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
     BuildScope scope;  // the view binds its pay button when it is created
-    GameObject* root = LevelFailBox("lastChancePackageUI", parent, {0, kLevelFailTemptCardY}, kLevelFailTemptCard);
+    GameObject* root = TemplateKit::CenteredBox("lastChancePackageUI", parent, {0, kLevelFailTemptCardY}, kLevelFailTemptCard);
     LevelFailPicture(root, "Sprites/LevelFail/OfferCard", true, 48);
     auto* view = root->AddComponent<ShopPackageUI>();
     view->isAdsProduct = false;
     view->isInActiveWhenFolded = false;
 
-    Text* offer = LevelFailLabel(LevelFailBox("offerText", root->transform(), {0, 195}, {640, 70}), 46, kLevelFailInk);
+    Text* offer = LevelFailLabel(TemplateKit::CenteredBox("offerText", root->transform(), {0, 195}, {640, 70}), 46, kLevelFailInk);
     LevelFailLocalized(offer, "popup_temptAddMove_offer");
 
     constexpr float kSpacing = 200;
     for (int i = 0; i < 3; ++i) {
-        GameObject* item = LevelFailBox("RewardUI", root->transform(), {(static_cast<float>(i) - 1) * kSpacing, 30},
+        GameObject* item = TemplateKit::CenteredBox("RewardUI", root->transform(), {(static_cast<float>(i) - 1) * kSpacing, 30},
                                         {200, 220});
         auto* reward = item->AddComponent<RewardUI>();
-        GameObject* container = LevelFailBox("scaleContainer", item->transform(), {0, 0}, {200, 220});
+        GameObject* container = TemplateKit::CenteredBox("scaleContainer", item->transform(), {0, 0}, {200, 220});
         reward->scaleContainer = container->transform();
-        reward->rewardImg = LevelFailPicture(LevelFailBox("rewardImg", container->transform(), {0, 25}, {140, 140}),
+        reward->rewardImg = LevelFailPicture(TemplateKit::CenteredBox("rewardImg", container->transform(), {0, 25}, {140, 140}),
                                              "ItemIcons/Coin");
         reward->rewardAmountText =
-            LevelFailLabel(LevelFailBox("rewardAmountText", container->transform(), {0, -80}, {200, 64}), 48, kLevelFailInk);
+            LevelFailLabel(TemplateKit::CenteredBox("rewardAmountText", container->transform(), {0, -80}, {200, 64}), 48, kLevelFailInk);
         view->rewardUIs.push_back(reward);
     }
 
@@ -185,12 +180,12 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
     view->priceText = price;
 
     // The "X2" badge of doubled purchases, at the card's upper right.
-    GameObject* badge = LevelFailBox("doubleCollectingUI", root->transform(), {250, 200}, {150, 150});
+    GameObject* badge = TemplateKit::CenteredBox("doubleCollectingUI", root->transform(), {250, 200}, {150, 150});
     auto* disc = badge->AddComponent<Image>();
     disc->sprite = Sprite::Load("Sprites/UI/Disc");
     disc->SetColor(Color::FromRGB(0xFFD34D));
     disc->raycastTarget = false;
-    Text* badgeText = LevelFailLabel(LevelFailBox("doubleCollectingText", badge->transform(), {0, 0}, {140, 120}), 36,
+    Text* badgeText = LevelFailLabel(TemplateKit::CenteredBox("doubleCollectingText", badge->transform(), {0, 0}, {140, 120}), 36,
                                      Color::white());
     badgeText->SetOutline(kLevelFailGoldDark, 3);
     view->doubleCollectingUI = badge;
@@ -210,7 +205,7 @@ GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int l
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
 
     // Behind the package tile: once the package has been bought, what the continue gives back.
-    LevelFailPicture(LevelFailBox("continueHint", panel, {0, kLevelFailTemptCardY - 10}, {560, 300}),
+    LevelFailPicture(TemplateKit::CenteredBox("continueHint", panel, {0, kLevelFailTemptCardY - 10}, {560, 300}),
                      "Sprites/LevelFail/TrayHint");
     GameObject* card = BuildLastChancePackage(panel);
 
@@ -225,7 +220,7 @@ GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int l
                                          "reTryText");
     LevelFailLocalized(retryLabel, "popup_temptAddMove_retry");
     retryLabel->rectTransform()->Stretch(40, 22, 120, 12);
-    LevelFailPicture(LevelFailBox("heart", retry->transform(), {250, 6}, {80, 80}), "Sprites/InlineIcons/Heart");
+    LevelFailPicture(TemplateKit::CenteredBox("heart", retry->transform(), {250, 6}, {80, 80}), "Sprites/InlineIcons/Heart");
 
     auto* popup = f.root->AddComponent<TemptAddMovePopup>();
     popup->layer = layer;

@@ -8,6 +8,7 @@
 #include "meta/SelectMetaPopup.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
@@ -28,12 +29,6 @@ constexpr Color kMetaPopupInk = Color::FromRGB(0x5A3A22);
 constexpr Color kMetaPopupCream = Color::FromRGB(0xFAF1E3);
 constexpr Color kMetaPopupWood = Color::FromRGB(0x9E6D44);
 constexpr Color kMetaPopupGreenDark = Color::FromRGB(0x3E8A32);
-
-GameObject* MetaPopupBox(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, position, size);
-    return go;
-}
 
 Image* MetaPopupPicture(GameObject* go, const std::string& sprite, Color tint = Color::white(), float border = 0,
                         bool raycast = false) {
@@ -73,26 +68,26 @@ MetaUI* MetaPopupCard(int i, Transform* container) {
     GameObject* body = GameObject::CreateUI("cardBody", root->transform());
     body->rectTransform()->Stretch();
     MetaPopupPicture(body, "Sprites/BuildMeta/Card", Color::white(), 60);
-    GameObject* picture = MetaPopupBox("metaImg", body->transform(), {0.5f, 1}, {0, -130}, {220, 200});
+    GameObject* picture = TemplateKit::Box("metaImg", body->transform(), {0.5f, 1}, {0, -130}, {220, 200});
     card->metaImg = MetaPopupPicture(picture, "");
     card->metaImg->preserveAspect = true;
 
     GameObject* blocker = GameObject::CreateUI("buildBlocker", body->transform());
     blocker->rectTransform()->Stretch();
     MetaPopupPicture(blocker, "Sprites/BuildMeta/Blocker", Color::white(), 60);
-    MetaPopupPicture(MetaPopupBox("lock", blocker->transform(), {0.5f, 1}, {0, -125}, {90, 105}), "Sprites/BuildMeta/Lock");
+    MetaPopupPicture(TemplateKit::Box("lock", blocker->transform(), {0.5f, 1}, {0, -125}, {90, 105}), "Sprites/BuildMeta/Lock");
     card->buildBlocker = blocker->transform();
 
     // Shown while open: the green "Build" pill with the hammer badge at the card's upper right.
-    GameObject* pill = MetaPopupBox("showBuildableMark", body->transform(), {0.5f, 0}, {0, 58}, {220, 84});
+    GameObject* pill = TemplateKit::Box("showBuildableMark", body->transform(), {0.5f, 0}, {0, 58}, {220, 84});
     card->showBuildableMark = MetaPopupPicture(pill, "Sprites/UI/Button", Color::FromRGB(0x5DBB4A), 30);
-    MetaPopupPicture(MetaPopupBox("hammer", pill->transform(), {0.5f, 0.5f}, {105, 252}, {76, 76}),
+    MetaPopupPicture(TemplateKit::Box("hammer", pill->transform(), {0.5f, 0.5f}, {105, 252}, {76, 76}),
                      "Sprites/BuildMeta/BuildableMark");
-    card->hardCostText = MetaPopupLabel(MetaPopupBox("hardCostText", body->transform(), {0.5f, 0}, {0, 62}, {200, 70}),
+    card->hardCostText = MetaPopupLabel(TemplateKit::Box("hardCostText", body->transform(), {0.5f, 0}, {0, 62}, {200, 70}),
                                         Util::GetText_Localized("public_word_build"), 44, Color::white());
     PopupLook::StyleOnColor(card->hardCostText.Get(), 44, kMetaPopupGreenDark);
     card->preConditionText =
-        MetaPopupLabel(MetaPopupBox("preConditionText", body->transform(), {0.5f, 0}, {0, 58}, {230, 80}), "", 44,
+        MetaPopupLabel(TemplateKit::Box("preConditionText", body->transform(), {0.5f, 0}, {0, 58}, {230, 80}), "", 44,
                        kMetaPopupInk);
     root->SetActive(false);
     return card;
@@ -113,7 +108,7 @@ GameObject* MetaPopupTemplates::BuildSelectMeta(const std::string& name, int lay
     popup->popupTitle = f.title;
 
     // Built / total on a bar under the ribbon.
-    GameObject* bar = MetaPopupBox("slider", panel, {0.5f, 1}, {0, -170}, {700, 64});
+    GameObject* bar = TemplateKit::Box("slider", panel, {0.5f, 1}, {0, -170}, {700, 64});
     MetaPopupPicture(bar, "Sprites/LevelClear/ProgressBar", Color::white(), 30);
     GameObject* fill = GameObject::CreateUI("Fill", bar->transform());
     fill->rectTransform()->Stretch(6, 6, 6, 6);
@@ -122,14 +117,14 @@ GameObject* MetaPopupTemplates::BuildSelectMeta(const std::string& name, int lay
     slider->interactable = false;
     slider->fillRect = fill->rectTransform();
     popup->slider = slider;
-    Text* progress = MetaPopupLabel(MetaPopupBox("progressText", bar->transform(), {0.5f, 0.5f}, {0, 2}, {300, 60}),
+    Text* progress = MetaPopupLabel(TemplateKit::Box("progressText", bar->transform(), {0.5f, 0.5f}, {0, 2}, {300, 60}),
                                     "0/0", 44, Color::white());
     PopupLook::StyleOnColor(progress, 44, kMetaPopupWood);
     popup->progressText = progress;
 
-    GameObject* tray = MetaPopupBox("cardTray", panel, {0.5f, 0.5f}, {0, -90}, {880, 1030});
+    GameObject* tray = TemplateKit::Box("cardTray", panel, {0.5f, 0.5f}, {0, -90}, {880, 1030});
     MetaPopupPicture(tray, "Sprites/UI/Panel", kMetaPopupCream, 32);
-    GameObject* container = MetaPopupBox("cardContainer", tray->transform(), {0.5f, 0.5f}, {0, 0}, {850, 1000});
+    GameObject* container = TemplateKit::Box("cardContainer", tray->transform(), {0.5f, 0.5f}, {0, 0}, {850, 1000});
     auto* grid = container->AddComponent<GridLayoutGroup>();
     grid->cellSize = kMetaPopupCard;
     grid->spacing = {15, 24};
@@ -154,12 +149,12 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     panel->rectTransform()->Stretch();
 
     // A sheet from below the screen's edge: a room lifted over it never shows what lies under the room.
-    GameObject* bar = MetaPopupBox("variantBar", panel->transform(), {0.5f, 0}, {0, 232}, {1120, 600});
+    GameObject* bar = TemplateKit::Box("variantBar", panel->transform(), {0.5f, 0}, {0, 232}, {1120, 600});
     bar->rectTransform()->SetAnchors({0, 0}, {1, 0});  // edge to edge on any window
     bar->rectTransform()->SetSizeDelta({40, 600});
     bar->rectTransform()->SetAnchoredPosition({0, 232});
     MetaPopupPicture(bar, "Sprites/Popup/Panel", Color::white(), 64);
-    Text* title = MetaPopupLabel(MetaPopupBox("titleText", bar->transform(), {0.5f, 1}, {0, -42}, {700, 66}),
+    Text* title = MetaPopupLabel(TemplateKit::Box("titleText", bar->transform(), {0.5f, 1}, {0, -42}, {700, 66}),
                                  Util::GetText_Localized("popup_selectMeta_title"), 50, kMetaPopupInk);
 
     auto* popup = root->AddComponent<BuildMetaPopup>();
@@ -167,16 +162,16 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     popup->layer = layer;
     (void)title;
     for (int i = 0; i < 3; ++i) {
-        GameObject* btnGo = MetaPopupBox(fmt::format("metaSelectBtn{}", i), panel->transform(), {0.5f, 0},
+        GameObject* btnGo = TemplateKit::Box(fmt::format("metaSelectBtn{}", i), panel->transform(), {0.5f, 0},
                                          {-330.0f + 330.0f * static_cast<float>(i), 290}, {240, 240});
         Image* frame = MetaPopupPicture(btnGo, "Sprites/BuildMeta/VariantFrame", Color::white(), 0, true);
         auto* btn = btnGo->AddComponent<Button>();
         btn->targetGraphic = frame;
         popup->metaSelectBtns[static_cast<size_t>(i)] = btn;
-        Image* thumb = MetaPopupPicture(MetaPopupBox("metaImg", btnGo->transform(), {0.5f, 0.5f}, {0, 0}, {180, 180}), "");
+        Image* thumb = MetaPopupPicture(TemplateKit::Box("metaImg", btnGo->transform(), {0.5f, 0.5f}, {0, 0}, {180, 180}), "");
         thumb->preserveAspect = true;
         popup->metaSelectImgs[static_cast<size_t>(i)] = thumb;
-        GameObject* mark = MetaPopupBox("checkMarkImg", btnGo->transform(), {1, 1}, {-20, -20}, {76, 76});
+        GameObject* mark = TemplateKit::Box("checkMarkImg", btnGo->transform(), {1, 1}, {-20, -20}, {76, 76});
         popup->checkMarkImgs[static_cast<size_t>(i)] = MetaPopupPicture(mark, "Sprites/BuildMeta/CheckMark");
         mark->SetActive(false);
     }
@@ -186,7 +181,7 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     popup->buildBtn->rectTransform()->SetAnchoredRect({0.5f, 0}, {0, 95}, {420, 140});
     buildLabel->SetText(Util::GetText_Localized("public_word_build"));
 
-    GameObject* exit = MetaPopupBox("exitBtn", panel->transform(), {0.5f, 0}, {440, 500}, {110, 110});
+    GameObject* exit = TemplateKit::Box("exitBtn", panel->transform(), {0.5f, 0}, {440, 500}, {110, 110});
     Image* exitImg = MetaPopupPicture(exit, "Sprites/Popup/CloseButton", Color::white(), 0, true);
     auto* exitBtn = exit->AddComponent<Button>();
     exitBtn->targetGraphic = exitImg;

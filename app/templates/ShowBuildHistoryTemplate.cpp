@@ -66,7 +66,9 @@ ShowBuildHistoryPopup* ShowBuildHistoryTemplate::Build(Transform* parent) {
     // A line on a cream tag under the ribbon.
     GameObject* tag = GameObject::CreateUI("Tag", bar->transform());
     tag->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, -100}, {700, 86});
-    ShowBuildHistoryImage(tag, "Sprites/Popup/Panel", true, {40, 40, 40, 40});
+    // The panel art keeps its own border (every panel shares the picture); the tag's corners are
+    // drawn smaller instead.
+    ShowBuildHistoryImage(tag, "Sprites/Popup/Panel", true, {64, 64, 64, 64})->pixelsPerUnitMultiplier = 40.0f / 64.0f;
     GameObject* line = GameObject::CreateUI("descText", tag->transform());
     line->rectTransform()->Stretch(24, 8, 24, 8);
     auto* lineText = line->AddComponent<Text>();

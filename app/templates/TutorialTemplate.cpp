@@ -119,8 +119,10 @@ Tutorial* TutorialTemplate::Build(Transform* canvasRoot) {
     // The speech box above the board.
     GameObject* desc = Box("DescBox", r, {0, 620}, {900, 230});
     Image* box = AddImage(desc, "Sprites/Popup/Panel", Color::white(), false);
-    if (box->sprite) box->sprite->border = {52, 52, 52, 52};
+    // The panel art's own border, shared with every panel; the speech box draws its corners smaller.
+    if (box->sprite) box->sprite->border = {64, 64, 64, 64};
     box->type = ImageType::Sliced;
+    box->pixelsPerUnitMultiplier = 52.0f / 64.0f;
     GameObject* descText = Box("DescText", desc->transform(), {0, 0}, {820, 180});
     auto* text = descText->AddComponent<Text>();
     text->SetFontSize(46);

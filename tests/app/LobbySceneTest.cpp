@@ -160,6 +160,41 @@ TEST_F(LobbySceneFixture, FivePagesInOrderWithTheirWidgetsAndTheCurrentRoomsPict
     EXPECT_EQ(ui->roomBackdrop->sprite, Sprite::Load(room->backdrop)) << "the current room's empty picture";
 }
 
+// Every panel shares the panel picture, and its nine-slice border belongs to the picture: a
+// template that wants smaller corners draws them smaller instead of changing everyone's border.
+TEST_F(LobbySceneFixture, SharedPanelPicturesKeepTheirOwnBorderWhateverIsBuilt) {
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+    Util::ForgetStageCounts();
+    MetaManager::Instance()->SetDatas();
+    struct Case {
+        const char* sprite;
+        float border;
+    };
+    const Case cases[] = {{"Sprites/Popup/Panel", 64}, {"Sprites/UI/Panel", 32}};
+    auto expectBorders = [&cases](const char* when) {
+        SCOPED_TRACE(when);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.sprite);
+            std::shared_ptr<Sprite> sprite = Sprite::Load(c.sprite);
+            ASSERT_NE(sprite, nullptr);
+            if (sprite->border.IsZero()) continue;  // nothing sliced it yet
+            EXPECT_EQ(sprite->border.left, c.border);
+            EXPECT_EQ(sprite->border.top, c.border);
+            EXPECT_EQ(sprite->border.right, c.border);
+            EXPECT_EQ(sprite->border.bottom, c.border);
+        }
+    };
+    for (const char* scene : {"Lobby", "InGame"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+        expectBorders("the scene built");
+        if (LobbyUIManager* lobby = LobbyUIManager::Instance()) lobby->CloseLoadingScreenAfterInit(nullptr);
+        if (InGameUIManager* level = InGameUIManager::Instance()) level->CloseLoadingScreenAfterInit(nullptr);
+        Engine::RunFrames(2);
+        expectBorders("its popups built");
+    }
+}
+
 TEST_F(LobbySceneFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
     int runs = 0;

@@ -160,7 +160,7 @@ TEST_F(LobbySceneFixture, FivePagesInOrderWithTheirWidgetsAndTheCurrentRoomsPict
     EXPECT_EQ(ui->roomBackdrop->sprite, Sprite::Load(room->backdrop)) << "the current room's empty picture";
 }
 
-// Every panel shares the panel picture, and its nine-slice border belongs to the picture: a
+// Pictures are shared, and a nine-slice border belongs to the picture: a
 // template that wants smaller corners draws them smaller instead of changing everyone's border.
 TEST_F(LobbySceneFixture, SharedPanelPicturesKeepTheirOwnBorderWhateverIsBuilt) {
     Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
@@ -170,7 +170,7 @@ TEST_F(LobbySceneFixture, SharedPanelPicturesKeepTheirOwnBorderWhateverIsBuilt) 
         const char* sprite;
         float border;
     };
-    const Case cases[] = {{"Sprites/Popup/Panel", 64}, {"Sprites/UI/Panel", 32}};
+    const Case cases[] = {{"Sprites/Popup/Panel", 64}, {"Sprites/UI/Panel", 32}, {"Sprites/LevelClear/ProgressBar", 28}};
     auto expectBorders = [&cases](const char* when) {
         SCOPED_TRACE(when);
         for (const Case& c : cases) {

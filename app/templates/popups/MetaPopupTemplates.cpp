@@ -109,7 +109,7 @@ GameObject* MetaPopupTemplates::BuildSelectMeta(const std::string& name, int lay
 
     // Built / total on a bar under the ribbon.
     GameObject* bar = TemplateKit::Box("slider", panel, {0.5f, 1}, {0, -170}, {700, 64});
-    MetaPopupPicture(bar, "Sprites/LevelClear/ProgressBar", Color::white(), 30);
+    MetaPopupPicture(bar, "Sprites/LevelClear/ProgressBar", Color::white(), 28);  // the art's own round end
     GameObject* fill = GameObject::CreateUI("Fill", bar->transform());
     fill->rectTransform()->Stretch(6, 6, 6, 6);
     MetaPopupPicture(fill, "Sprites/LevelClear/ProgressFill", Color::white(), 24);

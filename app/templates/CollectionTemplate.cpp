@@ -8,6 +8,7 @@
 #include "render/Sprite.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -27,13 +28,6 @@ constexpr Color kCollectionGoldDark = Color::FromRGB(0xC8962A);
 constexpr Color kCollectionCream = Color::FromRGB(0xFAF1E3);
 constexpr Vector2 kCollectionCardSize{940, 400};
 constexpr float kCollectionSpacing = 36;
-
-GameObject* CollectionBox(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                          Vector2 anchor = {0.5f, 0.5f}) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, position, size);
-    return go;
-}
 
 Image* CollectionPicture(GameObject* go, const std::string& sprite, float border = 0) {
     auto* img = go->AddComponent<Image>();
@@ -72,27 +66,27 @@ void CollectionTemplate::Register() {
 
 GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     BuildScope scope;
-    GameObject* root = CollectionBox("RoomUI", parent, {0, 0}, kCollectionCardSize);
+    GameObject* root = TemplateKit::CenteredBox("RoomUI", parent, {0, 0}, kCollectionCardSize);
     auto* card = root->AddComponent<RoomUI>();
     Transform* t = root->transform();
     CollectionPicture(root, "Sprites/Popup/Panel", 64)->SetColor(kCollectionCream);
 
     // The picture in a wood frame on the left.
-    GameObject* frame = CollectionBox("Frame", t, {40 + 170, 4}, {340, 340}, {0, 0.5f});
+    GameObject* frame = TemplateKit::Box("Frame", t, {0, 0.5f}, {40 + 170, 4}, {340, 340});
     CollectionPicture(frame, "Sprites/Collection/Frame", 44);
-    GameObject* picture = CollectionBox("roomImage", frame->transform(), {0, 4}, {292, 292});
+    GameObject* picture = TemplateKit::CenteredBox("roomImage", frame->transform(), {0, 4}, {292, 292});
     Image* pictureImg = CollectionPicture(picture, "");
     pictureImg->preserveAspect = true;
     card->roomImage = pictureImg;
 
     // The name across the right side.
-    card->roomNameText = CollectionLabel(CollectionBox("roomNameText", t, {200, 110}, {500, 90}), 60, kCollectionInk,
+    card->roomNameText = CollectionLabel(TemplateKit::CenteredBox("roomNameText", t, {200, 110}, {500, 90}), 60, kCollectionInk,
                                          Alignment::MiddleLeft);
 
     // Unfinished: the progress bar and its count.
-    GameObject* building = CollectionBox("buildingUI", t, {200, -40}, {500, 180});
+    GameObject* building = TemplateKit::CenteredBox("buildingUI", t, {200, -40}, {500, 180});
     card->buildingUI = building;
-    GameObject* track = CollectionBox("slider", building->transform(), {-80, 10}, {340, 64});
+    GameObject* track = TemplateKit::CenteredBox("slider", building->transform(), {-80, 10}, {340, 64});
     CollectionPicture(track, "Sprites/Collection/ProgressTrack", 22);
     GameObject* area = GameObject::CreateUI("FillArea", track->transform());
     area->rectTransform()->Stretch(6, 8, 6, 8);
@@ -103,19 +97,19 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     slider->fillRect = fill->rectTransform();
     slider->interactable = false;
     card->slider = slider;
-    Text* count = CollectionLabel(CollectionBox("buildProgressText", building->transform(), {165, 10}, {150, 80}), 50,
+    Text* count = CollectionLabel(TemplateKit::CenteredBox("buildProgressText", building->transform(), {165, 10}, {150, 80}), 50,
                                   kCollectionInk, Alignment::MiddleCenter);
     card->buildProgressText = count;
-    Text* hint = CollectionLabel(CollectionBox("buildingText", building->transform(), {-40, -62}, {420, 56}), 36,
+    Text* hint = CollectionLabel(TemplateKit::CenteredBox("buildingText", building->transform(), {-40, -62}, {420, 56}), 36,
                                  kCollectionWoodDark, Alignment::MiddleLeft);
     hint->SetText(Util::GetText_Localized("collection_building"));
 
     // Finished: a gold star and the replay button.
-    GameObject* done = CollectionBox("buildCompleteUI", t, {200, -40}, {500, 180});
+    GameObject* done = TemplateKit::CenteredBox("buildCompleteUI", t, {200, -40}, {500, 180});
     card->buildCompleteUI = done;
-    GameObject* badge = CollectionBox("Badge", done->transform(), {-190, 10}, {120, 120});
+    GameObject* badge = TemplateKit::CenteredBox("Badge", done->transform(), {-190, 10}, {120, 120});
     CollectionPicture(badge, "Sprites/Collection/Badge");
-    Text* doneText = CollectionLabel(CollectionBox("completeText", done->transform(), {-190, -76}, {200, 50}), 34,
+    Text* doneText = CollectionLabel(TemplateKit::CenteredBox("completeText", done->transform(), {-190, -76}, {200, 50}), 34,
                                      kCollectionGoldDark, Alignment::MiddleCenter);
     doneText->SetText(Util::GetText_Localized("collection_complete"));
     Text* replayLabel = nullptr;
@@ -124,7 +118,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     replayLabel->SetText(Util::GetText_Localized("collection_replay"));
     replayLabel->rectTransform()->Stretch(100, 22, 20, 12);
     replayLabel->SetFontSize(50);
-    CollectionPicture(CollectionBox("ReplayIcon", replay->transform(), {-100, 6}, {84, 84}), "Sprites/Collection/Replay");
+    CollectionPicture(TemplateKit::CenteredBox("ReplayIcon", replay->transform(), {-100, 6}, {84, 84}), "Sprites/Collection/Replay");
     card->showBuildProgressBtn = replay;
 
     // Ahead: a grey veil with the padlock over the whole card; it takes the touches.
@@ -132,7 +126,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     veil->rectTransform()->Stretch();
     Image* veilImg = CollectionPicture(veil, "Sprites/Collection/LockVeil", 64);
     veilImg->raycastTarget = true;
-    CollectionPicture(CollectionBox("Padlock", veil->transform(), {-260, 4}, {170, 170}), "Sprites/Collection/Lock");
+    CollectionPicture(TemplateKit::CenteredBox("Padlock", veil->transform(), {-260, 4}, {170, 170}), "Sprites/Collection/Lock");
     card->lockImage = veilImg;
     veil->SetActive(false);
     done->SetActive(false);
@@ -186,13 +180,13 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     scroll->verticalScrollbar = scrollbar;
 
     // The title on a wood ribbon.
-    GameObject* ribbon = CollectionBox("Ribbon", t, {0, -400}, {760, 180}, {0.5f, 1});
+    GameObject* ribbon = TemplateKit::Box("Ribbon", t, {0.5f, 1}, {0, -400}, {760, 180});
     CollectionPicture(ribbon, "Sprites/Popup/Ribbon");
     if (auto* img = ribbon->GetComponent<Image>(); img && img->sprite) {
         img->sprite->border = {60, 30, 60, 30};
         img->type = ImageType::Sliced;
     }
-    GameObject* title = CollectionBox("titleText", t, {0, -388}, {620, 120}, {0.5f, 1});
+    GameObject* title = TemplateKit::Box("titleText", t, {0.5f, 1}, {0, -388}, {620, 120});
     auto* titleText = title->AddComponent<Text>();
     titleText->SetText(Util::GetText_Localized("collection_title"));
     PopupLook::StyleOnColor(titleText, 76, kCollectionWoodDark);

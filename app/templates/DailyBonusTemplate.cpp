@@ -36,19 +36,6 @@ constexpr float kDailyBoardY = -925;
 
 std::string DailySprite(const char* name) { return std::string(DailyBonusTemplate::SPRITES) + name; }
 
-Image* DailyImage(GameObject* go, const std::string& sprite, SpriteBorder border = {}) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
-    if (img->sprite && !border.IsZero()) {
-        img->sprite->border = border;
-        img->type = ImageType::Sliced;
-    } else {
-        img->preserveAspect = true;
-    }
-    img->raycastTarget = false;
-    return img;
-}
-
 Text* DailyInkText(GameObject* go, float size, bool wrap) {
     auto* t = go->AddComponent<Text>();
     t->SetDisplayFace(true);
@@ -71,7 +58,7 @@ DailyLevelInfoUI* DailyCell(Transform* parent, int index, Vector2 pos) {
     for (int i = 0; i < 4; ++i) {
         GameObject* look = GameObject::CreateUI(looks[i].first, go->transform());
         look->rectTransform()->Stretch();
-        DailyImage(look, DailySprite(looks[i].second));
+        TemplateKit::Picture(look, DailySprite(looks[i].second));
         look->SetActive(i == 0);
         made[i] = look;
     }
@@ -80,7 +67,7 @@ DailyLevelInfoUI* DailyCell(Transform* parent, int index, Vector2 pos) {
     cell->skippedDayUI = made[2];
     cell->afterDayUI = made[3];
     // Sunday holds the weekly prize.
-    if (index == 6) DailyImage(TemplateKit::Box("WeeklyGift", go->transform(), {0, 1}, {40, -40}, {70, 70}), DailySprite("WeeklyGift"));
+    if (index == 6) TemplateKit::Picture(TemplateKit::Box("WeeklyGift", go->transform(), {0, 1}, {40, -40}, {70, 70}), DailySprite("WeeklyGift"));
 
     Text* day = DailyInkText(TemplateKit::Box("dayText", go->transform(), {0.5f, 0.5f}, {0, 42}, {200, 150}), 40, false);
     day->SetLineSpacing(0.95f);
@@ -103,7 +90,7 @@ DailyBonusUI* DailyBonusTemplate::Build(Transform* page) {
 
     // --- Title and its line ---
     GameObject* ribbon = TemplateKit::Box("TitleRibbon", r, kDailyTop, {0, -300}, {720, 170});
-    DailyImage(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30});
+    TemplateKit::Picture(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30});
     auto* title = TemplateKit::Box("titleText", ribbon->transform(), {0.5f, 0.5f}, {0, 10}, {600, 120})->AddComponent<Text>();
     PopupLook::StyleOnColor(title, 78, kDailyWoodDark);
     title->SetText(Util::GetText_Localized("daily_bonus_title"));
@@ -114,7 +101,7 @@ DailyBonusUI* DailyBonusTemplate::Build(Transform* page) {
 
     // --- The week: four cells above, three below, on one board ---
     GameObject* board = TemplateKit::Box("WeekBoard", r, kDailyTop, {0, kDailyBoardY}, kDailyBoard);
-    DailyImage(board, DailySprite("WeekBoard"), {70, 70, 70, 70});
+    TemplateKit::Picture(board, DailySprite("WeekBoard"), {70, 70, 70, 70});
     for (int i = 0; i < DailyBonusUI::kDays; ++i) {
         const bool top = i < 4;
         const float x = top ? (static_cast<float>(i) - 1.5f) * kDailyCellStep : (static_cast<float>(i - 4) - 1.0f) * kDailyCellStep;
@@ -123,19 +110,19 @@ DailyBonusUI* DailyBonusTemplate::Build(Transform* page) {
 
     // --- Play: the primary button above the bottom bar, the badge on its corner ---
     GameObject* playGo = TemplateKit::Box("playBtn", r, kDailyBottom, {0, 430}, {700, 230});
-    Image* playImg = DailyImage(playGo, DailySprite("PlayButton"), {80, 60, 80, 60});
+    Image* playImg = TemplateKit::Picture(playGo, DailySprite("PlayButton"), {80, 60, 80, 60});
     playImg->raycastTarget = true;
     auto* play = playGo->AddComponent<Button>();
     play->targetGraphic = playImg;
     ui->playBtn = play;
     GameObject* clock = TemplateKit::Box("TimerIcon", playGo->transform(), {0, 0.5f}, {110, 6}, {120, 120});
-    DailyImage(clock, DailySprite("Stopwatch"));
+    TemplateKit::Picture(clock, DailySprite("Stopwatch"));
     auto* label = TemplateKit::Box("playBtnText", playGo->transform(), {0.5f, 0.5f}, {50, 4}, {470, 150})->AddComponent<Text>();
     PopupLook::StyleOnColor(label, 92, kDailyGreenDark);
     label->raycastTarget = false;
     ui->playBtnText = label;
     GameObject* mark = TemplateKit::Box("markObj", playGo->transform(), {1, 1}, {-30, -26}, {104, 104});
-    DailyImage(mark, DailySprite("Badge"));
+    TemplateKit::Picture(mark, DailySprite("Badge"));
     ui->markObj = mark;
     return ui;
 }

@@ -37,15 +37,10 @@ constexpr float kEntryOfferStep = -215;   // down to the next
 
 std::string EntrySprite(const char* name) { return std::string(InGameEnterTemplate::SPRITES) + name; }
 
+// The entry's pictures take touches unless told otherwise: a button's picture is its target.
 Image* EntryImage(GameObject* go, const std::string& sprite, SpriteBorder border = {}) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
-    if (img->sprite && !border.IsZero()) {
-        img->sprite->border = border;
-        img->type = ImageType::Sliced;
-    } else {
-        img->preserveAspect = true;
-    }
+    Image* img = TemplateKit::Picture(go, sprite, border);
+    img->raycastTarget = true;
     return img;
 }
 

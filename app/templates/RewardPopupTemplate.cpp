@@ -6,6 +6,7 @@
 #include "render/Sprite.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Button.h"
@@ -24,40 +25,6 @@ namespace {
 constexpr int kLayer = 5;
 constexpr Color kTray = Color::FromRGB(0xFFFDF7);
 constexpr Color kInk = Color::FromRGB(0x5A3A22);
-
-GameObject* Box(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, position, size);
-    return go;
-}
-
-Image* Picture(GameObject* go, const std::string& sprite, Color tint = Color::white(), bool sliced = false,
-               float border = 0) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
-    if (sliced && img->sprite) {
-        img->sprite->border = {border, border, border, border};
-        img->type = ImageType::Sliced;
-    }
-    img->SetColor(tint);
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* Label(GameObject* go, const std::string& text, float size, Color color) {
-    auto* label = go->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(Alignment::MiddleCenter);
-    label->SetDisplayFace(true);
-    label->SetBold(true);
-    label->raycastTarget = false;
-    return label;
-}
-
-
-
 } // namespace
 
 void RewardPopupTemplate::Register() {
@@ -66,23 +33,23 @@ void RewardPopupTemplate::Register() {
 }
 
 GameObject* RewardPopupTemplate::BuildItem(Transform* parent) {
-    GameObject* root = Box("RewardUI", parent, {0, 0}, {250, 330});
+    GameObject* root = TemplateKit::CenteredBox("RewardUI", parent, {0, 0}, {250, 330});
     auto* item = root->AddComponent<RewardUI>();
 
-    GameObject* light = Box("backLight", root->transform(), {0, 30}, {330, 330});
-    Picture(light, "Sprites/Reward/BackLight");
+    GameObject* light = TemplateKit::CenteredBox("backLight", root->transform(), {0, 30}, {330, 330});
+    TemplateKit::TintedPicture(light, "Sprites/Reward/BackLight");
     item->backLight = light;
 
-    GameObject* container = Box("scaleContainer", root->transform(), {0, 0}, {250, 330});
+    GameObject* container = TemplateKit::CenteredBox("scaleContainer", root->transform(), {0, 0}, {250, 330});
     item->scaleContainer = container->transform();
-    GameObject* icon = Box("rewardImg", container->transform(), {0, 40}, {200, 200});
-    Image* img = Picture(icon, "ItemIcons/Coin");
+    GameObject* icon = TemplateKit::CenteredBox("rewardImg", container->transform(), {0, 40}, {200, 200});
+    Image* img = TemplateKit::TintedPicture(icon, "ItemIcons/Coin");
     img->preserveAspect = true;
     item->rewardImg = img;
-    item->rewardAmountText = Label(Box("rewardAmountText", container->transform(), {0, -115}, {250, 80}), "", 64, kInk);
+    item->rewardAmountText = TemplateKit::Label(TemplateKit::CenteredBox("rewardAmountText", container->transform(), {0, -115}, {250, 80}), "", 64, kInk);
 
-    GameObject* twinkle = Box("twinkleEffect", root->transform(), {70, 110}, {56, 56});
-    Picture(twinkle, "Sprites/UI/Spark", Color::FromRGB(0xFFD34D));
+    GameObject* twinkle = TemplateKit::CenteredBox("twinkleEffect", root->transform(), {70, 110}, {56, 56});
+    TemplateKit::TintedPicture(twinkle, "Sprites/UI/Spark", Color::FromRGB(0xFFD34D));
     item->twinkleEffect = twinkle;
     return root;
 }
@@ -97,8 +64,8 @@ GameObject* RewardPopupTemplate::Build(Transform* parent) {
     Transform* panel = f.container;
 
     // The items on a lighter tray.
-    Picture(Box("Tray", panel, {0, 150}, {820, 420}), "Sprites/UI/Panel", kTray, true, 32);
-    GameObject* row = Box("rewardUIContent", panel, {0, 150}, {820, 400});
+    TemplateKit::TintedPicture(TemplateKit::CenteredBox("Tray", panel, {0, 150}, {820, 420}), "Sprites/UI/Panel", kTray, 32);
+    GameObject* row = TemplateKit::CenteredBox("rewardUIContent", panel, {0, 150}, {820, 400});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 16;
     layout->childAlignment = Alignment::MiddleCenter;
@@ -109,7 +76,7 @@ GameObject* RewardPopupTemplate::Build(Transform* parent) {
                                          &twiceLabel, "doubleText");
     twiceLabel->SetText("x2");
     twiceLabel->rectTransform()->Stretch(150, 22, 40, 12);
-    Picture(Box("film", twice->transform(), {-130, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+    TemplateKit::TintedPicture(TemplateKit::CenteredBox("film", twice->transform(), {-130, 6}, {96, 96}), "Sprites/Reward/AdFilm");
 
     // The primary button: claim.
     Text* claimLabel = nullptr;

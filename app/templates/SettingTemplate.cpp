@@ -6,6 +6,7 @@
 #include "render/Sprite.h"
 #include "support/OnOffUI.h"
 #include "support/Util.h"
+#include "templates/TemplateKit.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -39,26 +40,6 @@ constexpr float kSettingRowStep = 140;  // between the two switch rows
 
 std::string SettingSprite(const char* name) { return std::string(SettingTemplate::SPRITES) + name; }
 
-GameObject* SettingBox(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                       Vector2 anchor = {0.5f, 0.5f}) {
-    GameObject* go = GameObject::CreateUI(name, parent);
-    go->rectTransform()->SetAnchoredRect(anchor, position, size);
-    return go;
-}
-
-Image* SettingImage(GameObject* go, const std::string& sprite, SpriteBorder border = {}) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
-    if (img->sprite && !border.IsZero()) {
-        img->sprite->border = border;
-        img->type = ImageType::Sliced;
-    } else {
-        img->preserveAspect = true;
-    }
-    img->raycastTarget = false;
-    return img;
-}
-
 Text* SettingInk(GameObject* go, const std::string& key, float fontSize, Alignment alignment, Color color = kSettingInk) {
     auto* text = go->AddComponent<Text>();
     if (!key.empty()) text->SetText(Util::GetText_Localized(key));
@@ -72,17 +53,17 @@ Text* SettingInk(GameObject* go, const std::string& key, float fontSize, Alignme
 }
 
 Transform* SettingCard(Transform* panel, const std::string& name, float y, float height, const std::string& headerKey) {
-    GameObject* card = SettingBox(name, panel, {0, y}, {kSettingCardWidth, height});
-    SettingImage(card, SettingSprite("SectionCard"), {48, 48, 48, 48});
-    GameObject* header = SettingBox("Header", card->transform(), {0, -44}, {kSettingCardWidth - 80, 60}, {0.5f, 1});
+    GameObject* card = TemplateKit::CenteredBox(name, panel, {0, y}, {kSettingCardWidth, height});
+    TemplateKit::Picture(card, SettingSprite("SectionCard"), {48, 48, 48, 48});
+    GameObject* header = TemplateKit::Box("Header", card->transform(), {0.5f, 1}, {0, -44}, {kSettingCardWidth - 80, 60});
     SettingInk(header, headerKey, kSettingHeaderFont, Alignment::MiddleCenter, kSettingInkSoft);
     return card->transform();
 }
 
 // A switch row in the sound tray: the setting's icon and name on the left, the switch on the right.
 OnOffUI* SettingSwitchRow(Transform* card, const std::string& name, const char* icon, const std::string& labelKey, float y) {
-    SettingImage(SettingBox(name + "Icon", card, {-330, y}, {kSettingIcon, kSettingIcon}), SettingSprite(icon));
-    SettingInk(SettingBox(name + "Label", card, {-90, y}, {370, 90}), labelKey, kSettingRowFont, Alignment::MiddleLeft);
+    TemplateKit::Picture(TemplateKit::CenteredBox(name + "Icon", card, {-330, y}, {kSettingIcon, kSettingIcon}), SettingSprite(icon));
+    SettingInk(TemplateKit::CenteredBox(name + "Label", card, {-90, y}, {370, 90}), labelKey, kSettingRowFont, Alignment::MiddleLeft);
     return SettingTemplate::BuildOnOff(card, name, {255, y}, "setting_on", "setting_off");
 }
 
@@ -94,9 +75,8 @@ Button* SettingButton(Transform* card, const std::string& name, PopupLook::Butto
     label->SetFontSize(46);
     label->SetShrinkToFit(30);
     label->gameObject()->rectTransform()->Stretch(118, 22, 16, 12);  // beside the icon
-    GameObject* iconGo = SettingBox("Icon", button->gameObject()->transform(), {72, 8}, {kSettingIcon, kSettingIcon},
-                                    {0, 0.5f});
-    SettingImage(iconGo, SettingSprite(icon));
+    GameObject* iconGo = TemplateKit::Box("Icon", button->gameObject()->transform(), {0, 0.5f}, {72, 8}, {kSettingIcon, kSettingIcon});
+    TemplateKit::Picture(iconGo, SettingSprite(icon));
     return button;
 }
 
@@ -104,7 +84,7 @@ Button* SettingButton(Transform* card, const std::string& name, PopupLook::Butto
 
 OnOffUI* SettingTemplate::BuildOnOff(Transform* parent, const std::string& name, Vector2 position,
                                      const std::string& onKey, const std::string& offKey) {
-    GameObject* root = SettingBox(name, parent, position, kSwitchTrack);
+    GameObject* root = TemplateKit::CenteredBox(name, parent, position, kSwitchTrack);
     auto* sw = root->AddComponent<OnOffUI>();
 
     // The press lands on a clear area a little larger than the switch, behind its pictures.
@@ -115,7 +95,7 @@ OnOffUI* SettingTemplate::BuildOnOff(Transform* parent, const std::string& name,
 
     GameObject* track = GameObject::CreateUI("_fillImage", root->transform());
     track->rectTransform()->Stretch();
-    Image* fill = SettingImage(track, SettingSprite("SwitchTrack"));
+    Image* fill = TemplateKit::Picture(track, SettingSprite("SwitchTrack"));
     fill->preserveAspect = false;
     fill->SetColor(sw->_onColor_bg);
     sw->_fillImage = fill;
@@ -152,7 +132,7 @@ OnOffUI* SettingTemplate::BuildOnOff(Transform* parent, const std::string& name,
     kr->SetPivot({1, 0.5f});
     kr->SetSizeDelta({kSwitchKnob, kSwitchKnob});
     kr->SetAnchoredPosition({0.75f * kSwitchKnob - kSwitchTrack.x, 0});  // on, as a new switch starts
-    sw->_moveImg = SettingImage(knob, SettingSprite("SwitchKnob"));
+    sw->_moveImg = TemplateKit::Picture(knob, SettingSprite("SwitchKnob"));
     return sw;
 }
 
@@ -161,12 +141,12 @@ SettingUI* SettingTemplate::Build(Transform* page) {
     root->rectTransform()->Stretch();
     auto* ui = root->AddComponent<SettingUI>();
 
-    GameObject* panelGo = SettingBox("Panel", root->transform(), {0, 0}, kSettingPanel);
-    SettingImage(panelGo, "Sprites/Popup/Panel", {64, 64, 64, 64});
+    GameObject* panelGo = TemplateKit::CenteredBox("Panel", root->transform(), {0, 0}, kSettingPanel);
+    TemplateKit::Picture(panelGo, "Sprites/Popup/Panel", {64, 64, 64, 64});
     Transform* panel = panelGo->transform();
-    GameObject* ribbon = SettingBox("Ribbon", panel, {0, 4}, {660, 156}, {0.5f, 1});
-    SettingImage(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30});
-    GameObject* title = SettingBox("titleText", panel, {0, 14}, {540, 110}, {0.5f, 1});
+    GameObject* ribbon = TemplateKit::Box("Ribbon", panel, {0.5f, 1}, {0, 4}, {660, 156});
+    TemplateKit::Picture(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30});
+    GameObject* title = TemplateKit::Box("titleText", panel, {0.5f, 1}, {0, 14}, {540, 110});
     Text* titleText = title->AddComponent<Text>();
     PopupLook::StyleOnColor(titleText, 64, kSettingWoodDark);
     titleText->SetText(Util::GetText_Localized("setting_title"));
@@ -185,16 +165,16 @@ SettingUI* SettingTemplate::Build(Transform* page) {
                                              kSettingButtonX, -28, "IconVelmora", "setting_moreGames");
 
     Transform* cloud = SettingCard(panel, "cloud", kSettingCloudY, kSettingCloudH, "setting_cloud");
-    GameObject* line = SettingBox("cloudLine", cloud, {0, 40}, {kSettingCardWidth - 80, 60});
+    GameObject* line = TemplateKit::CenteredBox("cloudLine", cloud, {0, 40}, {kSettingCardWidth - 80, 60});
     SettingInk(line, "setting_cloud_line", 38, Alignment::MiddleCenter);
     ui->cloudSaveBtn = SettingButton(cloud, "cloudSaveBtn", PopupLook::ButtonColor::Green, -kSettingButtonX, -70,
                                      "IconCloudSave", "setting_cloudSave");
     ui->cloudLoadBtn = SettingButton(cloud, "cloudLoadBtn", PopupLook::ButtonColor::Blue, kSettingButtonX, -70,
                                      "IconCloudLoad", "setting_cloudLoad");
 
-    SettingInk(SettingBox("versionLabel", panel, {-155, kSettingVersionY}, {300, 56}), "setting_version", 36,
+    SettingInk(TemplateKit::CenteredBox("versionLabel", panel, {-155, kSettingVersionY}, {300, 56}), "setting_version", 36,
                Alignment::MiddleRight, kSettingInkSoft);
-    GameObject* version = SettingBox("versionText", panel, {155, kSettingVersionY}, {300, 56});
+    GameObject* version = TemplateKit::CenteredBox("versionText", panel, {155, kSettingVersionY}, {300, 56});
     ui->versionText = SettingInk(version, "", 36, Alignment::MiddleLeft, kSettingInkSoft);
     return ui;
 }

@@ -28,14 +28,6 @@ constexpr Color kRewardWoodDark = Color::FromRGB(0x6F4A2C);
 
 std::string RewardSprite(const std::string& name) { return std::string(DailyLevelRewardTemplate::SPRITES) + name; }
 
-Image* RewardPicture(GameObject* go, const std::string& sprite) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
-
 CanvasGroup* RewardGroup(GameObject* go, float alpha) {
     auto* group = go->AddComponent<CanvasGroup>();
     group->SetAlpha(alpha);
@@ -53,15 +45,15 @@ RewardBoxUI* RewardBoxSlot(Transform* row, int index) {
     Transform* t = go->transform();
 
     GameObject* light = TemplateKit::CenteredBox("backLight", t, {0, 80}, {300, 300});
-    RewardPicture(light, RewardSprite("BackLight"));
+    TemplateKit::Picture(light, RewardSprite("BackLight"));
     box->backLightTrm = light->transform();
 
     GameObject* closed = TemplateKit::CenteredBox("boxUI", t, {0, 80}, {260, 260});
-    RewardPicture(closed, RewardSprite(fmt::format("BoxClosed{}", index)));
+    TemplateKit::Picture(closed, RewardSprite(fmt::format("BoxClosed{}", index)));
     box->boxUI = RewardGroup(closed, 1);
 
     GameObject* opened = TemplateKit::CenteredBox("rewardUI", t, {0, 80}, {260, 260});
-    RewardPicture(opened, RewardSprite(fmt::format("BoxOpen{}", index)));
+    TemplateKit::Picture(opened, RewardSprite(fmt::format("BoxOpen{}", index)));
     opened->transform()->SetLocalScale({0, 0, 0});
     box->rewardUI = RewardGroup(opened, 0);
     auto* amount = TemplateKit::CenteredBox("coinAmountText", opened->transform(), {0, -150}, {260, 90})->AddComponent<Text>();

@@ -33,14 +33,6 @@ constexpr Vector2 kHeartPayOffer{640, 260};
 constexpr float kHeartPayLineY = -175;
 constexpr Vector2 kHeartPayButton{640, 150};
 
-Image* HeartPayPicture(GameObject* go, const std::string& sprite) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
-
 Text* HeartPayLabel(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, float fontSize) {
     GameObject* go = TemplateKit::CenteredBox(name, parent, pos, size);
     auto* text = go->AddComponent<Text>();
@@ -72,7 +64,7 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
 
     // The lives as they stand: the heart with the count, the countdown beside it.
     const float heartX = -110;
-    HeartPayPicture(TemplateKit::CenteredBox("heart", panel, {heartX, kHeartPayLivesY}, {kHeartPayHeart, kHeartPayHeart}),
+    TemplateKit::Picture(TemplateKit::CenteredBox("heart", panel, {heartX, kHeartPayLivesY}, {kHeartPayHeart, kHeartPayHeart}),
                     HeartPaySprite("Heart"));
     Text* count = HeartPayLabel("heartCountText", panel, {heartX, kHeartPayLivesY + 5}, {84, 66}, 52);
     PopupLook::StyleOnColor(count, 52, kHeartPayHeartDark);
@@ -82,13 +74,13 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
 
     // The two offers on one spot.
     GameObject* fill = TemplateKit::CenteredBox("fillLifeUI", panel, {0, kHeartPayOfferY}, kHeartPayOffer);
-    HeartPayPicture(fill, HeartPaySprite("FillLifeOffer"));
+    TemplateKit::Picture(fill, HeartPaySprite("FillLifeOffer"));
     Text* fillTag = HeartPayLabel("fillLifeTag", fill->transform(), {0, -kHeartPayOffer.y / 2 + 36}, {420, 56}, 40);
     PopupLook::StyleOnColor(fillTag, 40, kHeartPayHeartDark);
     HeartPayLocalized(fillTag, "popup_heartPay_allLives");
 
     GameObject* infinite = TemplateKit::CenteredBox("infiniteLifeUI", panel, {0, kHeartPayOfferY}, kHeartPayOffer);
-    HeartPayPicture(infinite, HeartPaySprite("InfiniteOffer"));
+    TemplateKit::Picture(infinite, HeartPaySprite("InfiniteOffer"));
     Text* unlimited = HeartPayLabel("infiniteLifeTag", infinite->transform(), {0, -kHeartPayOffer.y / 2 + 36}, {420, 56}, 40);
     PopupLook::StyleOnColor(unlimited, 40, kHeartPayWoodDark);
     unlimited->SetColor(kHeartPayGold);
@@ -119,11 +111,11 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
                                          &adLabel, "fillLife_AdsText");
     adLabel->rectTransform()->Stretch(150, 22, 40, 12);
     HeartPayLocalized(adLabel, "popup_heartPay_refill");
-    HeartPayPicture(TemplateKit::CenteredBox("film", adBtn->transform(), {-230, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+    TemplateKit::Picture(TemplateKit::CenteredBox("film", adBtn->transform(), {-230, 6}, {96, 96}), "Sprites/Reward/AdFilm");
 
     // The hand points at the button from its lower right; its tip at the object's origin.
     GameObject* finger = TemplateKit::CenteredBox("fingerObj", panel, {at.x + kHeartPayButton.x / 2 - 40, at.y - 10}, {10, 10});
-    HeartPayPicture(TemplateKit::CenteredBox("Hand", finger->transform(), {4, -100}, {160, 200}), "Sprites/UI/TutorialFinger");
+    TemplateKit::Picture(TemplateKit::CenteredBox("Hand", finger->transform(), {4, -100}, {160, 200}), "Sprites/UI/TutorialFinger");
 
     auto* popup = f.root->AddComponent<HeartPayPopup>();
     popup->layer = layer;

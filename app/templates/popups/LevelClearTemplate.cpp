@@ -24,40 +24,16 @@ constexpr Color kClearTray = Color::FromRGB(0xFFFDF7);
 constexpr Color kClearCream = Color::FromRGB(0xFAF1E3);
 constexpr Color kClearInk = Color::FromRGB(0x5A3A22);
 
-Image* ClearPicture(GameObject* go, const std::string& sprite, Color tint = Color::white(), float border = 0) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
-    if (border > 0 && img->sprite) {
-        img->sprite->border = {border, border, border, border};
-        img->type = ImageType::Sliced;
-    }
-    img->SetColor(tint);
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* ClearLabel(GameObject* go, const std::string& text, float size, Color color, Alignment align) {
-    auto* label = go->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(align);
-    label->SetDisplayFace(true);
-    label->SetBold(true);
-    label->raycastTarget = false;
-    return label;
-}
-
 // A counter pill above the panel: an icon and its number.
 Text* ClearCounter(const std::string& name, Transform* root, float x, const std::string& icon,
                    const std::string& iconName, const std::string& textName, Transform** iconTrm) {
     GameObject* pill = TemplateKit::Box(name, root, {0.5f, 1}, {x, -92}, {360, 112});
-    ClearPicture(pill, "Sprites/UI/Panel", kClearTray, 32);
+    TemplateKit::TintedPicture(pill, "Sprites/UI/Panel", kClearTray, 32);
     GameObject* iconGo = TemplateKit::Box(iconName, pill->transform(), {0, 0.5f}, {62, 0}, {92, 92});
-    Image* img = ClearPicture(iconGo, icon);
+    Image* img = TemplateKit::TintedPicture(iconGo, icon);
     img->preserveAspect = true;
     *iconTrm = iconGo->transform();
-    return ClearLabel(TemplateKit::Box(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, kClearInk,
+    return TemplateKit::Label(TemplateKit::Box(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, kClearInk,
                       Alignment::MiddleCenter);
 }
 
@@ -79,7 +55,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     popup->topText = f.title;
 
     // The counters that the level's coin and life flights land on, on a bar over the level's own.
-    ClearPicture(TemplateKit::Box("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", kClearCream, 32);
+    TemplateKit::TintedPicture(TemplateKit::Box("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", kClearCream, 32);
     Transform* coinIcon = nullptr;
     Transform* lifeIcon = nullptr;
     popup->coinText = ClearCounter("coinCounter", root, -250, "Sprites/InlineIcons/Coin", "coinImgTrm", "coinText",
@@ -90,7 +66,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     popup->lifeImgTrm = lifeIcon;
 
     // The reward row on its lighter tray; the piggy coins start from its middle.
-    ClearPicture(TemplateKit::Box("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", kClearTray, 32);
+    TemplateKit::TintedPicture(TemplateKit::Box("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", kClearTray, 32);
     GameObject* row = TemplateKit::Box("rewardContent", panel, {0.5f, 0.5f}, {0, 330}, {820, 380});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 16;
@@ -105,7 +81,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
                                          &twiceLabel, "doubleText");
     twiceLabel->SetText(Util::GetText_Localized("popup_levelClear_double"));
     twiceLabel->rectTransform()->Stretch(150, 22, 40, 12);
-    ClearPicture(TemplateKit::Box("film", twice->transform(), {0.5f, 0.5f}, {-150, 6}, {96, 96}), "Sprites/Reward/AdFilm");
+    TemplateKit::TintedPicture(TemplateKit::Box("film", twice->transform(), {0.5f, 0.5f}, {-150, 6}, {96, 96}), "Sprites/Reward/AdFilm");
     popup->doubleCoinBtn = twice;
 
     // Home on the left, the next level (the primary button) on the right.
@@ -116,7 +92,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     homeLabel->SetText(Util::GetText_Localized("popup_levelClear_home"));
     popup->homeBtn = home;
     GameObject* mark = TemplateKit::Box("buildableMark", home->transform(), {1, 1}, {-14, -10}, {86, 86});
-    ClearPicture(mark, "Sprites/LevelClear/BuildableMark");
+    TemplateKit::TintedPicture(mark, "Sprites/LevelClear/BuildableMark");
     popup->buildableMark = mark->transform();
 
     Text* nextLabel = nullptr;
@@ -127,19 +103,19 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
 
     // The piggy bank panel: the pig with its coin slot and what it holds.
     GameObject* piggy = TemplateKit::Box("piggyBankPanel", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
-    ClearPicture(piggy, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
+    TemplateKit::TintedPicture(piggy, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
     GameObject* pig = TemplateKit::Box("piggyBankIcon", piggy->transform(), {0.5f, 0.5f}, {-240, 4}, {240, 216});
-    Image* pigImg = ClearPicture(pig, "Sprites/LevelClear/PiggyBank");
+    Image* pigImg = TemplateKit::TintedPicture(pig, "Sprites/LevelClear/PiggyBank");
     pigImg->preserveAspect = true;
     popup->piggyBankIcon = pig->transform();
     popup->piggyBankCoinTargetPoint =
         TemplateKit::Box("piggyBankCoinTargetPoint", pig->transform(), {0.5f, 0.5f}, {-5, 52}, {10, 10})->transform();
-    ClearLabel(TemplateKit::Box("piggyBankCaption", piggy->transform(), {0.5f, 0.5f}, {110, 48}, {460, 70}),
+    TemplateKit::Label(TemplateKit::Box("piggyBankCaption", piggy->transform(), {0.5f, 0.5f}, {110, 48}, {460, 70}),
                Util::GetText_Localized("popup_levelClear_piggy"), 46, kClearInk, Alignment::MiddleCenter);
-    Image* piggyCoin = ClearPicture(TemplateKit::Box("piggyBankCoin", piggy->transform(), {0.5f, 0.5f}, {10, -36}, {72, 72}),
+    Image* piggyCoin = TemplateKit::TintedPicture(TemplateKit::Box("piggyBankCoin", piggy->transform(), {0.5f, 0.5f}, {10, -36}, {72, 72}),
                                     "Sprites/InlineIcons/Coin");
     piggyCoin->preserveAspect = true;
-    popup->piggyBankAmountText = ClearLabel(TemplateKit::Box("piggyBankAmountText", piggy->transform(), {0.5f, 0.5f},
+    popup->piggyBankAmountText = TemplateKit::Label(TemplateKit::Box("piggyBankAmountText", piggy->transform(), {0.5f, 0.5f},
                                                      {170, -36}, {240, 80}),
                                             "0", 58, kClearInk, Alignment::MiddleLeft);
     popup->piggyBankPanel = piggy->transform();
@@ -147,21 +123,21 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     // The progress towards the chest; last in the panel so the chest draws over the buttons when
     // it grows in the middle of the screen.
     GameObject* box = TemplateKit::Box("progressBox", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
-    ClearPicture(box, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
-    popup->progressText = ClearLabel(TemplateKit::Box("progressText", box->transform(), {0.5f, 0.5f}, {-80, 46}, {520, 76}),
+    TemplateKit::TintedPicture(box, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
+    popup->progressText = TemplateKit::Label(TemplateKit::Box("progressText", box->transform(), {0.5f, 0.5f}, {-80, 46}, {520, 76}),
                                      "0 / 10", 54, kClearInk, Alignment::MiddleCenter);
     GameObject* track = TemplateKit::Box("progressTrack", box->transform(), {0.5f, 0.5f}, {-80, -34}, {560, 60});
-    ClearPicture(track, "Sprites/LevelClear/ProgressBar", Color::white(), 28);
+    TemplateKit::TintedPicture(track, "Sprites/LevelClear/ProgressBar", Color::white(), 28);
     GameObject* fill = GameObject::CreateUI("progressBar", track->transform());
     fill->rectTransform()->Stretch(8, 9, 8, 9);
-    Image* bar = ClearPicture(fill, "Sprites/LevelClear/ProgressFill");
+    Image* bar = TemplateKit::TintedPicture(fill, "Sprites/LevelClear/ProgressFill");
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
     bar->fillOrigin = 0;
     bar->SetFillAmount(0);
     popup->progressBar = bar;
     GameObject* chest = TemplateKit::Box("chest", box->transform(), {0.5f, 0.5f}, {300, 4}, {190, 171});
-    Image* chestImg = ClearPicture(chest, "Sprites/LevelClear/Chest");
+    Image* chestImg = TemplateKit::TintedPicture(chest, "Sprites/LevelClear/Chest");
     chestImg->preserveAspect = true;
     popup->chest = chest->transform();
     popup->progressBox = box->transform();

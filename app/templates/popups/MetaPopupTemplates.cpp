@@ -30,36 +30,11 @@ constexpr Color kMetaPopupCream = Color::FromRGB(0xFAF1E3);
 constexpr Color kMetaPopupWood = Color::FromRGB(0x9E6D44);
 constexpr Color kMetaPopupGreenDark = Color::FromRGB(0x3E8A32);
 
-Image* MetaPopupPicture(GameObject* go, const std::string& sprite, Color tint = Color::white(), float border = 0,
-                        bool raycast = false) {
-    auto* img = go->AddComponent<Image>();
-    if (!sprite.empty()) img->sprite = Sprite::Load(sprite);  // empty: a picture set later, or a plain hit area
-    if (border > 0 && img->sprite) {
-        img->sprite->border = {border, border, border, border};
-        img->type = ImageType::Sliced;
-    }
-    img->SetColor(tint);
-    img->raycastTarget = raycast;
-    return img;
-}
-
-Text* MetaPopupLabel(GameObject* go, const std::string& text, float size, Color color) {
-    auto* label = go->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(Alignment::MiddleCenter);
-    label->SetDisplayFace(true);
-    label->SetBold(true);
-    label->raycastTarget = false;
-    return label;
-}
-
 // One card of the pool: the root takes the tap, its first child is what pulses.
 MetaUI* MetaPopupCard(int i, Transform* container) {
     GameObject* root = GameObject::CreateUI(fmt::format("MetaUI{}", i), container);
     root->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 0}, kMetaPopupCard);
-    Image* hit = MetaPopupPicture(root, "", Color{1, 1, 1, 0}, 0, true);
+    Image* hit = TemplateKit::TintedPicture(root, "", Color{1, 1, 1, 0}, 0, true);
     auto* card = root->AddComponent<MetaUI>();
     auto* btn = root->AddComponent<Button>();
     btn->targetGraphic = hit;
@@ -67,27 +42,27 @@ MetaUI* MetaPopupCard(int i, Transform* container) {
 
     GameObject* body = GameObject::CreateUI("cardBody", root->transform());
     body->rectTransform()->Stretch();
-    MetaPopupPicture(body, "Sprites/BuildMeta/Card", Color::white(), 60);
+    TemplateKit::TintedPicture(body, "Sprites/BuildMeta/Card", Color::white(), 60);
     GameObject* picture = TemplateKit::Box("metaImg", body->transform(), {0.5f, 1}, {0, -130}, {220, 200});
-    card->metaImg = MetaPopupPicture(picture, "");
+    card->metaImg = TemplateKit::TintedPicture(picture, "");
     card->metaImg->preserveAspect = true;
 
     GameObject* blocker = GameObject::CreateUI("buildBlocker", body->transform());
     blocker->rectTransform()->Stretch();
-    MetaPopupPicture(blocker, "Sprites/BuildMeta/Blocker", Color::white(), 60);
-    MetaPopupPicture(TemplateKit::Box("lock", blocker->transform(), {0.5f, 1}, {0, -125}, {90, 105}), "Sprites/BuildMeta/Lock");
+    TemplateKit::TintedPicture(blocker, "Sprites/BuildMeta/Blocker", Color::white(), 60);
+    TemplateKit::TintedPicture(TemplateKit::Box("lock", blocker->transform(), {0.5f, 1}, {0, -125}, {90, 105}), "Sprites/BuildMeta/Lock");
     card->buildBlocker = blocker->transform();
 
     // Shown while open: the green "Build" pill with the hammer badge at the card's upper right.
     GameObject* pill = TemplateKit::Box("showBuildableMark", body->transform(), {0.5f, 0}, {0, 58}, {220, 84});
-    card->showBuildableMark = MetaPopupPicture(pill, "Sprites/UI/Button", Color::FromRGB(0x5DBB4A), 30);
-    MetaPopupPicture(TemplateKit::Box("hammer", pill->transform(), {0.5f, 0.5f}, {105, 252}, {76, 76}),
+    card->showBuildableMark = TemplateKit::TintedPicture(pill, "Sprites/UI/Button", Color::FromRGB(0x5DBB4A), 30);
+    TemplateKit::TintedPicture(TemplateKit::Box("hammer", pill->transform(), {0.5f, 0.5f}, {105, 252}, {76, 76}),
                      "Sprites/BuildMeta/BuildableMark");
-    card->hardCostText = MetaPopupLabel(TemplateKit::Box("hardCostText", body->transform(), {0.5f, 0}, {0, 62}, {200, 70}),
+    card->hardCostText = TemplateKit::Label(TemplateKit::Box("hardCostText", body->transform(), {0.5f, 0}, {0, 62}, {200, 70}),
                                         Util::GetText_Localized("public_word_build"), 44, Color::white());
     PopupLook::StyleOnColor(card->hardCostText.Get(), 44, kMetaPopupGreenDark);
     card->preConditionText =
-        MetaPopupLabel(TemplateKit::Box("preConditionText", body->transform(), {0.5f, 0}, {0, 58}, {230, 80}), "", 44,
+        TemplateKit::Label(TemplateKit::Box("preConditionText", body->transform(), {0.5f, 0}, {0, 58}, {230, 80}), "", 44,
                        kMetaPopupInk);
     root->SetActive(false);
     return card;
@@ -109,21 +84,21 @@ GameObject* MetaPopupTemplates::BuildSelectMeta(const std::string& name, int lay
 
     // Built / total on a bar under the ribbon.
     GameObject* bar = TemplateKit::Box("slider", panel, {0.5f, 1}, {0, -170}, {700, 64});
-    MetaPopupPicture(bar, "Sprites/LevelClear/ProgressBar", Color::white(), 28);  // the art's own round end
+    TemplateKit::TintedPicture(bar, "Sprites/LevelClear/ProgressBar", Color::white(), 28);  // the art's own round end
     GameObject* fill = GameObject::CreateUI("Fill", bar->transform());
     fill->rectTransform()->Stretch(6, 6, 6, 6);
-    MetaPopupPicture(fill, "Sprites/LevelClear/ProgressFill", Color::white(), 24);
+    TemplateKit::TintedPicture(fill, "Sprites/LevelClear/ProgressFill", Color::white(), 24);
     auto* slider = bar->AddComponent<Slider>();
     slider->interactable = false;
     slider->fillRect = fill->rectTransform();
     popup->slider = slider;
-    Text* progress = MetaPopupLabel(TemplateKit::Box("progressText", bar->transform(), {0.5f, 0.5f}, {0, 2}, {300, 60}),
+    Text* progress = TemplateKit::Label(TemplateKit::Box("progressText", bar->transform(), {0.5f, 0.5f}, {0, 2}, {300, 60}),
                                     "0/0", 44, Color::white());
     PopupLook::StyleOnColor(progress, 44, kMetaPopupWood);
     popup->progressText = progress;
 
     GameObject* tray = TemplateKit::Box("cardTray", panel, {0.5f, 0.5f}, {0, -90}, {880, 1030});
-    MetaPopupPicture(tray, "Sprites/UI/Panel", kMetaPopupCream, 32);
+    TemplateKit::TintedPicture(tray, "Sprites/UI/Panel", kMetaPopupCream, 32);
     GameObject* container = TemplateKit::Box("cardContainer", tray->transform(), {0.5f, 0.5f}, {0, 0}, {850, 1000});
     auto* grid = container->AddComponent<GridLayoutGroup>();
     grid->cellSize = kMetaPopupCard;
@@ -153,8 +128,8 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     bar->rectTransform()->SetAnchors({0, 0}, {1, 0});  // edge to edge on any window
     bar->rectTransform()->SetSizeDelta({40, 600});
     bar->rectTransform()->SetAnchoredPosition({0, 232});
-    MetaPopupPicture(bar, "Sprites/Popup/Panel", Color::white(), 64);
-    Text* title = MetaPopupLabel(TemplateKit::Box("titleText", bar->transform(), {0.5f, 1}, {0, -42}, {700, 66}),
+    TemplateKit::TintedPicture(bar, "Sprites/Popup/Panel", Color::white(), 64);
+    Text* title = TemplateKit::Label(TemplateKit::Box("titleText", bar->transform(), {0.5f, 1}, {0, -42}, {700, 66}),
                                  Util::GetText_Localized("popup_selectMeta_title"), 50, kMetaPopupInk);
 
     auto* popup = root->AddComponent<BuildMetaPopup>();
@@ -164,15 +139,15 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     for (int i = 0; i < 3; ++i) {
         GameObject* btnGo = TemplateKit::Box(fmt::format("metaSelectBtn{}", i), panel->transform(), {0.5f, 0},
                                          {-330.0f + 330.0f * static_cast<float>(i), 290}, {240, 240});
-        Image* frame = MetaPopupPicture(btnGo, "Sprites/BuildMeta/VariantFrame", Color::white(), 0, true);
+        Image* frame = TemplateKit::TintedPicture(btnGo, "Sprites/BuildMeta/VariantFrame", Color::white(), 0, true);
         auto* btn = btnGo->AddComponent<Button>();
         btn->targetGraphic = frame;
         popup->metaSelectBtns[static_cast<size_t>(i)] = btn;
-        Image* thumb = MetaPopupPicture(TemplateKit::Box("metaImg", btnGo->transform(), {0.5f, 0.5f}, {0, 0}, {180, 180}), "");
+        Image* thumb = TemplateKit::TintedPicture(TemplateKit::Box("metaImg", btnGo->transform(), {0.5f, 0.5f}, {0, 0}, {180, 180}), "");
         thumb->preserveAspect = true;
         popup->metaSelectImgs[static_cast<size_t>(i)] = thumb;
         GameObject* mark = TemplateKit::Box("checkMarkImg", btnGo->transform(), {1, 1}, {-20, -20}, {76, 76});
-        popup->checkMarkImgs[static_cast<size_t>(i)] = MetaPopupPicture(mark, "Sprites/BuildMeta/CheckMark");
+        popup->checkMarkImgs[static_cast<size_t>(i)] = TemplateKit::TintedPicture(mark, "Sprites/BuildMeta/CheckMark");
         mark->SetActive(false);
     }
     Text* buildLabel = nullptr;
@@ -182,7 +157,7 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     buildLabel->SetText(Util::GetText_Localized("public_word_build"));
 
     GameObject* exit = TemplateKit::Box("exitBtn", panel->transform(), {0.5f, 0}, {440, 500}, {110, 110});
-    Image* exitImg = MetaPopupPicture(exit, "Sprites/Popup/CloseButton", Color::white(), 0, true);
+    Image* exitImg = TemplateKit::TintedPicture(exit, "Sprites/Popup/CloseButton", Color::white(), 0, true);
     auto* exitBtn = exit->AddComponent<Button>();
     exitBtn->targetGraphic = exitImg;
     popup->SetExitButton(exitBtn);

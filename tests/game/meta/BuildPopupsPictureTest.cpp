@@ -11,6 +11,7 @@
 #include "engine/storage/TestDirectory.h"
 #include "meta/BuildMetaPopup.h"
 #include "game/meta/MetaFixture.h"
+#include "game/meta/MetaPictureFixture.h"
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "meta/SelectMetaPopup.h"
@@ -35,48 +36,20 @@ using namespace tn;
 
 namespace metatest {
 
-class BuildPopupsPictureTest : public ::testing::Test {
+class BuildPopupsPictureTest : public MetaPictureTest {
 protected:
     void SetUp() override {
-        Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
-        Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
-        Util::ForgetStageCounts();
-        MetaPieceTemplate::Register();
+        MetaPictureTest::SetUp();
         PopupTemplates::Register();
     }
-    void TearDown() override {
-        MetaLobbyHook::find = nullptr;
-        test::ResetWorld();
-    }
 
-    std::vector<uint32_t> Take(const std::string& name) {
-        RenderPipeline::RenderFrame();
-        std::vector<uint32_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(RenderPipeline::ReadPixels(px, w, h));
-        const char* keep = std::getenv("TN_SCREENSHOT_DIR");
-        EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/" + name + ".png"));
-        return px;
-    }
-
-    static int Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        int n = 0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-        return n;
-    }
-
-    test::TestDirectory data;
     MetaTestLobby lobby;
 };
 
 TEST_F(BuildPopupsPictureTest, TheSpotListAndTheVariantPopupOverTheFirstRoom) {
     if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
     PlayerPrefs::SetInt(PrefKeys::StageIndex, 12);
-    GameObject* camGo = GameObject::Create("RoomCam");
-    lobby.cam = camGo->AddComponent<Camera>();
-    lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
-    camGo->transform()->SetLocalPosition({0, 0, -10});
+    lobby.cam = MakeRoomCamera();
     lobby.room = GameObject::Create("RoomTrm")->transform();
     lobby.preset = lobby.room;
     lobby.prebuild = GameObject::Create("PrebuildObjTrm")->transform();

@@ -11,6 +11,7 @@
 #include "engine/storage/TestDirectory.h"
 #include "meta/CollectionUI.h"
 #include "game/meta/MetaFixture.h"
+#include "game/meta/MetaPictureFixture.h"
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "meta/ShowBuildHistoryPopup.h"
@@ -39,28 +40,17 @@ using namespace tn;
 
 namespace metatest {
 
-class HistoryPictureTest : public ::testing::Test {
+class HistoryPictureTest : public MetaPictureTest {
 protected:
     void SetUp() override {
-        Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
-        Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
-        Util::ForgetStageCounts();
-        MetaPieceTemplate::Register();
+        MetaPictureTest::SetUp();
         RewardPopupTemplate::Register();
         CollectionTemplate::Register();
-    }
-    void TearDown() override {
-        MetaLobbyHook::find = nullptr;
-        test::ResetWorld();
     }
 
     // The lobby's room (camera, backdrop of `room`, parents) and its canvas with the manager.
     void BuildLobby(const RoomSO* room, int roomIndex, int built) {
-        GameObject* camGo = GameObject::Create("RoomCam");
-        lobby.cam = camGo->AddComponent<Camera>();
-        lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
-        camGo->transform()->SetLocalPosition({0, 0, -10});
+        lobby.cam = MakeRoomCamera();
         if (room) {
             auto* sr = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
             sr->sprite = Sprite::Load(room->backdrop);
@@ -79,34 +69,15 @@ protected:
         ui->SetRoot(canvasTrm);
     }
 
-    std::vector<uint32_t> Take(const std::string& name) {
-        RenderPipeline::RenderFrame();
-        std::vector<uint32_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(RenderPipeline::ReadPixels(px, w, h));
-        width = w;
-        const char* keep = std::getenv("TN_SCREENSHOT_DIR");
-        EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/" + name + ".png"));
-        return px;
-    }
-
-    static int Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        int n = 0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-        return n;
-    }
-
     int Pieces() const {
         int n = 0;
         for (Transform* child : lobby.room->children()) n += child->gameObject()->IsDestroying() ? 0 : 1;
         return n;
     }
 
-    test::TestDirectory data;
     MetaTestLobby lobby;
     MetaTestUIManager* ui = nullptr;
     Transform* canvasTrm = nullptr;
-    int width = 0;
 };
 
 TEST_F(HistoryPictureTest, TheHistoryHalfWayShowsTheRoomRebuildingUnderTheRibbon) {

@@ -9,6 +9,7 @@
 #include "core/Transform.h"
 #include "engine/storage/TestDirectory.h"
 #include "game/meta/MetaFixture.h"
+#include "game/meta/MetaPictureFixture.h"
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
 #include "render/Camera.h"
@@ -39,35 +40,7 @@ public:
     }
 };
 
-class RoomPictureTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
-        Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
-        Util::ForgetStageCounts();
-        MetaPieceTemplate::Register();
-    }
-    void TearDown() override { test::ResetWorld(); }
-
-    std::vector<uint32_t> Take(const std::string& name) {
-        RenderPipeline::RenderFrame();
-        std::vector<uint32_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(RenderPipeline::ReadPixels(px, w, h));
-        const char* keep = std::getenv("TN_SCREENSHOT_DIR");
-        EXPECT_TRUE(RenderPipeline::SaveScreenshot((keep ? std::string(keep) : data.Path()) + "/" + name + ".png"));
-        return px;
-    }
-
-    static int Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        int n = 0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-        return n;
-    }
-
-    test::TestDirectory data;
-};
+class RoomPictureTest : public MetaPictureTest {};
 
 TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
     if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
@@ -79,11 +52,8 @@ TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
         ASSERT_TRUE(def.has_value());
 
         // One room at a time as the current room, whatever the stage count allows.
-        GameObject* camGo = GameObject::Create("RoomCam");
         MetaTestLobby lobby;
-        lobby.cam = camGo->AddComponent<Camera>();
-        lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
-        camGo->transform()->SetLocalPosition({0, 0, -10});
+        lobby.cam = MakeRoomCamera();
         GameObject* backdrop = GameObject::Create("Backdrop");
         auto* sr = backdrop->AddComponent<SpriteRenderer>();
         sr->sprite = Sprite::Load(def->backdrop);
@@ -144,11 +114,8 @@ TEST_F(RoomPictureTest, TheFirstRoomUnstartedShowsItsPrePlacedPiecesAndThePrevie
     m->SetDatas();
     RoomSO* room = m->GetRoom(1);
     ASSERT_NE(room, nullptr);
-    GameObject* camGo = GameObject::Create("RoomCam");
     MetaTestLobby lobby;
-    lobby.cam = camGo->AddComponent<Camera>();
-    lobby.cam->orthographicSize = 1920.0f / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT / 2;
-    camGo->transform()->SetLocalPosition({0, 0, -10});
+    lobby.cam = MakeRoomCamera();
     auto* sr = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
     sr->sprite = Sprite::Load(room->backdrop);
     ASSERT_TRUE(sr->sprite);

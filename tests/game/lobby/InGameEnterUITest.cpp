@@ -1,6 +1,6 @@
 // The level entry on the home page, with the shipped rooms, popups and stages: play spends a life
-// and starts the stored stage through the scene loader (or opens the life refill, whose refill
-// plays), the level sign, the build button's progress, the coin ad's cooldown on virtual time, the
+// and starts the stored stage through the scene loader (or opens the life refill, which only
+// refills), the level sign, the build button's progress, the coin ad's cooldown on virtual time, the
 // offer buttons and their popups, and the picture of the whole page.
 #include "TestPaths.h"
 #include "game/ResetWorld.h"
@@ -210,7 +210,9 @@ TEST_F(InGameEnterFixture, PlaySpendsOneLifeUnlessUnlimitedAndStartsTheStoredSta
     }
 }
 
-TEST_F(InGameEnterFixture, PlayWithoutALifeOpensTheRefillAndTheRefillPlays) {
+// A refill taken from the play button only refills: the popup closes, the lives fly to the top
+// bar, and the level waits for the player's next press, which spends one of them.
+TEST_F(InGameEnterFixture, PlayWithoutALifeOpensTheRefillWhichOnlyRefills) {
     PlayerPrefs::SetInt(PrefKeys::StageIndex, 4);
     BuildAndInit();
     lobby->gameData.heartCount = 0;
@@ -222,8 +224,14 @@ TEST_F(InGameEnterFixture, PlayWithoutALifeOpensTheRefillAndTheRefillPlays) {
     auto* hearts = lobby->GetUI<HeartPayPopup>("HeartPay");
     ASSERT_NE(hearts, nullptr);
     ASSERT_TRUE(Press(hearts->freeFillLifeBtn.Get()));
-    // The level starts once the refill popup has gone, with one of the refilled lives spent.
-    ASSERT_TRUE(Engine::RunUntil([] { return SceneLoader::Instance()->IsChanging(); }, 120));
+    // Long enough for the popup to close and the lives to land.
+    EXPECT_FALSE(Engine::RunUntil([] { return SceneLoader::Instance()->IsChanging(); }, 6 * 60)) << "no level starts";
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_EQ(lobby->gameData.heartCount, lobby->gameData.maxheartCount) << "no refilled life is spent";
+    EXPECT_EQ(lobby->heartCount, lobby->gameData.maxheartCount);
+    EXPECT_EQ(Count("LevelStart"), 0);
+
+    ASSERT_TRUE(Press(entry->playBtn.Get()));
     EXPECT_EQ(lobby->gameData.heartCount, lobby->gameData.maxheartCount - 1);
     ASSERT_TRUE(FinishChange());
     EXPECT_EQ(SceneManager::activeSceneName(), "InGame");

@@ -396,6 +396,33 @@ TEST_F(InGameEnterFixture, TheCoinAdCountsItsCooldownDownEverySecondThenPays) {
     EXPECT_EQ(entry->speechImg->color(), InGameEnterUI::kCoinAdWaiting);
 }
 
+// Lobby time counts once on the cooldown, however often the lives' accounting runs meanwhile: a
+// life arriving, the refill popup opening, the record being read again.
+TEST_F(InGameEnterFixture, TheCoinAdCooldownCountsLobbyTimeOnceWhileLivesAreAccounted) {
+    Build();
+    lobby->gameData.curCoinRewardAdCoolTime = 1800;
+    lobby->gameData.heartCount = 3;
+    lobby->gameData.curHeartCoolTime = 150;  // a life arrives after 150 s
+    lobby->gameData.lastDateTime = Clock::Now().ToString();
+    Init();
+    auto* hearts = lobby->GetUI<HeartPayPopup>("HeartPay");
+    ASSERT_NE(hearts, nullptr);
+    for (int minute = 1; minute <= 10; ++minute) {
+        Engine::RunFrames(60, 1.0f);
+        if (minute == 4) {
+            hearts->ScreenOn(true, 0.25f);  // its opening accounts the time
+            Engine::RunFrames(2, 1.0f);
+            hearts->ScreenOn(false, 0.25f);
+            Engine::RunFrames(1, 1.0f);
+        }
+        lobby->UpdateHeartUIData();
+    }
+    EXPECT_EQ(lobby->gameData.heartCount, 4) << "the life came on its time";
+    // Ten minutes and three seconds of lobby time have run.
+    EXPECT_NEAR(lobby->gameData.curCoinRewardAdCoolTime, 1800 - 603, 1);
+    EXPECT_EQ(entry->coinRewardAdTimerText->text(), InGameEnterUI::CoolTimeText(lobby->gameData.curCoinRewardAdCoolTime));
+}
+
 TEST_F(InGameEnterFixture, ACoinAdClosedEarlyPaysNothingAndStartsNoCooldown) {
     BuildAndInit();
     const int coins = lobby->gameData.coin;

@@ -447,3 +447,28 @@ TEST_F(UIManagerBaseTest, FullLivesHoldTheClockAndUnlimitedTimeStaysWithinADay) 
         Engine::Step();
     }
 }
+
+// A clock moved back while the scene runs: the frames run on at real speed, the accounting adds
+// nothing for the step, and setting the clock right again adds nothing either.
+TEST_F(UIManagerBaseTest, AClockMovedBackInARunningSceneHoldsTheTimersAndSettingItRightGivesNothing) {
+    GameData saved;
+    saved.heartCount = 2;
+    saved.curHeartCoolTime = 600;
+    saved.heartInfiniteTime = 3600;
+    saved.curCoinRewardAdCoolTime = 1000;
+    auto* manager = ReturnAfter(saved, 0);
+    const std::string stamped = manager->gameData.lastDateTime;
+    for (const double step : {-36000.0, 36000.0}) {
+        SCOPED_TRACE(step < 0 ? "ten hours back" : "set right again");
+        Engine::RunFrames(60, 1.0f);
+        ASSERT_TRUE(Clock::Advance(step));
+        Engine::RunFrames(60, 1.0f);
+        manager->UpdateHeartUIData();  // as a life change accounts the time
+    }
+    // Four minutes of frames in all, each second counted once.
+    EXPECT_EQ(manager->gameData.heartCount, 2);
+    EXPECT_NEAR(manager->gameData.curHeartCoolTime, 600 - 240, 1);
+    EXPECT_NEAR(manager->heartInfiniteTime, 3600 - 240, 1);
+    EXPECT_NEAR(manager->gameData.curCoinRewardAdCoolTime, 1000 - 240, 1);
+    EXPECT_GE(*DateTime::Parse(manager->gameData.lastDateTime), *DateTime::Parse(stamped) + TimeSpan::FromSeconds(239));
+}

@@ -357,7 +357,7 @@ void UIManagerBase::Update() {
             d.curCoinRewardAdCoolTime = static_cast<int32_t>(std::max(0.0, d.curCoinRewardAdCoolTime - whole));
         }
     } else {
-        _coinAdCoolDownRun = 0;  // a new cooldown starts on a whole second
+        _coinAdCoolDownRun = 0;  // a cooldown started anew runs its first second whole
     }
 }
 

@@ -3,7 +3,7 @@
 #include "board/StageManager.h"
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
-#include "core/Clock.h"
+#include "common/GameClock.h"
 #include "core/GameObject.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -204,7 +204,7 @@ void GameManager::CheckDayOfWeek(std::function<void()> callback) {
     bool allPlayed = ui != nullptr;
     if (ui)
         for (bool played : ui->LiveRecord().dailyBonusLevelPlayedDatas) allPlayed = allPlayed && played;
-    if (Clock::DayOfWeekToday() == DayOfWeek::Sunday && allPlayed && ui) {
+    if (GameClock::DayOfWeekToday() == DayOfWeek::Sunday && allPlayed && ui) {
         ui->OpenDailyLevelRewardPopup(std::move(callback));
         return;
     }

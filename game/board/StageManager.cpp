@@ -5,7 +5,7 @@
 #include "board/TileBase.h"
 #include "board/TileKey.h"
 #include "common/GameStatics.h"
-#include "core/Clock.h"
+#include "common/GameClock.h"
 #include "core/DateTime.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -345,7 +345,7 @@ void StageManager::PlayAds(bool bPlayFirstTime) {
     const std::string text =
         PlayerPrefs::GetString(PrefKeys::LastAdPlayedDateTime, PrefKeys::LastAdPlayedDateTimeDefault());
     const std::optional<DateTime> last = DateTime::Parse(text);
-    const DateTime now = Clock::Now();
+    const DateTime now = GameClock::Now();  // a clock set back never shortens the pause between ads
     if (!bPlayFirstTime) {
         if (!last) Log::Warning("LastAdPlayedDateTime '{}' is not a date-time; treated as long ago", text);
         else if ((now - *last).TotalSeconds() <= Predefined::Interstitial_Clear_Timer_AdPlayInterval) return;

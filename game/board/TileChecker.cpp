@@ -3,7 +3,7 @@
 #include "board/GameManager.h"
 #include "board/StageManager.h"
 #include "board/TileBase.h"
-#include "core/Clock.h"
+#include "common/GameClock.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Transform.h"
@@ -305,7 +305,7 @@ PackageData TileChecker::GetCollectedPackageDatas() {
     collectedCoin = 0;
     const int used = GetUsedCoinAmount();
     if (IBoardHost* ui = UI())
-        ui->LiveRecord().dailyBonusLevelUsedCoinAmounts[static_cast<size_t>(WeekIndex(Clock::DayOfWeekToday()))] = used;
+        ui->LiveRecord().dailyBonusLevelUsedCoinAmounts[static_cast<size_t>(WeekIndex(GameClock::DayOfWeekToday()))] = used;
     if (StageManager* sm = SM()) sm->calculatedDailyLevelRewardPackageData = package;
     return package;
 }

@@ -23,6 +23,7 @@ void RegisterTitleUIStatics();
 void RegisterLobbyUIManagerStatics();
 void RegisterHomeUIStatics();
 void RegisterSettingUIStatics();
+void RegisterGameClockStatics();
 
 namespace {
 
@@ -66,6 +67,7 @@ void RegisterListed() {
     RegisterLobbyUIManagerStatics();
     RegisterHomeUIStatics();
     RegisterSettingUIStatics();
+    RegisterGameClockStatics();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Every entry the game keeps in the key-value store (tn::PlayerPrefs), with the default each
 // reader uses when the entry is absent. Read and write these names only; never spell a key inline.
-#include "core/Clock.h"
+#include "common/GameClock.h"
 
 #include <string>
 
@@ -57,7 +57,7 @@ struct PrefKeys {
 
     // When the last after-clear interstitial was shown (date-time text); default: yesterday.
     static constexpr const char* LastAdPlayedDateTime = "LastAdPlayedDateTime";
-    static std::string LastAdPlayedDateTimeDefault() { return tn::Clock::Today().AddDays(-1).ToString(); }
+    static std::string LastAdPlayedDateTimeDefault() { return GameClock::Today().AddDays(-1).ToString(); }
 
     // App version of the previous launch (the key's spelling is the stored one).
     static constexpr const char* LastEnterVerision = "LastEnterVerision";

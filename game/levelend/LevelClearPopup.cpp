@@ -4,7 +4,7 @@
 #include "board/StageManager.h"
 #include "common/GameStatics.h"
 #include "common/PrefKeys.h"
-#include "core/Clock.h"
+#include "common/GameClock.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -222,7 +222,7 @@ void LevelClearPopup::OnClearNormalMode() {
     ClearRewardItems();
 
     if (s > 60 && ui->gameData.lastStarterPackOpenedDateTime.empty())
-        ui->gameData.lastStarterPackOpenedDateTime = Clock::Now().ToString();
+        ui->gameData.lastStarterPackOpenedDateTime = GameClock::Now().ToString();
 
     StarterPackPopup* starter = nullptr;
     if ((s == 21 || s == 41 || s == 61) && !ui->gameData.IsPaidAnyStarterPack())
@@ -720,7 +720,7 @@ void LevelClearPopup::OnHomePressed() {
         AnalyticsSystem::EventLog(
             "DailyBounsLevel_LevelClear",
             {"Clear_DailyBounsLevel",
-             fmt::format("{}-{}", ui->gameData.dailyBonusLevelIndex, LevelClearDayName(Clock::DayOfWeekToday())),
+             fmt::format("{}-{}", ui->gameData.dailyBonusLevelIndex, LevelClearDayName(GameClock::DayOfWeekToday())),
              "DailyBounsLevel_Clear_Type", gm ? gm->clearType : ClearType::OneTryClear});
     }
     SoundManager::PlaySound("Button");

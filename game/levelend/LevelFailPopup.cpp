@@ -5,7 +5,7 @@
 #include "board/TileChecker.h"
 #include "common/PrefKeys.h"
 #include "common/eStageType.h"
-#include "core/Clock.h"
+#include "common/GameClock.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "ingame/InGameUIManager.h"
@@ -190,7 +190,7 @@ void LevelFailPopup::OnStopGame() {
         AnalyticsSystem::EventLog(
             "DailyBounsLevel_LevelFailed",
             {"Failed_DailyBounsLevel",
-             fmt::format("{0}-{1}", ui->gameData.dailyBonusLevelIndex, LevelFailWeekdayName(Clock::DayOfWeekToday()))});
+             fmt::format("{0}-{1}", ui->gameData.dailyBonusLevelIndex, LevelFailWeekdayName(GameClock::DayOfWeekToday()))});
         std::function<void()> onArrival;
         if (sm && sm->GetCollectedPackageDatas) {
             PackageData collected = sm->GetCollectedPackageDatas();

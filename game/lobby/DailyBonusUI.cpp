@@ -2,8 +2,8 @@
 
 #include "board/GameManager.h"
 #include "board/StageManager.h"
+#include "common/GameClock.h"
 #include "common/eStageType.h"
-#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "ingame/DailyLevelInfoUI.h"
@@ -93,7 +93,9 @@ void DailyBonusUI::Start() {
 void DailyBonusUI::SetUp() {
     LobbyUIManager* lobby = uiManager.Get();
     GameData& data = lobby->gameData;
-    const DateTime today = Clock::Today();
+    // The game's clock: a clock set back to an earlier day neither opens that day's level nor
+    // brings the earlier week back.
+    const DateTime today = GameClock::Today();
     const std::optional<DateTime> first = DateTime::Parse(data.firstEncountDateTime);
     if (!first || first->Date() != today) CheckIsFirstEncount(today);
 
@@ -148,7 +150,7 @@ void DailyBonusUI::OnClickPlay() {
     if (!lobby) return;
     SoundManager::PlaySound("Button");
     GameData& data = lobby->gameData;
-    const int today = GameData::WeekdayIndex(Clock::DayOfWeekToday());
+    const int today = GameData::WeekdayIndex(GameClock::DayOfWeekToday());
     if (data.dailyBonusLevelPlayedDatas[static_cast<size_t>(today)]) return;  // one start a day
     // A started level counts as played, finished or not.
     data.dailyBonusLevelPlayedDatas[static_cast<size_t>(today)] = true;
@@ -161,7 +163,7 @@ void DailyBonusUI::OnClickPlay() {
 void DailyBonusUI::DailyBounsLevel_Start(int dailyBonusLevelIndex) {
     AnalyticsSystem::EventLog("DailyBounsLevel_Start",
                               {"Start_DailyBounsLevel",
-                               fmt::format("{0}-{1}", dailyBonusLevelIndex, DayName(Clock::DayOfWeekToday()))});
+                               fmt::format("{0}-{1}", dailyBonusLevelIndex, DayName(GameClock::DayOfWeekToday()))});
 }
 
 void DailyBonusUI::StartDailyLevel() {

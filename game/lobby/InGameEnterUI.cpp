@@ -31,9 +31,6 @@ using namespace tn;
 
 namespace {
 
-// A refill's retry waits for the lobby to settle after the refill popup has closed, at most this long.
-constexpr int kInGameEnterRetryFrames = 180;
-
 Image* InGameEnterButtonImage(Button* b) {
     if (!b) return nullptr;
     if (Graphic* g = b->targetGraphic.Get())
@@ -212,14 +209,12 @@ void InGameEnterUI::SetCoinRewardAdUI() {
 }
 
 Routine InGameEnterUI::CoUpdateDailyCoinRewardAdsUI() {
-    bool first = true;
     for (;;) {
         LobbyUIManager* lobby = Lobby();
         if (!lobby) co_return;
-        int& left = lobby->gameData.curCoinRewardAdCoolTime;
-        // Held at 0 once run out, as the time away is.
-        if (!first && left > 0) left -= 1;
-        first = false;
+        // The scene's manager runs the cooldown down (with the lives clock, so time in the lobby
+        // is counted once); this shows it each second.
+        const int left = lobby->gameData.curCoinRewardAdCoolTime;
         Button* b = coinRewardAdsBtn.Get();
         if (left <= 0) {
             if (b && !b->interactable) {
@@ -275,11 +270,7 @@ void InGameEnterUI::OnClickPlay() {
             lobby->UpdateHeartUIData();
             SceneLoader::Instance()->LoadScene(false, "", "InGame", [] { StartLevel(); });
         } else if (auto* hearts = lobby->GetUI<HeartPayPopup>("HeartPay")) {
-            Ref<InGameEnterUI> self = this;
-            Ref<PopupScreen> shown = hearts;
-            hearts->OnFilledLife = [self, shown] {
-                if (InGameEnterUI* p = self.Get()) p->StartRoutine(p->CoPlayAfterRefill(shown));
-            };
+            // A refill only refills: the lives fly to the top bar and playing is the next press.
             hearts->ScreenOn(true, POPUP_FADE_SECONDS);
         } else {
             Log::Warning("InGameEnterUI: no popup 'HeartPay'; play without a life does nothing");
@@ -287,18 +278,6 @@ void InGameEnterUI::OnClickPlay() {
     }
     // The room as it stands goes to its file whatever happened.
     if (MetaManager* m = MetaManager::Instance()) m->SaveMetaBuildDatas();
-}
-
-Routine InGameEnterUI::CoPlayAfterRefill(Ref<PopupScreen> hearts) {
-    // The refill popup is still open when its refill is reported; play once it has gone.
-    for (int frame = 0; frame < kInGameEnterRetryFrames; ++frame) {
-        PopupScreen* p = hearts.Get();
-        LobbyUIManager* lobby = Lobby();
-        const bool popupGone = !p || (!p->IsShown() && !p->IsFading());
-        if (popupGone && lobby && lobby->CanAct()) break;
-        co_await NextFrame{};
-    }
-    OnClickPlay();
 }
 
 void InGameEnterUI::OnClickSelectMeta() {

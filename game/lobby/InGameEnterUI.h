@@ -1,6 +1,6 @@
 #pragma once
 // The level entry on the lobby's home page: the play button with the level number (a life is
-// spent and the stored stage starts; with no life the life refill opens and a refill plays), the
+// spent and the stored stage starts; with no life the life refill opens, and only refills), the
 // build button with the current room's progress (the spot list, or the start of an unstarted
 // room), the piggy bank's coins, the offer buttons, and the button that pays coins for a rewarded
 // ad with its own cooldown. Initialised by the lobby's set-up after the popups exist.
@@ -72,7 +72,8 @@ public:
     void SetCoinRewardAdUI();
     // "{0}:{1:D2}": whole minutes, then seconds in two digits.
     static std::string CoolTimeText(int seconds);
-    // For as long as the widget lives: at once, then every second one second less.
+    // For as long as the widget lives: at once, then every second, the cooldown the scene's
+    // manager runs down.
     tn::Routine CoUpdateDailyCoinRewardAdsUI();
     // The promoted game's icon on its button, shown only once it has downloaded.
     tn::Routine InitCrossPromotionUI();
@@ -81,7 +82,8 @@ public:
     void InitActions();
     void InitOnclickActions();
     // The play button: a life is spent (unlimited lives spend none) and the stored stage starts;
-    // without a life the refill opens, and a refill plays. The room's build file is saved always.
+    // without a life the refill opens (playing stays the player's next press). The room's build
+    // file is saved always.
     void OnClickPlay();
     void OnClickSelectMeta();
     // The level-start callback: the stored stage as a normal level from the lobby.
@@ -101,7 +103,6 @@ private:
     };
     static std::shared_ptr<IconAnswer> AskForIcon();
     static std::function<bool()> IconArrived(std::shared_ptr<IconAnswer> answer);
-    tn::Routine CoPlayAfterRefill(tn::Ref<PopupScreen> hearts);
     void SetLevelText();
     void SetStackedCoinText();
     void SetCoinAdLook(bool ready);

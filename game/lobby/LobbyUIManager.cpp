@@ -2,7 +2,7 @@
 
 #include "common/GameStatics.h"
 #include "common/PrefKeys.h"
-#include "core/Clock.h"
+#include "common/GameClock.h"
 #include "core/DateTime.h"
 #include "core/Log.h"
 #include "core/Screen.h"
@@ -224,7 +224,7 @@ void LobbyUIManager::ExposeNoticePopup(std::function<void()> callback) {
 void LobbyUIManager::ExposeCrossPromotion(std::function<void()> callback) {
     const std::optional<DateTime> last = DateTime::Parse(gameData.lastDay);
     if (!last) Log::Warning("lobby: the record's last day '{}' is no date; no cross promotion", gameData.lastDay);
-    const DateTime today = Clock::Today();
+    const DateTime today = GameClock::Today();
     const bool dayPassed = last && (today - last->Date()).TotalDays() > 0;
     const bool firstToday =
         last && last->Date() == today &&

@@ -1,5 +1,6 @@
 #include "player/GameData.h"
 
+#include "common/GameClock.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "common/PrefKeys.h"
@@ -20,6 +21,7 @@ int MondayBasedWeekday(DayOfWeek day) { return (static_cast<int>(day) + 6) % 7; 
 } // namespace
 
 GameData::GameData() {
+    // A new record has no history: it starts at the wall clock.
     const DateTime now = Clock::Now();
     const DateTime today = now.Date();
     const std::string yesterday = today.AddDays(-1).ToString();
@@ -161,7 +163,8 @@ bool GameData::CanProvideRewardAD(const std::string& type) const {
                      lastStarterPackOpenedDateTime);
         return false;
     }
-    const double elapsed = (Clock::Now() - *opened).TotalSeconds();
+    // The game's clock: setting the clock back never runs the first-offer time backwards.
+    const double elapsed = (GameClock::Now() - *opened).TotalSeconds();
     if (elapsed < GetIntervalByRewardADType(type)) return false;
 
     int usable = 0, watched = 0, price = 0;
@@ -189,5 +192,5 @@ int GameData::GetFlowedDayFromFirstInstall() const {
         Log::Warning("firstEncountDateTime '{}' is not a date-time; counting 0 days", firstEncountDateTime);
         return 0;
     }
-    return static_cast<int>(std::trunc((Clock::Today() - *first).TotalDays()));
+    return static_cast<int>(std::trunc((GameClock::Today() - *first).TotalDays()));
 }

@@ -1,7 +1,7 @@
 #include "support/Util.h"
 
 #include "common/GameStatics.h"
-#include "core/Clock.h"
+#include "common/GameClock.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -115,7 +115,7 @@ std::string Util::GetStageDataPath(int stageIndex, eStageType stageType, int ind
     std::string part;
     switch (stageType) {
     case eStageType::Normal: part = fmt::format("Stage{0:04d}", stageIndex); break;
-    case eStageType::DailyBonus: part = fmt::format("{0}/{1}", index, DayOfWeekName(Clock::DayOfWeekToday())); break;
+    case eStageType::DailyBonus: part = fmt::format("{0}/{1}", index, DayOfWeekName(GameClock::DayOfWeekToday())); break;
     default: break;
     }
     return fmt::format("StageData/{0}/{1}", EnumName(stageType), part);

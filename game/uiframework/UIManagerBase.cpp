@@ -1,7 +1,7 @@
 #include "uiframework/UIManagerBase.h"
 
+#include "common/GameClock.h"
 #include "common/GameStatics.h"
-#include "core/Clock.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
@@ -231,10 +231,16 @@ void UIManagerBase::LoadData() {
     gameData.OnChangeCurrency = std::move(onCurrency);
     gameData.OnChangeHeartCount = std::move(onHearts);
 
+    // The record holds the latest moment the game has seen: a clock set back since then, even
+    // across a restart, holds the game's time there instead of running it backwards.
+    if (const std::optional<DateTime> accounted = DateTime::Parse(gameData.lastDateTime)) GameClock::Anchor(*accounted);
+    if (const std::optional<DateTime> entered = DateTime::Parse(gameData.lastUserEnterDateTime)) GameClock::Observe(*entered);
+    _clockRunSeconds = 0;
+
     // The daily reset only applies to a record that was read from storage.
     if (loaded.source == GameDataFile::Source::File || loaded.source == GameDataFile::Source::Backup)
         CheckDateChanged();
-    gameData.lastUserEnterDateTime = Clock::Now().ToString();
+    gameData.lastUserEnterDateTime = GameClock::Now().ToString();
     CalculateFlowedTime();
 }
 
@@ -244,7 +250,7 @@ void UIManagerBase::CheckDateChanged() {
         Log::Warning("lastUserEnterDateTime '{}' is not a date-time; no daily reset", gameData.lastUserEnterDateTime);
         return;
     }
-    if (lastEnter->Date() >= Clock::Today()) return;
+    if (lastEnter->Date() >= GameClock::Today()) return;  // a clock set back is no new day
     PlayerPrefs::SetInt(PrefKeys::HeartNotiRepeatedCount, 0);
     gameData.dailySpinRewardedCount = 0;
     gameData.fillLifeRewardedCount = 0;
@@ -256,35 +262,40 @@ void UIManagerBase::CheckDateChanged() {
 
 void UIManagerBase::CalculateFlowedTime() {
     GameData& d = gameData;
-    const DateTime now = Clock::Now();
     const std::optional<DateTime> last = DateTime::Parse(d.lastDateTime);
     if (!last) {
         Log::Warning("lastDateTime '{}' is not a date-time; no time away accounted", d.lastDateTime);
-        d.lastDateTime = now.ToString();
-        livesClockRunSeconds = 0;
+        StampAccountedTime(GameClock::Now());
         return;
     }
-    // Seconds since the last accounting as a 32-bit float; negative when the clock went back.
-    const float e = static_cast<float>((now - *last).TotalSeconds());
+    // A stamp later than the wall clock stays the reference: the clock went back since. The game's
+    // clock never runs backwards, so the elapsed time is never negative.
+    GameClock::Observe(*last);
+    const DateTime now = GameClock::Now();
+    // Seconds since the last accounting as a 32-bit float.
+    const float e = static_cast<float>(std::max(0.0, (now - *last).TotalSeconds()));
 
-    // Unlimited lives never exceed their day, also when the clock went back.
+    // Unlimited lives never exceed their day.
     d.heartInfiniteTime = std::clamp(d.heartInfiniteTime - e, 0.0f, static_cast<float>(GameData::kMaxInfiniteSeconds));
 
-    const double wholeSeconds = std::trunc(static_cast<double>(e));
+    // The frames of a running scene already ran the lives clock and the coin ad's cooldown for part
+    // of that time; only the rest (time in the background, or the clock moved on) counts here.
+    const double away = std::max(0.0, static_cast<double>(e) - _clockRunSeconds);
+    const float livesE = static_cast<float>(away);
+
+    const double wholeSeconds = std::trunc(away);
     d.curCoinRewardAdCoolTime = static_cast<int32_t>(std::clamp(static_cast<double>(d.curCoinRewardAdCoolTime) - wholeSeconds,
                                                                 0.0, static_cast<double>(std::max(0, d.coinRewardAdCoolTime))));
 
-    // The frames of a running scene already ran (or held) the lives clock for part of that time;
-    // only the rest (time in the background, or the clock being moved) refills lives here.
-    const float livesE = static_cast<float>(static_cast<double>(e) - livesClockRunSeconds);
-    livesClockRunSeconds = 0;
+    // A record saved while the clock ran backwards may hold more than one period on its clock.
+    d.curHeartCoolTime = std::clamp(d.curHeartCoolTime, 0.0f, static_cast<float>(std::max(0, d.heartCooltime)));
 
     int64_t cycles = 0;
     float rest = 0;
     if (d.heartCooltime > 0) {
         const float cooltime = static_cast<float>(d.heartCooltime);
         cycles = static_cast<int64_t>(std::trunc(livesE / cooltime));
-        rest = std::fmod(livesE, cooltime);  // keeps the sign of the elapsed time
+        rest = std::fmod(livesE, cooltime);
     } else {
         Log::Warning("heartCooltime is {}; lives do not refill", d.heartCooltime);
     }
@@ -302,7 +313,15 @@ void UIManagerBase::CalculateFlowedTime() {
     // Full lives hold the clock, also when whole periods filled them.
     if (h >= d.maxheartCount || d.heartCount >= d.maxheartCount) d.curHeartCoolTime = static_cast<float>(d.heartCooltime);
 
-    d.lastDateTime = now.ToString();
+    StampAccountedTime(now);
+}
+
+void UIManagerBase::StampAccountedTime(DateTime now) {
+    gameData.lastDateTime = now.ToString();
+    // The text keeps whole seconds: the part of this second already gone is accounted too, so
+    // the next accounting does not count it again.
+    const std::optional<DateTime> stamped = DateTime::Parse(gameData.lastDateTime);
+    _clockRunSeconds = stamped ? std::max(0.0, (now - *stamped).TotalSeconds()) : 0.0;
 }
 
 void UIManagerBase::UpdateHeartUIData() {
@@ -314,12 +333,13 @@ void UIManagerBase::UpdateHeartUIData() {
 void UIManagerBase::Update() {
     if (heartInfiniteTime > 0) heartInfiniteTime -= Time::deltaTime();
 
-    // This frame's time is the lives clock's, whether it runs or is held at full lives; the next
-    // accounting of time away must not count it again.
-    livesClockRunSeconds += Time::unscaledDeltaTime();
+    // This frame's time is the frame clocks', whether they run or are held (full lives, no
+    // cooldown); the next accounting of time away must not count it again.
+    const float dt = Time::unscaledDeltaTime();
+    _clockRunSeconds += dt;
     GameData& d = gameData;
     if (d.curHeartCoolTime > 0 && d.heartCount < d.maxheartCount) {
-        d.curHeartCoolTime -= Time::unscaledDeltaTime();
+        d.curHeartCoolTime -= dt;
         if (d.curHeartCoolTime <= 0) {
             heartCount = std::clamp(heartCount, 0, std::max(0, d.maxheartCount));
             // The clock restarts before the life arrives: the life's event accounts the time, and a
@@ -327,6 +347,17 @@ void UIManagerBase::Update() {
             d.curHeartCoolTime = static_cast<float>(d.heartCooltime);
             d.GainHeart(1);
         }
+    }
+    // The coin ad's cooldown runs down in whole seconds, here only: the level entry shows it.
+    if (d.curCoinRewardAdCoolTime > 0) {
+        _coinAdCoolDownRun += dt;
+        if (_coinAdCoolDownRun >= 1) {
+            const double whole = std::floor(_coinAdCoolDownRun);
+            _coinAdCoolDownRun -= whole;
+            d.curCoinRewardAdCoolTime = static_cast<int32_t>(std::max(0.0, d.curCoinRewardAdCoolTime - whole));
+        }
+    } else {
+        _coinAdCoolDownRun = 0;  // a cooldown started anew runs its first second whole
     }
 }
 
@@ -341,10 +372,9 @@ void UIManagerBase::SaveData() {
         gameData.isBgmOn = sound.isBgmOn;
         gameData.isSfxOn = sound.isSfxOn;
     }
-    const DateTime now = Clock::Now();
-    gameData.lastDateTime = now.ToString();
+    const DateTime now = GameClock::Now();
     gameData.lastDay = now.Date().ToString();
-    livesClockRunSeconds = 0;  // accounted up to now
+    StampAccountedTime(now);  // accounted up to now
 
     const std::string path = GameDataFile::PathInStorage(saveDataPath);
     if (path.empty()) return;

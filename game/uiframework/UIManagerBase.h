@@ -76,9 +76,11 @@ private:
 protected:
 
 private:
-    // Unscaled seconds of frames since lastDateTime was last stamped: time the per-frame lives
-    // clock has already run down (or held at full lives), so accounting does not count it twice.
-    double livesClockRunSeconds = 0;
+    // Unscaled seconds since lastDateTime was last stamped that the frame clocks (lives, the coin
+    // ad's cooldown) have already run down or held, so accounting does not count them twice.
+    double _clockRunSeconds = 0;
+    // The part of a second the coin ad's cooldown has run beyond its whole seconds.
+    double _coinAdCoolDownRun = 0;
 
 public:
     // Single handlers assigned by the widgets that show them (top bar, shop); empty ones are skipped.
@@ -134,7 +136,8 @@ public:
     // Writes the record (with the running unlimited-lives time and the sound switches) to the file.
     virtual void SaveData();
     // Applies the time since the record's lastDateTime: unlimited lives, the coin ad cooldown and
-    // the lives clock; then lastDateTime = now.
+    // the lives clock; then lastDateTime = now. Time is the game's clock (GameClock): a clock set
+    // back counts as no time, and lastDateTime never moves back.
     void CalculateFlowedTime();
     // CalculateFlowedTime, then the displayed lives and the running unlimited time from the record.
     void UpdateHeartUIData();
@@ -180,7 +183,7 @@ protected:
     void Awake() override;
     // First-frame step: fetch the notification texts.
     void Start() override;
-    // The lives clock.
+    // The lives clock and the coin ad's cooldown.
     void Update() override;
     // Background: save and schedule notifications; back: cancel them and apply the time away.
     void OnApplicationPause(bool pause) override;
@@ -197,6 +200,8 @@ private:
     tn::Routine CoCloseAllPopup();
     tn::Routine CoAfterFade(float seconds, std::function<void()> callback);
     void CheckDateChanged();
+    // lastDateTime = now: time is accounted up to now.
+    void StampAccountedTime(tn::DateTime now);
     void GetLocalizePushTexts();
     void ScheduleLifeFullNotification();
     void SendNotification();

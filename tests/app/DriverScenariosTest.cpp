@@ -279,6 +279,33 @@ TEST_F(FlowScenario, PlayWithoutALifeOpensTheLifeShopAndStaysInTheLobby) {
     EXPECT_EQ(Record("shop")["heartCount"], 0);
 }
 
+TEST_F(FlowScenario, TheRefillFromThePlayButtonOnlyRefillsAndTheNextPressPlays) {
+    RunFlow("LobbyRefill");
+    EXPECT_EQ(R("offer")["popups"], nlohmann::json::array({"HeartPay"}));
+    EXPECT_EQ(R("refill")["clicked"], true);
+    EXPECT_EQ(R("refilled")["scene"], "Lobby") << "no level starts by itself";
+    EXPECT_EQ(R("refilled")["popups"], nlohmann::json::array());
+    EXPECT_EQ(Record("refilled")["heartCount"], 5) << "every refilled life is there";
+    EXPECT_EQ(R("playAgain")["clicked"], true);
+    EXPECT_EQ(R("level")["scene"], "InGame");
+    EXPECT_EQ(Record("level")["heartCount"], 4);
+}
+
+TEST_F(FlowScenario, AClockSetBackInTheLobbyTakesAndGivesNothingAndSettingItRightGivesNothingEither) {
+    RunFlow("LobbyClockBack");
+    for (const char* tag : {"back", "right"}) {
+        SCOPED_TRACE(tag);
+        const auto& gd = Record(tag);
+        EXPECT_EQ(gd["heartCount"], 2);
+        EXPECT_EQ(gd["heartInfiniteTime"], 0);
+        EXPECT_LE(gd["curHeartCoolTime"].get<double>(), 600);
+    }
+    // The two half minutes played, each counted once.
+    EXPECT_NEAR(Record("back")["curHeartCoolTime"].get<double>(), 570, 2);
+    EXPECT_NEAR(Record("right")["curHeartCoolTime"].get<double>(), 540, 2);
+    EXPECT_NEAR(Record("right")["curCoinRewardAdCoolTime"].get<int>(), 940, 2);
+}
+
 // The scenario's catalogue gates the desk at 9 and the bed at 10 with "StageIndex" 10.
 TEST_F(FlowScenario, TheSpotListOpensSpotsBelowTheNextLevelAndTheVariantPopupWaitsForTheChoice) {
     RunFlow("LobbyBuild");

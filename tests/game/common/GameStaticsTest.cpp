@@ -1,5 +1,6 @@
 // The game's own statics come back to a fresh run's values in one call.
 #include "board/StageManager.h"
+#include "common/GameClock.h"
 #include "common/GameStatics.h"
 #include "core/Engine.h"
 #include "engine/storage/LogCapture.h"
@@ -96,6 +97,8 @@ const std::vector<GameStatic>& Statics() {
          [](const TestDirectory&) { return PiggyBankPopup::amounts[0] == 250 && PiggyBankPopup::amounts[1] == 500; }},
         {"LevelClearPopup hooks", [](const TestDirectory&) { LevelClearPopup::isBuildableMetaExist = [] { return true; }; },
          [](const TestDirectory&) { return !LevelClearPopup::IsBuildableMetaExist(); }},
+        {"GameClock latest moment", [](const TestDirectory&) { GameClock::Observe(tn::DateTime::FromParts(9000, 1, 1)); },
+         [](const TestDirectory&) { return GameClock::Now() < tn::DateTime::FromParts(9000, 1, 1); }},
         {"GameDataFile unreadable files", [](const TestDirectory& dir) {
              const std::string path = dir.Write("GameData.txt", "{}");
              tn::Files::SetReadFault([path](const std::string& p) { return p == path ? EIO : 0; });

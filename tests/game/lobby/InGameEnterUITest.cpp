@@ -1,6 +1,6 @@
 // The level entry on the home page, with the shipped rooms, popups and stages: play spends a life
-// and starts the stored stage through the scene loader (or opens the life refill, whose refill
-// plays), the level sign, the build button's progress, the coin ad's cooldown on virtual time, the
+// and starts the stored stage through the scene loader (or opens the life refill, which only
+// refills), the level sign, the build button's progress, the coin ad's cooldown on virtual time, the
 // offer buttons and their popups, and the picture of the whole page.
 #include "TestPaths.h"
 #include "game/ResetWorld.h"
@@ -210,7 +210,9 @@ TEST_F(InGameEnterFixture, PlaySpendsOneLifeUnlessUnlimitedAndStartsTheStoredSta
     }
 }
 
-TEST_F(InGameEnterFixture, PlayWithoutALifeOpensTheRefillAndTheRefillPlays) {
+// A refill taken from the play button only refills: the popup closes, the lives fly to the top
+// bar, and the level waits for the player's next press, which spends one of them.
+TEST_F(InGameEnterFixture, PlayWithoutALifeOpensTheRefillWhichOnlyRefills) {
     PlayerPrefs::SetInt(PrefKeys::StageIndex, 4);
     BuildAndInit();
     lobby->gameData.heartCount = 0;
@@ -222,8 +224,14 @@ TEST_F(InGameEnterFixture, PlayWithoutALifeOpensTheRefillAndTheRefillPlays) {
     auto* hearts = lobby->GetUI<HeartPayPopup>("HeartPay");
     ASSERT_NE(hearts, nullptr);
     ASSERT_TRUE(Press(hearts->freeFillLifeBtn.Get()));
-    // The level starts once the refill popup has gone, with one of the refilled lives spent.
-    ASSERT_TRUE(Engine::RunUntil([] { return SceneLoader::Instance()->IsChanging(); }, 120));
+    // Long enough for the popup to close and the lives to land.
+    EXPECT_FALSE(Engine::RunUntil([] { return SceneLoader::Instance()->IsChanging(); }, 6 * 60)) << "no level starts";
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_EQ(lobby->gameData.heartCount, lobby->gameData.maxheartCount) << "no refilled life is spent";
+    EXPECT_EQ(lobby->heartCount, lobby->gameData.maxheartCount);
+    EXPECT_EQ(Count("LevelStart"), 0);
+
+    ASSERT_TRUE(Press(entry->playBtn.Get()));
     EXPECT_EQ(lobby->gameData.heartCount, lobby->gameData.maxheartCount - 1);
     ASSERT_TRUE(FinishChange());
     EXPECT_EQ(SceneManager::activeSceneName(), "InGame");
@@ -386,6 +394,33 @@ TEST_F(InGameEnterFixture, TheCoinAdCountsItsCooldownDownEverySecondThenPays) {
     EXPECT_EQ(entry->coinRewardAdTimerText->text(), "30:00");
     EXPECT_FALSE(ad->interactable);
     EXPECT_EQ(entry->speechImg->color(), InGameEnterUI::kCoinAdWaiting);
+}
+
+// Lobby time counts once on the cooldown, however often the lives' accounting runs meanwhile: a
+// life arriving, the refill popup opening, the record being read again.
+TEST_F(InGameEnterFixture, TheCoinAdCooldownCountsLobbyTimeOnceWhileLivesAreAccounted) {
+    Build();
+    lobby->gameData.curCoinRewardAdCoolTime = 1800;
+    lobby->gameData.heartCount = 3;
+    lobby->gameData.curHeartCoolTime = 150;  // a life arrives after 150 s
+    lobby->gameData.lastDateTime = Clock::Now().ToString();
+    Init();
+    auto* hearts = lobby->GetUI<HeartPayPopup>("HeartPay");
+    ASSERT_NE(hearts, nullptr);
+    for (int minute = 1; minute <= 10; ++minute) {
+        Engine::RunFrames(60, 1.0f);
+        if (minute == 4) {
+            hearts->ScreenOn(true, 0.25f);  // its opening accounts the time
+            Engine::RunFrames(2, 1.0f);
+            hearts->ScreenOn(false, 0.25f);
+            Engine::RunFrames(1, 1.0f);
+        }
+        lobby->UpdateHeartUIData();
+    }
+    EXPECT_EQ(lobby->gameData.heartCount, 4) << "the life came on its time";
+    // Ten minutes and three seconds of lobby time have run.
+    EXPECT_NEAR(lobby->gameData.curCoinRewardAdCoolTime, 1800 - 603, 1);
+    EXPECT_EQ(entry->coinRewardAdTimerText->text(), InGameEnterUI::CoolTimeText(lobby->gameData.curCoinRewardAdCoolTime));
 }
 
 TEST_F(InGameEnterFixture, ACoinAdClosedEarlyPaysNothingAndStartsNoCooldown) {

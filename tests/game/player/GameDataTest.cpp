@@ -2,6 +2,7 @@
 // the weekday rule of a new record and the cloud rollback.
 #include "game/player/PlayerFixture.h"
 
+#include "common/GameClock.h"
 #include "common/PrefKeys.h"
 #include "serialize/JsonUtility.h"
 
@@ -218,6 +219,7 @@ TEST_F(GameDataTest, DaysFromFirstInstallCountWholeDaysToTodaysMidnight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now.ToString());
+        GameClock::Reset();  // each case a run of its own: the game's clock never runs back within one
         GameData data;
         data.firstEncountDateTime = c.firstLaunch.ToString();
         Clock::Set(c.now);

@@ -61,9 +61,8 @@ TEST_F(UIManagerBaseTest, TimeAwayRefillsLivesWithTheExactArithmetic) {
         {"reaching the cap holds the clock", 4, 600, 700, 5, 1800},
         {"full lives hold the clock", 5, 1800, 100, 5, 1800},
         {"long away fills up; full lives hold the clock", 0, 1800, 100000, 5, 1800},
-        {"clock set back winds the clock up", 2, 600, -100, 2, 700},
-        {"clock set back whole cycles take lives", 2, 600, -4000, 0, 1000},
-        {"clock set back one cycle", 3, 600, -1900, 2, 700},
+        {"clock set back: no time passed", 2, 600, -100, 2, 600},
+        {"clock set back past whole periods: no life taken", 2, 600, -4000, 2, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,13 +73,13 @@ TEST_F(UIManagerBaseTest, TimeAwayRefillsLivesWithTheExactArithmetic) {
         EXPECT_EQ(manager->gameData.heartCount, c.heartsAfter);
         EXPECT_FLOAT_EQ(manager->gameData.curHeartCoolTime, c.clockAfter);
         EXPECT_EQ(manager->heartCount, c.heartsAfter) << "the display follows the record";
-        EXPECT_EQ(manager->gameData.lastDateTime, Clock::Now().ToString());
+        EXPECT_EQ(manager->gameData.lastDateTime, std::max(Clock::Now(), kWednesday).ToString()) << "never moves back";
         Object::Destroy(manager->gameObject());
         Engine::Step();
     }
 }
 
-TEST_F(UIManagerBaseTest, TimeAwayRunsDownUnlimitedLivesAndTheCoinAdCooldownWithItsSign) {
+TEST_F(UIManagerBaseTest, TimeAwayRunsDownUnlimitedLivesAndTheCoinAdCooldownAndAClockSetBackRunsNothing) {
     struct Case {
         float infinite;
         int coolDown;
@@ -92,8 +91,8 @@ TEST_F(UIManagerBaseTest, TimeAwayRunsDownUnlimitedLivesAndTheCoinAdCooldownWith
         {3600, 1000, 5000, 0, 0},      // unlimited lives run out
         {3600, 1000, 1000.75, 2599.25f, 0},
         {3600, 1000, 999.5, 2600.5f, 1},  // the cooldown counts whole seconds
-        {3600, 1000, -100, 3700, 1100},   // clock set back: both grow
-        {0, 1000, -5000, 5000, 1800},     // ...the cooldown up to its full length
+        {3600, 1000, -100, 3600, 1000},   // clock set back: neither grows
+        {0, 1000, -5000, 0, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "away " << c.away);
@@ -139,7 +138,7 @@ TEST_F(UIManagerBaseTest, DailyCountersResetOnANewDayOnly) {
         EXPECT_EQ(manager->gameData.addMoveRewardedCount, expected);
         EXPECT_EQ(manager->gameData.shopCoinRewardedCount, expected);
         EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::HeartNotiRepeatedCount), c.resets ? 0 : 1);
-        EXPECT_EQ(manager->gameData.lastUserEnterDateTime, c.now.ToString());
+        EXPECT_EQ(manager->gameData.lastUserEnterDateTime, std::max(c.now, c.lastEnter).ToString()) << "never moves back";
         Object::Destroy(manager->gameObject());
         Engine::Step();
     }
@@ -430,8 +429,8 @@ TEST_F(UIManagerBaseTest, FullLivesHoldTheClockAndUnlimitedTimeStaysWithinADay) 
         {"a day away at full lives", 5, 1800, 0, 86400, 5, 1800, 0},
         {"a day away, full on the way", 4, 600, 0, 86400.5, 5, 1800, 0},
         {"a partly run clock and a day away", 3, 1799.97f, 0, 87000, 5, 1800, 0},
-        {"clock back a year", 5, 1800, 100, -365.0 * 86400, 0, 1800, 86400},
-        {"clock back a minute", 5, 1800, 86380, -60, 5, 1800, 86400},
+        {"clock back a year", 5, 1800, 100, -365.0 * 86400, 5, 1800, 100},
+        {"clock back a minute", 5, 1800, 86380, -60, 5, 1800, 86380},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,4 +446,29 @@ TEST_F(UIManagerBaseTest, FullLivesHoldTheClockAndUnlimitedTimeStaysWithinADay) 
         Object::Destroy(manager->gameObject());
         Engine::Step();
     }
+}
+
+// A clock moved back while the scene runs: the frames run on at real speed, the accounting adds
+// nothing for the step, and setting the clock right again adds nothing either.
+TEST_F(UIManagerBaseTest, AClockMovedBackInARunningSceneHoldsTheTimersAndSettingItRightGivesNothing) {
+    GameData saved;
+    saved.heartCount = 2;
+    saved.curHeartCoolTime = 600;
+    saved.heartInfiniteTime = 3600;
+    saved.curCoinRewardAdCoolTime = 1000;
+    auto* manager = ReturnAfter(saved, 0);
+    const std::string stamped = manager->gameData.lastDateTime;
+    for (const double step : {-36000.0, 36000.0}) {
+        SCOPED_TRACE(step < 0 ? "ten hours back" : "set right again");
+        Engine::RunFrames(60, 1.0f);
+        ASSERT_TRUE(Clock::Advance(step));
+        Engine::RunFrames(60, 1.0f);
+        manager->UpdateHeartUIData();  // as a life change accounts the time
+    }
+    // Four minutes of frames in all, each second counted once.
+    EXPECT_EQ(manager->gameData.heartCount, 2);
+    EXPECT_NEAR(manager->gameData.curHeartCoolTime, 600 - 240, 1);
+    EXPECT_NEAR(manager->heartInfiniteTime, 3600 - 240, 1);
+    EXPECT_NEAR(manager->gameData.curCoinRewardAdCoolTime, 1000 - 240, 1);
+    EXPECT_GE(*DateTime::Parse(manager->gameData.lastDateTime), *DateTime::Parse(stamped) + TimeSpan::FromSeconds(239));
 }

@@ -595,7 +595,8 @@ AutoplayReport AutoplayBot::Run() {
             Frame();
         }
         Board b;
-        if (b.Find()) RunPressingUntil([&] { return Settled(b) || !b.Alive(); }, kMaxFramesToSettle);
+        // Settled as `idle` sees it too: the bars slid in and the last tile landed, not only play handed back.
+        if (b.Find()) RunPressingUntil([&] { return (Settled(b) && !Busy()) || !b.Alive(); }, kMaxFramesToSettle);
         if (!b.Alive() && AutoplayFind<LobbyUIManager>()) LobbyVisit(false);
     }
     return _r;

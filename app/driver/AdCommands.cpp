@@ -48,6 +48,15 @@ Json State(int rewardsPaid) {
 } // namespace
 
 void RegisterAdCommands(Driver& driver) {
+    // A house ad covers every screen: it is the popup on top while it shows.
+    driver.dumpers.push_back([](Json& r) {
+        HouseAdService* house = House();
+        const HouseAdOverlay* overlay = house ? house->overlay() : nullptr;
+        if (!overlay || !overlay->isOpen()) return;
+        if (!r["popups"].is_array()) r["popups"] = Json::array();
+        r["popups"].push_back("HouseAd");
+        r["popupCount"] = r["popupCount"].is_number_integer() ? r["popupCount"].get<int>() + 1 : 1;
+    });
     auto paid = std::make_shared<int>(0);
     driver.Register("ads", [paid](const Args& a, Json& r) -> std::string {
         if (a.empty()) {

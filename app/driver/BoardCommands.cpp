@@ -11,6 +11,7 @@
 #include "ingame/IngameUIController.h"
 #include "core/World.h"
 #include "driver/Driver.h"
+#include "driver/ScreenSettle.h"
 #include "input/Input.h"
 #include "render/Camera.h"
 #include "storage/PlayerPrefs.h"
@@ -118,6 +119,9 @@ void RegisterBoardCommands(Driver& driver) {
                                                                !top->CanvasGroupOf()->blocksRaycasts)
                     return true;
         }
+        // The clear screen counts its coins in and grows its buttons after it takes touches; the
+        // weekly reward opens its boxes and leaves by itself.
+        if (ScreenSettle::LevelEndPresenting(ui)) return true;
         // The heads-up bars slide in at every stage load and the progress line fills after them.
         if (IngameUIController* hud = FindObjectOfType<IngameUIController>(); hud && hud->IsAnimating()) return true;
         // A built board that has been emptied waits before the next sub-stage or the clear screen

@@ -12,6 +12,7 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "ui/Button.h"
+#include "ui/CanvasGroup.h"
 #include "ui/EventSystem.h"
 #include "ui/Text.h"
 #include "render/Graphics.h"
@@ -74,14 +75,25 @@ Json ButtonLabel(const GameObject* go) {
     return nullptr;
 }
 
-// Every active, enabled button in hierarchy order.
+// Whether a player can see the object at all: nothing on its way up is scaled to nothing, and
+// its canvas groups do not fade it out entirely. A button that has yet to grow in or fade in
+// cannot be meant for a press.
+bool CoreCommandsVisible(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const Vector3 s = t->localScale();
+        if (std::fabs(s.x) < 1e-4f || std::fabs(s.y) < 1e-4f) return false;
+    }
+    return CanvasGroup::Resolve(go).alpha > 0.0f;
+}
+
+// Every active, enabled button in hierarchy order; one not yet visible reads not interactable.
 Json ActiveButtons() {
     Json out = Json::array();
     FindActive([&out](GameObject* go) {
         if (auto* b = go->GetComponent<Button>(); b && b->enabled() && !b->IsDestroying()) {
             Json j;
             j["path"] = go->Path();
-            j["interactable"] = b->IsInteractable();
+            j["interactable"] = b->IsInteractable() && CoreCommandsVisible(go);
             j["label"] = ButtonLabel(go);
             out.push_back(std::move(j));
         }

@@ -3,6 +3,7 @@
 #include "core/GameObject.h"
 #include "core/SceneManager.h"
 #include "driver/Driver.h"
+#include "driver/ScreenSettle.h"
 #include "lobby/HomeUI.h"
 #include "lobby/LobbyUIManager.h"
 #include "meta/MetaManager.h"
@@ -37,6 +38,11 @@ void RegisterLobbyCommands(Driver& driver) {
         for (const Ref<Button>& btn : home->reBuildBtnList)
             if (btn && btn->gameObject()->activeInHierarchy() && TweenManager::IsTweening(btn->transform())) return true;
         return false;
+    });
+    // The build history rebuilds the room spot by spot, also as a replay that holds no busy flag.
+    driver.busyChecks.push_back([] {
+        if (SceneManager::activeSceneName() != LobbyScene::NAME) return false;
+        return ScreenSettle::HistoryPlaying(LobbyUIManager::Instance());
     });
     driver.Register(
         "pieces",

@@ -63,7 +63,8 @@ std::optional<int> NumberInName(const std::string& name) {
 
 void StageManager::Awake() {
     OnLoadStage += [this] { isReviewPopupOpenedCurrentStage = false; };
-    SetStageIndex(PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefault));
+    // A stored stage out of range (a restored or edited store) is put right before the level picks it.
+    SetStageIndex(PrefKeys::RepairStageIndex(Util::GetMapCount()).value_or(PrefKeys::StageIndexDefault));
     _gm = GameManager::Instance();
     UI();
     LoadSprites();

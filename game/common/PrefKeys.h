@@ -3,6 +3,7 @@
 // reader uses when the entry is absent. Read and write these names only; never spell a key inline.
 #include "common/GameClock.h"
 
+#include <optional>
 #include <string>
 
 struct PrefKeys {
@@ -15,6 +16,11 @@ struct PrefKeys {
     static constexpr int StageIndexDefaultForLevelEntryButton = 0;  // a level entry button
     static constexpr int StageIndexDefaultForAnalytics = 0;         // analytics
     static constexpr int StageIndexDefaultFirstLaunch = -1;         // "never written" test at start-up
+    // Puts a stored "StageIndex" back in range before anything reads it, with a warning: below 1
+    // -> 1, above `lastStage` + 1 -> `lastStage` + 1 (every stage cleared: the replay rule), not a
+    // whole number -> removed (as if never written). No upper bound while `lastStage` is below 1 (no
+    // stages found). Returns the stored value, none when absent.
+    static std::optional<int> RepairStageIndex(int lastStage);
 
     // 0 only before the very first launch completes.
     static constexpr const char* EnterCount = "EnterCount";

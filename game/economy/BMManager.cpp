@@ -29,6 +29,7 @@ std::string Shown(const CSVValue& value) { return fmt::format("\"{}\"", value.To
 
 std::string BMManager::DataError::Describe() const {
     if (line == 0) return fmt::format("catalogue table '{}': {}; loading stopped", file, problem);
+    if (column.empty()) return fmt::format("catalogue table '{}' line {}: {}; loading stopped", file, line, problem);
     return fmt::format("catalogue table '{}' line {} column \"{}\": {}; loading stopped", file, line, column, problem);
 }
 
@@ -67,6 +68,11 @@ void BMManager::SetPackageDicts() {
 std::optional<BMManager::DataError> BMManager::ReadTable(const std::string& path, std::vector<CSVRow>& rows) {
     std::optional<std::vector<CSVRow>> read = CSVReader::Read(path);
     if (!read) return DataError{path, 0, "", "no such text resource"};
+    // A line cut short may have lost a price or a weight on the way: the table is not guessed at.
+    for (const CSVRow& row : *read)
+        if (row.IsCutShort())
+            return DataError{path, row.line, "", fmt::format("the line has {} cells, the header {}", row.cellCount,
+                                                             row.headerCount)};
     rows = std::move(*read);
     return std::nullopt;
 }
@@ -208,6 +214,13 @@ std::optional<BMManager::DataError> BMManager::SetRouletteDicts() {
             int32_t percent = 0;
             if (!ParseInt(cell->ToString(), percent))
                 return CellError(path, row, "Percent", Shown(*cell) + " is not a whole number");
+            // A negative weight would shrink the draw below the other slots' share; zero keeps its
+            // meaning (never drawn while another slot weighs something).
+            if (percent < 0) {
+                tn::Log::Warning("catalogue table '{}' line {} column \"Percent\": {} is below 0; using 0", path,
+                                 row.line, percent);
+                percent = 0;
+            }
             parsed.push_back(std::make_shared<RouletteData>(percent, one.front()));
         }
         wheel = std::move(parsed);

@@ -112,6 +112,8 @@ std::vector<CSVRow> CSVReader::Parse(std::string_view text) {
         if (cells.empty() || cells[0].empty()) continue;
         CSVRow row;
         row.line = static_cast<int>(n + 1);
+        row.cellCount = static_cast<int>(cells.size());
+        row.headerCount = static_cast<int>(header.size());
         const size_t count = std::min(header.size(), cells.size());
         for (size_t j = 0; j < count; ++j) {
             std::string_view cell = cells[j];

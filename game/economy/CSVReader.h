@@ -44,6 +44,11 @@ private:
 struct CSVRow {
     std::map<std::string, CSVValue, std::less<>> values;
     int line = 0;
+    // Cells on the line and in the header: a line with fewer was cut short, and its trailing
+    // columns are missing rather than blank.
+    int cellCount = 0;
+    int headerCount = 0;
+    bool IsCutShort() const { return cellCount < headerCount; }
 
     const CSVValue* Find(std::string_view header) const {
         auto it = values.find(header);
@@ -65,7 +70,8 @@ public:
     static std::optional<std::vector<CSVRow>> Read(const std::string& file);
 
     // The rows of a table's text. A header alone gives no rows; blank lines and lines whose first
-    // cell is empty are skipped; a cell left empty is absent from its row.
+    // cell is empty are skipped; a cell left empty is absent from its row; a line with fewer cells
+    // than the header keeps what it has and says so (CSVRow::IsCutShort).
     static std::vector<CSVRow> Parse(std::string_view text);
 
     // The pieces of `text` between the breaks of LINE_SPLIT_RE.

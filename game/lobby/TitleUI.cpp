@@ -59,6 +59,8 @@ void TitleUI::Start() {
     PlayerPrefs::SetInt(PrefKeys::LobbyLoadedCount, 0);
     const int enterCount = PlayerPrefs::GetInt(PrefKeys::EnterCount, PrefKeys::EnterCountDefault);
     PlayerPrefs::SetInt(PrefKeys::EnterCount, 1);
+    // Every reader of the stored stage after this one sees it in range.
+    PrefKeys::RepairStageIndex(Util::GetMapCount());
     if (PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefaultFirstLaunch) == -1) {
         PlayerPrefs::SetInt(PrefKeys::EnterLogged, 0);
         AttributionLogger::Instance()->LogPlayerFunnel(0);

@@ -109,7 +109,10 @@ void GameData::GainReward(const PackageData& packageData) {
 void GameData::GainReward(eRewardType type, int amount) {
     if (amount <= 0) return;
     switch (type) {
-    case eRewardType::Coin: coin += amount; break;  // callers refresh the coin display themselves
+    case eRewardType::Coin:  // callers refresh the coin display themselves
+        // A wallet at the limit stays full rather than wrapping round.
+        coin = static_cast<int32_t>(std::min<int64_t>(int64_t{coin} + amount, INT32_MAX));
+        break;
     case eRewardType::FillLife: GainHeart(maxheartCount); break;
     case eRewardType::Undo: undoItemCount += amount; break;
     case eRewardType::PutDown: putDownItemCount += amount; break;

@@ -100,6 +100,29 @@ void RepairDateFields(GameData& d, std::vector<std::string>* problems) {
     }
 }
 
+// Values a hand-edited or damaged file may hold that no rule of the game can make: each is clamped
+// into its range, with a line saying so. A life cap below 1 would make every refill give nothing.
+void GameDataFileClampRanges(GameData& d, std::vector<std::string>* problems) {
+    const GameData defaults;
+    auto note = [problems](const char* name, const std::string& was, const std::string& now) {
+        if (problems) problems->push_back(fmt::format("{} {} is out of range; using {}", name, was, now));
+    };
+    if (d.coin < 0) {
+        note("coin", std::to_string(d.coin), "0");
+        d.coin = 0;
+    }
+    if (d.maxheartCount < 1) {
+        note("maxheartCount", std::to_string(d.maxheartCount), std::to_string(defaults.maxheartCount));
+        d.maxheartCount = defaults.maxheartCount;
+    }
+    const float maxInfinite = static_cast<float>(GameData::kMaxInfiniteSeconds);
+    if (!(d.heartInfiniteTime >= 0.0f) || d.heartInfiniteTime > maxInfinite) {
+        const float clamped = d.heartInfiniteTime > maxInfinite ? maxInfinite : 0.0f;
+        note("heartInfiniteTime", fmt::format("{}", d.heartInfiniteTime), fmt::format("{}", clamped));
+        d.heartInfiniteTime = clamped;
+    }
+}
+
 // What reading one file gave.
 struct Read {
     enum class Kind { Good, Missing, Unreadable, Damaged } kind = Kind::Missing;
@@ -145,7 +168,16 @@ void RemoveOwnTemps(const std::string& path) {
 
 } // namespace
 
-std::string GameDataFile::ToText(const GameData& data) { return JsonUtility::ToJson(data); }
+std::string GameDataFile::ToText(const GameData& data) {
+    // The level's countdown of unlimited lives stops a frame below zero; what is saved never does.
+    if (data.heartInfiniteTime < 0.0f) {
+        Log::Warning("heartInfiniteTime {} is below 0; saved as 0", data.heartInfiniteTime);
+        GameData saved = data;
+        saved.heartInfiniteTime = 0.0f;
+        return JsonUtility::ToJson(saved);
+    }
+    return JsonUtility::ToJson(data);
+}
 
 bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why, std::vector<std::string>* problems) {
     // Parsed here rather than by FromJson, which logs on its own: the caller reports once, in context.
@@ -166,6 +198,7 @@ bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why,
                                                       Shown(*member), Shown(JsonUtility::ToJsonValue(field))));
     });
     RepairDateFields(out, problems);
+    GameDataFileClampRanges(out, problems);
     return true;
 }
 

@@ -122,12 +122,10 @@ void SoundManager::Play(const std::string& audioName, float /*volume*/, bool /*b
             if (AudioSource* bgm = _bgmSource.Get()) bgm->Stop();
         return;
     }
-    int& count = _audioCountDic[audioName];
-    if (count >= _maxOneAudioCount) return;
-    ++count;
-    StartRoutine(DelayEvent(audioName, def.clip->length()));
-
     if (def.audioType == AudioType::BGM) {
+        // Music is not counted against the per-name cap: its one channel never overlaps itself, and
+        // a count kept over a loop's length would silence the switch turned back on or the next
+        // scene's music.
         AudioSource* bgm = _bgmSource.Get();
         if (!bgm) return;
         if (bgm->gameObject()->name == audioName && bgm->isPlaying()) return;  // the music goes on
@@ -138,6 +136,10 @@ void SoundManager::Play(const std::string& audioName, float /*volume*/, bool /*b
         bgm->loop = true;
         bgm->Play();
     } else if (def.audioType == AudioType::SFX) {
+        int& count = _audioCountDic[audioName];
+        if (count >= _maxOneAudioCount) return;
+        ++count;
+        StartRoutine(DelayEvent(audioName, def.clip->length()));
         AudioSource* sfx = FindEmptySFXSource();
         sfx->loop = false;
         sfx->clip = def.clip;

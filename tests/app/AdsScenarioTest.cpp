@@ -5,6 +5,7 @@
 
 #include "render/ImageFile.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -64,6 +65,14 @@ TEST_F(AdsScenario, FillFailuresRetryAndTheCloseButton) {
     EXPECT_EQ(Ads("fillSet")["fill"], 0.3) << "the rate as given";
     EXPECT_EQ(Ads("earlyShow")["showing"], true);
     EXPECT_EQ(Ads("earlyShow")["adPlay"], true);
+    // The ad covers every screen: it is the last popup of the dump while it shows, and only then.
+    const nlohmann::json& shown = R("earlyDump")["popups"];
+    ASSERT_FALSE(shown.empty()) << R("earlyDump").dump();
+    EXPECT_EQ(shown.back(), "HouseAd");
+    EXPECT_EQ(R("earlyDump")["popupCount"], shown.size());
+    const nlohmann::json& closed = R("closedDump")["popups"];
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), "HouseAd"), 0) << R("closedDump").dump();
+    EXPECT_EQ(R("closedDump")["popupCount"], closed.size());
     EXPECT_EQ(Close("earlyButtons")["label"], "Close");
     EXPECT_EQ(Close("earlyButtons")["interactable"], true);
     EXPECT_EQ(R("earlyClose")["clicked"], true);

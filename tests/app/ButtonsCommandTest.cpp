@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 using namespace tn;
@@ -90,6 +92,47 @@ TEST_F(ButtonsCommand, ListsActiveButtonsWithTheirPathStateAndFirstLabel) {
     EXPECT_EQ(Run("press Canvas/LockedGroup/buyBtn")["clicked"], false);
 
     EXPECT_EQ(Run("buttons now")["ok"], false);
+}
+
+// A button a player cannot see yet (scaled to nothing, on its own or through a parent, or under a
+// group faded out entirely) reads not interactable; one partly grown or faded in can be pressed.
+TEST_F(ButtonsCommand, AButtonNotYetVisibleReadsNotInteractable) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    Transform* root = canvas->transform();
+    struct Case {
+        const char* name;
+        std::function<void(Button*)> hide;
+        bool interactable;
+    };
+    const Case cases[] = {
+        {"plainBtn", [](Button*) {}, true},
+        {"unscaledBtn", [](Button* b) { b->transform()->SetLocalScale({0, 0, 0}); }, false},
+        {"flatBtn", [](Button* b) { b->transform()->SetLocalScale({1, 0, 1}); }, false},
+        {"growingBtn", [](Button* b) { b->transform()->SetLocalScale({0.3f, 0.3f, 0.3f}); }, true},
+        {"parentUnscaledBtn",
+         [](Button* b) { b->transform()->parent()->SetLocalScale({0, 0, 0}); }, false},
+        {"fadedOutBtn", [](Button* b) { b->transform()->parent()->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0); },
+         false},
+        {"fadingInBtn",
+         [](Button* b) { b->transform()->parent()->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.2f); }, true},
+    };
+    float y = 400;
+    for (const Case& c : cases) {
+        GameObject* holder = GameObject::CreateUI(std::string(c.name) + "Holder", root);
+        Button* b = AddButton(c.name, holder->transform(), {0, y});
+        y -= 120;
+        c.hide(b);
+    }
+    auto r = Run("buttons");
+    ASSERT_EQ(r["ok"], true) << r.dump();
+    ASSERT_EQ(r["buttons"].size(), std::size(cases)) << "every one is listed: " << r.dump();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(r["buttons"][i]["path"], std::string("Canvas/") + cases[i].name + "Holder/" + cases[i].name);
+        EXPECT_EQ(r["buttons"][i]["interactable"], cases[i].interactable);
+    }
 }
 
 TEST_F(ButtonsCommand, AnEmptySceneHasAnEmptyList) {

@@ -428,3 +428,85 @@ TEST_F(FlowScenario, TheBotBuildsTheWholeFirstRoomFromAFreshInstall) {
         EXPECT_EQ(built, 1) << "spot " << spot;
     }
 }
+
+namespace {
+
+// The buttons of `reply` whose path holds `part`, by path: whether each takes a press.
+std::map<std::string, bool> FlowButtonsUnder(const nlohmann::json& reply, const std::string& part) {
+    std::map<std::string, bool> out;
+    for (const auto& b : reply["buttons"])
+        if (b["path"].get<std::string>().find(part) != std::string::npos) out[b["path"]] = b["interactable"];
+    return out;
+}
+
+bool FlowAllPressable(const std::map<std::string, bool>& buttons) {
+    return !buttons.empty() && std::all_of(buttons.begin(), buttons.end(), [](const auto& b) { return b.second; });
+}
+
+} // namespace
+
+TEST_F(FlowScenario, IdleWaitsForTheClearScreenToCountItsCoinsAndShowEveryButton) {
+    RunFlow("IdleClearScreen", "LevelClear");
+    EXPECT_EQ(R("settled")["idle"], true);
+    EXPECT_EQ(R("count")["text"], "105") << "the clear's 5 coins counted in";
+    EXPECT_EQ(R("countLater")["text"], R("count")["text"]) << "nothing counts on after idle";
+    const auto buttons = FlowButtonsUnder(R("buttons"), "/LevelClear/");
+    EXPECT_EQ(buttons.size(), 3u) << R("buttons").dump();
+    EXPECT_TRUE(FlowAllPressable(buttons)) << R("buttons").dump();
+    EXPECT_EQ(FlowButtonsUnder(R("buttonsLater"), "/LevelClear/"), buttons) << "every button was already up";
+}
+
+TEST_F(FlowScenario, IdleWaitsForTheWeeklyBoxesToGrowInAndForTheirScreenToClose) {
+    RunFlow("IdleWeeklyReward", "WeeklyReward", "--now \"2026-12-27 10:00:00\"");
+    EXPECT_EQ(R("boxesIn")["idle"], true);
+    const auto boxes = FlowButtonsUnder(R("boxes"), "/DailyLevelReward/");
+    EXPECT_EQ(boxes.size(), 4u) << "three boxes and the exit: " << R("boxes").dump();
+    EXPECT_TRUE(FlowAllPressable(boxes)) << "grown in: " << R("boxes").dump();
+    EXPECT_EQ(R("free")["clicked"], true);
+    EXPECT_EQ(R("leave")["clicked"], true);
+    EXPECT_EQ(R("left")["idle"], true);
+    EXPECT_EQ(R("clear")["popups"], nlohmann::json::array({"LevelClear"})) << "the weekly screen has closed itself";
+    EXPECT_TRUE(FlowAllPressable(FlowButtonsUnder(R("clearButtons"), "/LevelClear/homeBtn"))) << R("clearButtons").dump();
+    EXPECT_EQ(R("clearLater")["popups"], R("clear")["popups"]);
+    EXPECT_EQ(Record("clearLater")["coin"], Record("clear")["coin"]);
+}
+
+TEST_F(FlowScenario, IdleWaitsForAHistoryReplayedFromTheCollection) {
+    // Every spot of the first room built but the last (its first variant each), all unlocked.
+    nlohmann::json target = nlohmann::json::array();
+    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+    for (int spot = 0; spot < 12; ++spot)
+        for (int v = 0; v < variants[spot]; ++v)
+            target.push_back({{"isBuilt", spot < 11 && v == 0}, {"canBuild", true}, {"isListedUp", false},
+                              {"isDefaultSettingObj", false}});
+    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt",
+              nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump());
+    RunFlow("IdleHistoryReplay");
+    EXPECT_EQ(R("replay")["clicked"], true);
+    EXPECT_EQ(R("replayed")["idle"], true);
+    EXPECT_EQ(R("history")["popups"], nlohmann::json::array({"ShowBuildHistory"}));
+    EXPECT_EQ(R("history")["isAnyActing"], false) << "a replay holds no busy flag";
+    EXPECT_EQ(R("standing")["standing"].size(), 12u) << "the whole room stands again: " << R("standing").dump();
+    EXPECT_TRUE(FlowAllPressable(FlowButtonsUnder(R("exit"), "ShowBuildHistory/exitBtn"))) << R("exit").dump();
+    EXPECT_EQ(R("close")["clicked"], true);
+    EXPECT_EQ(R("closed")["popups"], nlohmann::json::array());
+}
+
+TEST_F(FlowScenario, TheBotHandsTheBoardBackIdleSoAPauseRightAfterSettlesAtOnce) {
+    RunFlow("AutoplayPause", "Autoplay");
+    EXPECT_EQ(R("bot")["error"], nullptr) << R("bot").dump();
+    EXPECT_EQ(R("bot")["played"], 3);
+    EXPECT_EQ(R("atOnce")["idle"], true) << "nothing was still moving when the bot returned";
+    EXPECT_EQ(R("atOnce")["frames"], 1);
+    EXPECT_EQ(R("paused")["idle"], true);
+    EXPECT_EQ(R("paused")["frames"], 1);
+}
+
+TEST_F(FlowScenario, ClearsNearTheCoinLimitFillTheWalletToTheLimitAndNoFurther) {
+    RunFlow("ClearAtTheCoinLimit", "LevelClear");
+    EXPECT_EQ(R("continue")["clicked"], true);
+    EXPECT_EQ(Record("paid")["coin"], 2147483647);
+    EXPECT_EQ(R("again")["clicked"], true);
+    EXPECT_EQ(Record("full")["coin"], 2147483647);
+    EXPECT_EQ(R("full")["stage"]["index"], 23);
+}

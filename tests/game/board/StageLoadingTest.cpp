@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 
 using namespace tn;
@@ -47,6 +48,56 @@ TEST_F(StageLoadingTest, StageIndexIsClampedToTheStagesThatExist) {
     }
     sm->ForceSetStageIndex(500);
     EXPECT_EQ(sm->StageIndex(), 500) << "the forced write does not clamp";
+}
+
+// The stored "StageIndex" is put in range with a warning when the level scene is made: below 1 it
+// reads 1, past the last stage + 1 it reads the last + 1 (every stage cleared: the replay rule),
+// and a value that is not a whole number is removed, as if never written.
+TEST_F(StageLoadingTest, AStoredStageOutOfRangeIsPutRightWithAWarning) {
+    WriteStages(20);
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        std::optional<int> stored;  // afterwards; none: the key is gone
+        int stage;                  // the stage number the level goes by
+        bool replay;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"0", [] { PlayerPrefs::SetInt(PrefKeys::StageIndex, 0); }, 1, 1, false, true},
+        {"-7", [] { PlayerPrefs::SetInt(PrefKeys::StageIndex, -7); }, 1, 1, false, true},
+        {"1", [] { PlayerPrefs::SetInt(PrefKeys::StageIndex, 1); }, 1, 1, false, false},
+        {"the last", [] { PlayerPrefs::SetInt(PrefKeys::StageIndex, 20); }, 20, 20, false, false},
+        {"the last + 1", [] { PlayerPrefs::SetInt(PrefKeys::StageIndex, 21); }, 21, 20, true, false},
+        {"far past the last", [] { PlayerPrefs::SetInt(PrefKeys::StageIndex, 2147483647); }, 21, 20, true, true},
+        {"text", [] { PlayerPrefs::SetString(PrefKeys::StageIndex, "twelve"); }, std::nullopt, 1, false, true},
+        {"a number as text", [] { PlayerPrefs::SetString(PrefKeys::StageIndex, "12"); }, std::nullopt, 1, false, true},
+        {"absent", [] { PlayerPrefs::DeleteKey(PrefKeys::StageIndex); }, std::nullopt, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.store();
+        log.Clear();
+        BuildScene();
+        if (c.stored) {
+            EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex, -100), *c.stored);
+        } else {
+            EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::StageIndex));
+        }
+        EXPECT_EQ(sm->StageIndex(), c.stage);
+        EXPECT_EQ(sm->IsLastStageCleared(), c.replay);
+        EXPECT_EQ(LogMentions(log, "\"StageIndex\""), c.warns) << testing::PrintToString(log.Problems());
+        tn::Engine::Shutdown();
+    }
+}
+
+// An install whose stages cannot be found has no last stage: the player's progress is kept.
+TEST_F(StageLoadingTest, WithNoStagesFoundTheStoredStageIsKept) {
+    PlayerPrefs::SetInt(PrefKeys::StageIndex, 500);
+    BuildScene();
+    ASSERT_EQ(Util::GetMapCount(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex, 0), 500);
+    EXPECT_FALSE(LogMentions(log, "\"StageIndex\"")) << testing::PrintToString(log.Problems());
 }
 
 TEST_F(StageLoadingTest, AfterTheLastStageALaterStageIsReplayedWithAllItsSubStages) {

@@ -127,8 +127,15 @@ TEST_F(CatalogueTest, ADataErrorStopsLoadingKeepsWhatWasReadAndSaysWhereInOneLin
          "11110000000"},
         {"repeated booster pack", "CSV/Package/CurrencyPack", pkg + "U,3,3,60,,,\nP,4,3,180,,,\nU2,\"3, 1\",\"1, 5\",10,,,\n",
          "line 4 column \"Item Id\"", "11111100000"},
-        {"no percent", "CSV/Roulette/Coin", wheel + "A,1,5,50\nB,1,5\n", "line 3 column \"Percent\"",
+        {"no percent", "CSV/Roulette/Coin", wheel + "A,1,5,50\nB,1,5,\n", "line 3 column \"Percent\"",
          "11111111100"},
+        // A line that lost its last cells may have lost a price or a weight: its table is refused.
+        {"wheel line cut short", "CSV/Roulette/Coin", wheel + "A,1,5,50\nB,1,5\n", "line 3: the line has 3 cells, the header 4",
+         "11111111100"},
+        {"package line cut short", "CSV/Package/Store", pkg + "A,1,5,,,,\nB,1,5,300\n",
+         "line 3: the line has 4 cells, the header 7", "11100000000"},
+        {"item line cut short", "CSV/Item", "Id,Gem,Krw\n1,1,3\n2,1\n", "line 3: the line has 2 cells, the header 3",
+         "00000000000"},
         {"percent not whole", "CSV/Roulette/RewardAD", wheel + "A,1,5,12.5\n", "line 2 column \"Percent\"",
          "11111111110"},
         {"item cost not a number", "CSV/Item", "Id,Gem,Krw\n1,1,3\n2,x,1\n", "line 3 column \"Gem\"",
@@ -149,6 +156,23 @@ TEST_F(CatalogueTest, ADataErrorStopsLoadingKeepsWhatWasReadAndSaysWhereInOneLin
         EXPECT_NE(line.find(c.where), std::string::npos) << line;
         tn::Engine::Shutdown();
     }
+}
+
+// A negative weight is taken as 0, with a line naming it; a weight of 0 is kept as the designers
+// wrote it, and the rest of the wheel reads on.
+TEST_F(CatalogueTest, ANegativeWheelPercentIsTakenAsZeroWithAWarning) {
+    WriteTable("CSV/Roulette/Free", "Name,Item Id,Amount,Percent\nA,1,5,-30\nB,1,10,0\nC,1,20,70\n");
+    BMManager* bm = LoadCatalogue();
+    ASSERT_TRUE(bm->IsComplete());
+    const BMManager::RouletteList& wheel = bm->freeRoulettePackageDict;
+    ASSERT_EQ(wheel.size(), 3u);
+    EXPECT_EQ(wheel[0]->percent, 0) << "clamped";
+    EXPECT_EQ(wheel[1]->percent, 0) << "as written";
+    EXPECT_EQ(wheel[2]->percent, 70);
+    ASSERT_EQ(log.Problems().size(), 1u) << testing::PrintToString(log.Problems());
+    const std::string& line = log.Problems()[0];
+    for (const char* part : {"CSV/Roulette/Free", "line 2", "\"Percent\"", "-30", "using 0"})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
 }
 
 TEST_F(CatalogueTest, AMissingTableIsADataErrorToo) {

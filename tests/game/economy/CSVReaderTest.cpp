@@ -112,6 +112,19 @@ TEST(CSVRows, KnowTheirLineInTheFile) {
     EXPECT_EQ(rows[2].line, 6);
 }
 
+// A line with fewer cells than the header was cut short; blank cells and extra cells are not.
+TEST(CSVRows, KnowWhetherTheirLineWasCutShort) {
+    struct Case { const char* line; bool cutShort; };
+    const Case cases[] = {{"a,1,2", false}, {"a,,", false}, {"a,1,2,3", false}, {"a,1", true}, {"a", true},
+                          {"a,\"1, 2\"", true}};
+    for (const Case& c : cases) {
+        const std::vector<CSVRow> rows = CSVReader::Parse(std::string("H,X,Y\n") + c.line);
+        ASSERT_EQ(rows.size(), 1u) << c.line;
+        EXPECT_EQ(rows[0].IsCutShort(), c.cutShort) << c.line;
+        EXPECT_EQ(rows[0].headerCount, 3) << c.line;
+    }
+}
+
 TEST(CSVValues, ReadAndWriteNumbersTheSameUnderAnyLocale) {
     // A decimal-comma locale when the machine has one; the reader must not care either way.
     const std::string before = std::setlocale(LC_ALL, nullptr);

@@ -405,6 +405,70 @@ TEST_F(GameDataFileTest, OneBadMemberFallsBackToItsDefaultAndEveryOtherKeepsItsV
     }
 }
 
+// A value in range for its type but out of range for the game is clamped, with one line naming
+// the member; every other member keeps the file's value.
+TEST_F(GameDataFileTest, OutOfRangeValuesAreClampedWithAWarning) {
+    const GameData source = Played();
+    struct Case {
+        const char* member;
+        Json value;
+        Json read;  // what the record holds afterwards; null: the file's value, without a warning
+    };
+    const Case cases[] = {
+        {"coin", -1, 0},
+        {"coin", -2147483648LL, 0},
+        {"coin", 0, nullptr},
+        {"maxheartCount", -1, 5},
+        {"maxheartCount", 0, 5},
+        {"maxheartCount", 1, nullptr},
+        {"heartInfiniteTime", -2.19e-05, 0.0},
+        {"heartInfiniteTime", -3600.0, 0.0},
+        {"heartInfiniteTime", 0.0, nullptr},
+        {"heartInfiniteTime", 86400.0, nullptr},
+        {"heartInfiniteTime", 90000.0, 86400.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.member << " = " << c.value.dump());
+        Json json = JsonUtility::ToJsonValue(source);
+        json[c.member] = c.value;
+        ASSERT_TRUE(Files::WriteAtomic(SavePath(), JsonUtility::Dump(json)));
+        log.Clear();
+
+        GameDataFile::LoadResult loaded = GameDataFile::Load(SavePath());
+        EXPECT_EQ(loaded.source, GameDataFile::Source::File) << "the record is kept";
+        Json got = JsonUtility::ToJsonValue(loaded.data);
+        EXPECT_EQ(got[c.member], c.read.is_null() ? c.value : c.read);
+        if (c.read.is_null()) {
+            EXPECT_TRUE(log.Problems().empty()) << testing::PrintToString(log.Problems());
+        } else {
+            ASSERT_EQ(log.Problems().size(), 1u) << testing::PrintToString(log.Problems());
+            EXPECT_NE(log.Problems()[0].find(c.member), std::string::npos) << log.Problems()[0];
+            EXPECT_NE(log.Problems()[0].find("out of range"), std::string::npos) << log.Problems()[0];
+        }
+        Json expected = JsonUtility::ToJsonValue(source);
+        expected.erase(c.member);
+        got.erase(c.member);
+        EXPECT_EQ(JsonUtility::Dump(got), JsonUtility::Dump(expected));
+    }
+}
+
+// The level's countdown of unlimited lives can stop a hair below zero; the file never holds that.
+TEST_F(GameDataFileTest, ANegativeUnlimitedLivesTimeIsSavedAsZero) {
+    GameData d = Played();
+    d.heartInfiniteTime = -2.19e-05f;
+    log.Clear();
+    ASSERT_TRUE(GameDataFile::Save(SavePath(), d));
+    const Json saved = Json::parse(Files::ReadAll(SavePath()).value_or("{}"));
+    EXPECT_EQ(saved["heartInfiniteTime"], 0.0);
+    ASSERT_EQ(log.Problems().size(), 1u) << testing::PrintToString(log.Problems());
+    EXPECT_NE(log.Problems()[0].find("heartInfiniteTime"), std::string::npos) << log.Problems()[0];
+    EXPECT_EQ(d.heartInfiniteTime, -2.19e-05f) << "the record in play is left to its owner";
+    log.Clear();
+    d.heartInfiniteTime = 0.1f;
+    EXPECT_NE(GameDataFile::ToText(d).find("\"heartInfiniteTime\":0.1,"), std::string::npos);
+    EXPECT_TRUE(log.Problems().empty());
+}
+
 TEST_F(GameDataFileTest, LeftoverTemporaryFilesAreRemovedAtTheNextLoadAndNeverBlockASave) {
     WriteRecord(Played());
     const std::string pid = std::to_string(::getpid());

@@ -38,6 +38,12 @@ TEST_F(GameDataTest, GainRewardAddsEachTypeWithItsCapAndNothingElse) {
     const std::vector<RewardCase> cases = {
         {"coin", 5, {{eRewardType::Coin, 50}}, [](GameData& d) { d.coin = 150; }, 0},
         {"zero coins", 5, {{eRewardType::Coin, 0}}, [](GameData&) {}, 0},
+        // A wallet near the limit fills up to it and stays there, however much more is granted.
+        {"coins saturate at the limit", 5, {{eRewardType::Coin, 2147483645 - 100}, {eRewardType::Coin, 10}},
+         [](GameData& d) { d.coin = 2147483647; }, 0},
+        {"a full wallet stays full", 5,
+         {{eRewardType::Coin, 2147483647 - 100}, {eRewardType::Coin, 2147483647}, {eRewardType::Coin, 1}},
+         [](GameData& d) { d.coin = 2147483647; }, 0},
         {"undo", 5, {{eRewardType::Undo, 3}}, [](GameData& d) { d.undoItemCount = 4; }, 0},
         {"put down", 5, {{eRewardType::PutDown, 2}}, [](GameData& d) { d.putDownItemCount = 3; }, 0},
         {"shuffle", 5, {{eRewardType::Shuffle, 1000}}, [](GameData& d) { d.shuffleItemCount = 1001; }, 0},

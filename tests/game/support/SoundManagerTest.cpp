@@ -225,6 +225,47 @@ TEST_F(SoundPlayback, OverlappingPlaysOfOneNameAreCappedForOneClipLength) {
     }
 }
 
+// Music is never counted against the per-name cap: switching it off and on twenty times within one
+// loop's length, or entering the lobby and a level as often, starts it every time, while the
+// effects alongside stay capped.
+TEST_F(SoundPlayback, MusicStartedMoreThanFifteenTimesWithinOneLoopStillPlays) {
+    struct Case {
+        const char* what;
+        std::function<void(SoundManager*, int)> start;  // the i-th start; the music's expected after it
+        std::function<const char*(int)> music;
+    };
+    const Case cases[] = {
+        {"the switch toggled",
+         [](SoundManager* s, int) {
+             s->gameData.isBgmOn = false;
+             s->Play("LobbyBgm");
+             s->gameData.isBgmOn = true;
+             s->Play("LobbyBgm");
+         },
+         [](int) { return "LobbyBgm"; }},
+        {"the lobby and a level in turn", [](SoundManager* s, int i) { s->Play(i % 2 ? "InGameBgm" : "LobbyBgm"); },
+         [](int i) { return i % 2 ? "InGameBgm" : "LobbyBgm"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundManager* s = soundtest::FreshSoundManager();
+        AudioMixer::main().ClearPlayLog();
+        for (int i = 0; i < 20; ++i) {
+            SCOPED_TRACE(fmt::format("start {}", i + 1));
+            c.start(s, i);
+            s->Play("Button");
+            Engine::RunFrames(1);  // 20 frames in all: within the 2 s loop and the 0.5 s click
+            EXPECT_TRUE(s->bgmSource()->isPlaying());
+            EXPECT_EQ(s->bgmSource()->gameObject()->name, c.music(i));
+        }
+        int music = 0, clicks = 0;
+        for (const auto& p : Plays()) (p.group == "BGM" ? music : clicks) += 1;
+        EXPECT_EQ(music, 20) << "every start plays";
+        EXPECT_EQ(clicks, 15) << "the effect keeps its cap";
+        EXPECT_EQ(s->PlaysInProgress("Button"), 15);
+    }
+}
+
 TEST_F(SoundPlayback, TheVolumeAndPitchAskedForDoNotChangePlayback) {
     SoundManager* s = Manager();
     s->Play("Button", 1.0f, false);

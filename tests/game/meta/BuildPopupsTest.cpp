@@ -10,6 +10,7 @@
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
 #include "meta/ShowBuildHistoryPopup.h"
+#include "player/GameDataFile.h"
 #include "resources/Templates.h"
 #include "templates/ShowBuildHistoryTemplate.h"
 #include "templates/popups/PopupTemplates.h"
@@ -199,6 +200,47 @@ TEST_F(BuildPopupsTest, BuildingAVariantSetsItsFlagsUnlocksTheChildrenCountsAndS
     EXPECT_FALSE(ui->IsAnyActing());
     m->SaveMetaBuildDatas();
     EXPECT_EQ(SavedFlags(kLiam), (std::vector<std::string>{"01", "11", "01", "01", "01", "01"}));
+}
+
+// What a quit or a killed app in the second after the press would find on disk: the press itself
+// saved the piece, its unlocks and the room's count, before the preview has popped out.
+TEST_F(BuildPopupsTest, ThePressOnBuildSavesThePieceAndTheCountBeforeAnyAnimation) {
+    struct Case {
+        const char* name;
+        bool rebuild;
+    };
+    for (const Case& c : {Case{"a build", false}, Case{"a rebuild", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.rebuild) {
+            Start({"1100", "0100", "0101", "0100", "0100", "0100"}, 1);
+            popup->ReBuildSet();
+            popup->Set(m->GetReBuildTargetMetas("Rug"));
+            popup->ScreenOn(true, 0.25f);
+            Object::Destroy(Piece("Rug")->gameObject());
+        } else {
+            Start({"0100", "0100", "0001", "0000", "0000", "0000"}, 0);
+            OpenList();
+            ASSERT_TRUE(Click(Card("Rug")->buildMetaBtn.Get()));
+        }
+        Seconds(2.0f);
+        ASSERT_TRUE(popup->IsShown());
+        ASSERT_TRUE(Click(popup->metaSelectBtns[1].Get()));
+        ASSERT_TRUE(Click(popup->buildBtn.Get()));
+        EXPECT_FALSE(Piece("Rug")) << "still the preview's pop-out: nothing placed yet";
+
+        EXPECT_EQ(SavedFlags(kLiam), (std::vector<std::string>{"01", "11", "01", "01", "01", "01"}));
+        GameDataFile::LoadResult record = GameDataFile::Load(data / "GameData.txt");
+        ASSERT_EQ(record.source, GameDataFile::Source::File);
+        EXPECT_EQ(record.data.builtCountInRoom, 1) << "a rebuild counts nothing, a build counts one";
+
+        // The animations then place the piece and count nothing more.
+        Seconds(5.0f);
+        ASSERT_TRUE(Piece("Rug"));
+        EXPECT_EQ(ui->gameData.builtCountInRoom, 1);
+        EXPECT_FALSE(ui->IsAnyActing());
+    }
 }
 
 TEST_F(BuildPopupsTest, ARebuildSwapsTheVariantWithoutCountingAndGivingItUpPutsTheOldOneBack) {

@@ -83,6 +83,36 @@ TEST_F(LobbyScenario, AQuitInTheSecondAfterThePressOnBuildKeepsThePieceAtTheNext
     }
 }
 
+// Three pieces of the first room saved, then a content overlay whose room definition is cut short.
+TEST_F(LobbyScenario, ARoomWhoseDefinitionFailsToLoadKeepsItsBuildFileAndItsPiecesComeBack) {
+    nlohmann::json target = nlohmann::json::array();
+    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+    for (int spot = 0; spot < 12; ++spot)
+        for (int v = 0; v < variants[spot]; ++v)
+            target.push_back({{"isBuilt", spot < 3 && v == 0}, {"canBuild", true}, {"isListedUp", false},
+                              {"isDefaultSettingObj", false}});
+    const std::string saved = nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump();
+    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", saved);
+    WriteFile(dataDir / "GameData.txt", R"({"roomIndex":1,"builtCountInRoom":3})");
+    WriteFile(overlay / "Room" / "Liam's room.json", R"({"name": )");
+
+    auto broken = Run(
+        "pref-set EnterCount int 1\npref-set LastEnterVerision string 2.0.0\nstart\nidle\npause\nresume\nquit\n");
+    ASSERT_EQ(broken.exitCode, 0) << broken.log;
+    for (auto& reply : broken.replies) EXPECT_TRUE(reply["ok"]) << reply.dump();
+    EXPECT_NE(broken.log.find("Liam's room.json' is not valid JSON"), std::string::npos) << broken.log;
+    EXPECT_NE(broken.log.find("its build file is not saved in this run"), std::string::npos) << broken.log;
+    EXPECT_EQ(ReadFile(dataDir / "RoomBuildData" / "Liam's room.txt"), saved);
+
+    std::filesystem::remove(overlay / "Room" / "Liam's room.json");
+    auto mended = Run("start\nidle\npieces\ndump\nquit\n");
+    ASSERT_EQ(mended.exitCode, 0) << mended.log;
+    ASSERT_EQ(mended.replies.size(), 5u) << mended.log;
+    for (auto& reply : mended.replies) EXPECT_TRUE(reply["ok"]) << reply.dump();
+    EXPECT_EQ(mended.replies[2]["standing"].size(), 3u) << mended.replies[2].dump();
+    EXPECT_EQ(mended.replies[3]["room"], (nlohmann::json{{"index", 1}, {"built", 3}, {"started", true}}));
+}
+
 TEST_F(LobbyScenario, EnteringTheLobbyLooksUpNoPictureBeforeItIsSet) {
     auto r = Run("pref-set EnterCount int 1\nstart\nidle\npress SwipeBtn0\nidle\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.log;

@@ -318,6 +318,8 @@ void MetaManager::SetMetaListDict(bool bShowWholeMetaDissolving) {
     metaObjDict.clear();
     tempMetaList.clear();
     defaultSettingMetaList.clear();
+    // The pieces listed stand on their own room's picture (a history may have shown another's).
+    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->ShowRoomBackdrop(GetCurrentBuildingRoom());
     if (!IsRoomBuildStarted(bShowWholeMetaDissolving)) return;
     const RoomSO* room = GetCurrentBuildingRoom();
     if (!room) return;

@@ -129,7 +129,8 @@ void SwipeUI::Update() {
 void SwipeUI::SettleRow() {
     if (_dragging || curSwipeTween || currentPage < 0 || currentPage >= static_cast<int>(scrollPageValues.size()))
         return;
-    if (RowValue() != scrollPageValues[static_cast<size_t>(currentPage)]) Swipe(currentPage, false);
+    // A turn ends on the page's value itself; anything further off was left there by a cut drag.
+    if (std::fabs(RowValue() - scrollPageValues[static_cast<size_t>(currentPage)]) > 1e-5f) Swipe(currentPage, false);
 }
 
 void SwipeUI::FollowFinger() {

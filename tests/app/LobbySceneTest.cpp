@@ -1,5 +1,7 @@
 // The lobby scene: its play button starts the level through the scene loader, the scene-change hook
-// lower subsystems use reaches the same loader, and leaving a scene saves the record first.
+// lower subsystems use reaches the same loader, and leaving a scene saves the record first. Its
+// screens: a room replayed from the collection in full view, swipes that start on a button, and a
+// page row that always comes to rest on a page.
 #include "game/ResetWorld.h"
 
 #include "core/World.h"

@@ -31,7 +31,8 @@ constexpr float kCollectionSpacing = 36;
 
 Image* CollectionPicture(GameObject* go, const std::string& sprite, float border = 0) {
     auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
+    // The room's own picture comes with its card's Init: nothing to look up before.
+    if (!sprite.empty()) img->sprite = Sprite::Load(sprite);
     if (img->sprite && border > 0) {
         img->sprite->border = {border, border, border, border};
         img->type = ImageType::Sliced;

@@ -70,12 +70,12 @@ void LobbyUIManager::FitRoomParents() {
         if (t) t->SetLocalScale({x, x, x});
 }
 
-void LobbyUIManager::ShowRoomBackdrop() {
+void LobbyUIManager::ShowRoomBackdrop(const RoomSO* room) {
     SpriteRenderer* back = roomBackdrop.Get();
     MetaManager* meta = _metaManager.Get();
-    const RoomSO* room = meta ? meta->GetCurrentBuildingRoom() : nullptr;
+    if (!room) room = meta ? meta->GetCurrentBuildingRoom() : nullptr;
     if (!back || !room) return;
-    if (SpriteRef picture = Sprite::Load(room->backdrop)) back->sprite = picture;
+    if (SpriteRef picture = room->backdrop.empty() ? SpriteRef{} : Sprite::Load(room->backdrop)) back->sprite = picture;
     else Log::Warning("lobby: no picture '{}' for '{}'; the room stands on the paper", room->backdrop, room->name);
 }
 

@@ -121,6 +121,7 @@ private:
         void WholeUIInteractableOn(bool on) override { _owner.WholeUIInteractableOn(on); }
         void FadeCvsBuilding(bool on) override { _owner.FadeCvsBuilding(on); }
         void FadeCvsShowHistory(bool on) override { _owner.FadeCvsShowHistory(on); }
+        void ShowRoomBackdrop(const RoomSO* room) override { _owner.ShowRoomBackdrop(room); }
         void RaiseUpdateBuildUIs() override { _owner.UpdateBuildUIs.Invoke(); }
         void SetUpBuildHistory(RoomSO* room, bool bLoadNewRoomAfterShowBuildHistory) override;
         tn::EventToken SubscribeUpdateBuildUIs(std::function<void()> handler) override {
@@ -138,7 +139,8 @@ private:
     void RunPendingSwipe();
     void RunNextOpeningStep();
     void FitRoomParents();
-    void ShowRoomBackdrop();
+    // The empty picture of `room`, of the current room when null.
+    void ShowRoomBackdrop(const RoomSO* room = nullptr);
 
     MetaLobbyAnswer _metaLobby{*this};
     tn::Ref<MetaManager> _metaManager;

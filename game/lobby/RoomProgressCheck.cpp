@@ -42,7 +42,8 @@ bool RoomProgressCheck::Apply(GameData& data, MetaManager& meta) {
         changed = true;
     }
     const RoomSO* room = meta.GetRoom(index);
-    if (!room) return changed;
+    // A room whose definition did not load has no spots to count: the record keeps its count.
+    if (!room || !meta.IsRoomLoaded(room->name)) return changed;
     const int built = room->isBuildStarted ? BuiltSpots(meta, *room) : 0;
     if (built != data.builtCountInRoom) {
         tn::Log::Warning("rooms: the record counts {} built spots in '{}', its room has {}; the room's count is taken",

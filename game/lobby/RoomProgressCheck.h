@@ -7,7 +7,8 @@
 //   - a started room: builtCountInRoom becomes the number of its spots with a built variant, as
 //     its build flags say (the pieces the player sees standing are the truth; the count only
 //     decides when the room is complete);
-//   - an unstarted room has nothing built yet: builtCountInRoom becomes 0.
+//   - an unstarted room has nothing built yet: builtCountInRoom becomes 0;
+//   - a room whose definition did not load is not counted: the record keeps its count.
 class GameData;
 struct RoomSO;
 class MetaManager;

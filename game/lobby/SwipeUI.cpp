@@ -110,6 +110,7 @@ void SwipeUI::Update() {
     } else {
         _dragging = false;
     }
+    SettleRow();
 
     const float value = RowValue();
     for (size_t i = 0; i < smallContents.size() && i < scrollPageValues.size(); ++i)
@@ -123,6 +124,13 @@ void SwipeUI::Update() {
         else OnSwipe(HOME_PAGE, false);
     }
     PlaceRow();
+}
+
+void SwipeUI::SettleRow() {
+    if (_dragging || curSwipeTween || currentPage < 0 || currentPage >= static_cast<int>(scrollPageValues.size()))
+        return;
+    // A turn ends on the page's value itself; anything further off was left there by a cut drag.
+    if (std::fabs(RowValue() - scrollPageValues[static_cast<size_t>(currentPage)]) > 1e-5f) Swipe(currentPage, false);
 }
 
 void SwipeUI::FollowFinger() {

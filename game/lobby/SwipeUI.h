@@ -4,6 +4,10 @@
 // than swipeDistance, a mostly vertical drag, the row's two ends and an open popup all leave the
 // page as it is. The bar's highlight follows the row; the back key on the daily bonus page (3)
 // returns home (2). Only the rebuild page (1) shows the rebuild buttons.
+// The swiper takes the drags that start on the pages and bars below it: a press that moves past the
+// event system's drag threshold is a swipe and clicks no button it began on. Whenever no finger
+// drags it and no turn runs, the row stands on the current page (a drag cut short by a popup or a
+// busy lobby settles back).
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Ref.h"
@@ -11,6 +15,7 @@
 #include "core/Transform.h"
 #include "tween/TweenHandle.h"
 #include "ui/Canvas.h"
+#include "ui/IDragHandler.h"
 #include "ui/Scrollbar.h"
 
 #include <functional>
@@ -20,7 +25,7 @@ class CollectionUI;
 class HomeUI;
 class SwipeBtn;
 
-class SwipeUI : public tn::Component {
+class SwipeUI : public tn::Component, public tn::IDragHandler {
 public:
     static constexpr int COLLECTION_PAGE = 0;
     static constexpr int REBUILD_PAGE = 1;
@@ -55,6 +60,9 @@ public:
     void SetUp();
     // Where the row stands, read through the middle scrollbar.
     float RowValue() const;
+    // The row follows the finger from the touch itself (Update); as the drag's taker the swiper only
+    // keeps the press from clicking.
+    void OnDrag(tn::PointerEventData&) override {}
 
 protected:
     void Awake() override;
@@ -68,6 +76,8 @@ private:
     void EvaluateSwipe();
     void FollowFinger();
     void PlaceRow();
+    // Turns back to the current page when the row stands off it with nothing moving it.
+    void SettleRow();
     void ShowHomePage();
     float CanvasScale() const;
 

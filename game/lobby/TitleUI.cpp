@@ -20,7 +20,11 @@
 #include "support/Util.h"
 #include "uiframework/UIManagerBase.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <set>
+#include <string_view>
 #include <vector>
 
 using namespace tn;
@@ -42,6 +46,31 @@ bool TitleUIParseVersion(const std::string& text, int (&parts)[3]) {
         from = to + 1;
     }
     return true;
+}
+
+// What of a player's progress lies in the data directory: the record (or its backup) and the rooms
+// with a build file (or its backup). Empty when there is none, as on a first installation.
+std::string TitleUIProgressOnDisk() {
+    const std::string record = GameDataFile::PathInStorage("/GameData.txt");
+    const std::string rooms = GameDataFile::PathInStorage("/RoomBuildData");
+    if (record.empty() || rooms.empty()) return {};
+    const bool hasRecord = Files::Exists(record) || Files::Exists(GameDataFile::BackupPath(record));
+    std::set<std::string> roomNames;
+    if (Files::IsDirectory(rooms))
+        for (const std::string& name : Files::ListFiles(rooms)) {
+            if (Files::IsTempName(name)) continue;
+            for (const std::string_view ext : {std::string_view(".bak.txt"), std::string_view(".txt")})
+                if (name.size() > ext.size() && name.ends_with(ext)) {
+                    roomNames.insert(name.substr(0, name.size() - ext.size()));
+                    break;
+                }
+        }
+    std::string what;
+    if (hasRecord) what = "the record";
+    if (!roomNames.empty())
+        what += fmt::format("{}{} room build file{}", hasRecord ? " and " : "", roomNames.size(),
+                            roomNames.size() == 1 ? "" : "s");
+    return what;
 }
 
 }  // namespace
@@ -84,8 +113,19 @@ bool TitleUI::IsWipeVersion(const std::string& previousVersion) {
 }
 
 void TitleUI::CheckVersion() {
+    const bool versionStored = PlayerPrefs::HasKey(PrefKeys::LastEnterVerision);
     const std::string previous = PlayerPrefs::GetString(PrefKeys::LastEnterVerision, PrefKeys::LastEnterVerisionDefault);
     PlayerPrefs::SetString(PrefKeys::LastEnterVerision, Application::version());
+    // No previous version, yet a player's progress on disk: the store was lost (missing, damaged,
+    // unreadable), not an old install. Its entries are gone; the record and the rooms are not.
+    if (!versionStored)
+        if (const std::string progress = TitleUIProgressOnDisk(); !progress.empty()) {
+            Log::Warning("start-up: the key-value store has lost its entries (no previous version in it), but {} are "
+                         "here: the stage number is lost (the next level to play is {} again) with the store's "
+                         "counters; the record and the rooms are kept",
+                         progress, PrefKeys::StageIndexDefault);
+            return;
+        }
     if (!IsWipeVersion(previous)) return;
 
     const std::string dir = GameDataFile::PathInStorage("/RoomBuildData");

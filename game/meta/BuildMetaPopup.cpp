@@ -71,6 +71,7 @@ BuildMetaPopup* BuildMetaPopup::Set(const std::vector<MetaSO>& metaDatas) {
     DiscardPreviews();
     _metaDatas = metaDatas;
     targetMetaSO.reset();
+    _buildKept = false;  // a new spot: nothing kept for it yet
     IMetaLobby* lobby = MetaLobbyHook::Find();
     Transform* parent = lobby ? (lobby->PrebuildObjTrm() ? lobby->PrebuildObjTrm() : lobby->RoomTrm()) : nullptr;
     if (parent)
@@ -297,6 +298,8 @@ void BuildMetaPopup::OnClickBuild() {
     const MetaSO target = *targetMetaSO;
     targetMetaSO.reset();
     MetaManager::Instance()->RemoveDefaultSettingObj(target.key);
+    // The piece is the player's from the press on; the animations that follow only show it.
+    KeepBuild(target);
     Ref<BuildMetaPopup> self = this;
     PopOutPreviewsThen([self, target] {
         if (BuildMetaPopup* p = self.Get()) p->Build(target);
@@ -332,15 +335,12 @@ void BuildMetaPopup::OnClickExit() {
     });
 }
 
-void BuildMetaPopup::Build(const MetaSO& target) {
-    if (Button* btn = buildBtn.Get()) btn->interactable = false;
+void BuildMetaPopup::KeepBuild(const MetaSO& target) {
     MetaManager* m = MetaManager::Instance();
     m->BuildMeta(target, isReBuilding);
-    if (IMetaLobby* lobby = MetaLobbyHook::Find())
-        if (Transform* room = lobby->RoomTrm())
-            if (MetaBase* piece = MetaBase::Place(target, room, target.key)) piece->Set(true, true, true);
+    UIManagerBase* ui = BuildMetaUIManager();
     if (!isReBuilding) {
-        UIManagerBase* ui = BuildMetaUIManager();
+        if (ui) ui->gameData.builtCountInRoom += 1;
         const RoomSO* roomSO = m->GetCurrentBuildingRoom();
         const std::string roomName = roomSO ? roomSO->name : std::string{};
         AnalyticsSystem::EventLog(
@@ -348,6 +348,21 @@ void BuildMetaPopup::Build(const MetaSO& target) {
                           "RoomBuild_RoomName", roomName, "RoomBuild_RoomNumber", ui ? ui->gameData.roomIndex : 0,
                           "Prop_Id", fmt::format("{}_{}", roomName, target.id)});
     }
+    // On disk before the preview pops out: a quit, or the app killed, during the animations keeps
+    // the piece. The record's save writes the room's build file with it.
+    if (ui) ui->SaveData();
+    else m->SaveMetaBuildDatas();
+    _buildKept = true;
+}
+
+void BuildMetaPopup::Build(const MetaSO& target) {
+    if (Button* btn = buildBtn.Get()) btn->interactable = false;
+    // A spot of one variant and a rebuild given up come here straight; a press has kept it already.
+    if (!_buildKept) KeepBuild(target);
+    _buildKept = false;
+    if (IMetaLobby* lobby = MetaLobbyHook::Find())
+        if (Transform* room = lobby->RoomTrm())
+            if (MetaBase* piece = MetaBase::Place(target, room, target.key)) piece->Set(true, true, true);
     _metaDatas.clear();
     targetMetaSO.reset();
     Ref<BuildMetaPopup> self = this;
@@ -376,8 +391,8 @@ Routine BuildMetaPopup::WaitBuildingMoment() {
     if (ui) ui->SetIsAnyActing(true);
     if (lobby) lobby->WholeUIInteractableOn(false);
     const bool rebuilding = isReBuilding;
+    // The count went up with the build's press (KeepBuild); the screens showing it follow now.
     if (!rebuilding && ui) {
-        ui->gameData.builtCountInRoom += 1;
         if (auto* list = ui->GetUI<SelectMetaPopup>("SelectMeta")) list->OnUpdateBuildUIs();
         if (lobby) lobby->RaiseUpdateBuildUIs();
     }

@@ -45,7 +45,12 @@ public:
     void Init() override {}
     // Takes the spot's variants and makes their previews (hidden); the build button waits for a choice.
     BuildMetaPopup* Set(const std::vector<MetaSO>& metaDatas);
+    // Places the chosen piece and starts the building moment; keeps the build first unless its
+    // press already did.
     void Build(const MetaSO& target);
+    // The build as the player's own at once: its flags (built, children unlocked), the room's count,
+    // and the record and the room's build file saved.
+    void KeepBuild(const MetaSO& target);
     void ReBuildSet() { isReBuilding = true; }
     bool IsBuildComplete();
     // The building moment after every build.
@@ -77,6 +82,7 @@ private:
     void ReturnRoomCamera();
 
     bool _cancelledBuild = false;  // closed without building in normal mode
+    bool _buildKept = false;       // the press kept the build; Build only shows it
     std::optional<std::vector<float>> _buttonXs;  // the variant buttons' places as built
     std::optional<float> _roomCamHomeY;  // the camera's height before the popup moved it
 };

@@ -40,6 +40,8 @@ public:
     // --- Build history and collection (default bodies: a lobby without them plays on) ---
     // The UI that hides while a room's history plays: out (false) or back (true).
     virtual void FadeCvsShowHistory(bool /*on*/) {}
+    // The empty picture of `room` behind the pieces (a replayed room's), or of the current room when null.
+    virtual void ShowRoomBackdrop(const RoomSO* /*room*/) {}
     // (The main UI's touches: WholeUIInteractableOn above.)
     // Runs `handler` whenever the build count or the room changes; the token ends it (0: nothing).
     virtual tn::EventToken SubscribeUpdateBuildUIs(std::function<void()> /*handler*/) { return 0; }

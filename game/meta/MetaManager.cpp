@@ -94,6 +94,10 @@ void MetaManager::ResetDatasAfterLoadDatasFromCloud() {
     LoadRoomCopies();
 }
 
+bool MetaManager::IsRoomLoaded(const std::string& roomName) const {
+    return _catalogue.contains(roomName) && !_unloadedRooms.contains(roomName);
+}
+
 const MetaManager::MetaListDict& MetaManager::DefinitionsOf(const std::string& roomName) const {
     const auto it = _catalogue.find(roomName);
     return it == _catalogue.end() ? kMetaManagerNoSpots : it->second.spots;
@@ -101,13 +105,17 @@ const MetaManager::MetaListDict& MetaManager::DefinitionsOf(const std::string& r
 
 void MetaManager::LoadCatalogue() {
     _catalogue.clear();
+    _unloadedRooms.clear();
+    _unsavedReported.clear();
     roomNameList = Util::GetRoomNameArray();
     const int count = std::min(GetRoomCount(), static_cast<int>(roomNameList.size()));
     for (int i = 0; i < count; ++i) {
         const std::string& name = roomNameList[static_cast<size_t>(i)];
         const std::optional<Json> json = Resources::LoadJson(ROOM_PATH + name);
         if (!json) {
-            Log::Error("room '{}': no definition at '{}{}'; the room has no spots", name, ROOM_PATH, name);
+            Log::Error("room '{}': no definition at '{}{}'; the room has no spots and its build file is kept as it is",
+                       name, ROOM_PATH, name);
+            _unloadedRooms.insert(name);
             RoomCatalogue empty;
             empty.definition.name = name;
             empty.definition.index = i + 1;
@@ -118,7 +126,10 @@ void MetaManager::LoadCatalogue() {
         std::optional<RoomSO> room = RoomSO::FromJson(*json, &why);
         RoomCatalogue catalogue;
         if (!room) {
-            Log::Error("room '{}': the definition does not fit ({}); the room has no spots", name, why);
+            Log::Error("room '{}': the definition does not fit ({}); the room has no spots and its build file is "
+                       "kept as it is",
+                       name, why);
+            _unloadedRooms.insert(name);
             catalogue.definition.index = i + 1;
         } else {
             catalogue.definition = std::move(*room);
@@ -161,9 +172,14 @@ std::shared_ptr<RoomSO> MetaManager::MakeRoomCopy(const RoomCatalogue& catalogue
         for (const MetaSO& m : variants) definitions.push_back(*m.buildData);
     }
     const RoomBuildFile::LoadResult file = RoomBuildFile::Load(RoomBuildFile::PathFor(copy->name));
+    // No spots to match the file to: the room shows as the file says it stands, and the file keeps it.
+    if (!IsRoomLoaded(copy->name)) {
+        if (file.HasProgress()) copy->isBuildStarted = file.data.isCleaned;
+        return copy;
+    }
     std::vector<MetaBuildData> stored;
     bool fromFile = false;
-    if (file.source == RoomBuildFile::Source::File) {
+    if (file.HasProgress()) {
         copy->isBuildStarted = file.data.isCleaned;
         stored = file.data.metaBuildDataList.target;
         fromFile = true;
@@ -302,6 +318,8 @@ void MetaManager::SetMetaListDict(bool bShowWholeMetaDissolving) {
     metaObjDict.clear();
     tempMetaList.clear();
     defaultSettingMetaList.clear();
+    // The pieces listed stand on their own room's picture (a history may have shown another's).
+    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->ShowRoomBackdrop(GetCurrentBuildingRoom());
     if (!IsRoomBuildStarted(bShowWholeMetaDissolving)) return;
     const RoomSO* room = GetCurrentBuildingRoom();
     if (!room) return;
@@ -419,11 +437,19 @@ bool MetaManager::AdvanceRoomIfCompleted(GameData& data) {
 
 // --- Saving ---
 
+bool MetaManager::MaySave(const RoomSO& room) {
+    if (IsRoomLoaded(room.name)) return true;
+    // Its flags were never matched to spots: what the file holds is the only true copy.
+    if (_unsavedReported.insert(room.name).second)
+        Log::Warning("room '{}': its definition did not load; its build file is not saved in this run", room.name);
+    return false;
+}
+
 void MetaManager::SaveMetaBuildDatas() {
     RoomSO* listed = nullptr;
     if (!metaListDict.empty())
         if (const auto it = roomDict.find(listedRoomName); it != roomDict.end()) listed = it->second.get();
-    if (listed) {
+    if (listed && MaySave(*listed)) {
         RoomBuildData file;
         file.isCleaned = listed->isBuildStarted;
         std::vector<std::shared_ptr<MetaBuildData>> records;
@@ -436,7 +462,7 @@ void MetaManager::SaveMetaBuildDatas() {
         RoomBuildFile::Save(RoomBuildFile::PathFor(listed->name), file);
     }
     RoomSO* room = GetCurrentBuildingRoom();
-    if (!room || room == listed) return;
+    if (!room || room == listed || !MaySave(*room)) return;
     // Not listed (a pause before the lobby lists it, right after a cloud restore, or the next room
     // while the finished one is still listed): its own records are its progress.
     RoomBuildData file;

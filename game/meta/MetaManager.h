@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     void SetDatas();
     // Builds every room again from the definitions and the build files (after a cloud restore).
     void ResetDatasAfterLoadDatasFromCloud();
+    // Whether the room's definition loaded. One that did not (missing, not JSON, not a room) has no
+    // spots in this run and its build file is never saved over.
+    bool IsRoomLoaded(const std::string& roomName) const;
     // The definitions of a room's spots, in spot order (empty for a room not in the catalogue).
     const MetaListDict& DefinitionsOf(const std::string& roomName) const;
 
@@ -147,7 +151,12 @@ private:
     int RoomIndex();
     tn::Routine CoMeltWholeMetas();
 
+    // False, with one log line per room and run, for a room whose definition did not load.
+    bool MaySave(const RoomSO& room);
+
     std::map<std::string, RoomCatalogue> _catalogue;
+    std::set<std::string> _unloadedRooms;    // definitions that did not load in this run
+    std::set<std::string> _unsavedReported;  // rooms whose unsaved file was logged
     tn::Ref<UIManagerBase> _uiManager;
     bool _persistent = false;  // false for a duplicate that removed itself
 };

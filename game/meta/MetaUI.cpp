@@ -84,6 +84,13 @@ void MetaUI::OnClickBuildMetaBtn() {
         if (auto* list = ui->GetUI<SelectMetaPopup>("SelectMeta")) list->BlockTouchOtherMetaButton();
     SoundManager::PlaySound("Button");
     isPressed = true;
+    // A spot of one variant is built by this press: kept now, shown once the card has pulsed.
+    if (_metaDatas.size() == 1)
+        if (auto* popup = ui ? ui->GetUI<BuildMetaPopup>("BuildMeta") : nullptr) {
+            popup->Set(_metaDatas);
+            popup->DiscardPreviews();
+            popup->KeepBuild(_metaDatas.front());
+        }
     Transform* pulsed = transform()->childCount() > 0 ? transform()->GetChild(0) : transform();
     Ref<MetaUI> self = this;
     Tweens::Scale(pulsed, PULSE_SCALE, PULSE_SECONDS).SetLoops(2, LoopType::Yoyo).OnComplete([self] {
@@ -98,7 +105,8 @@ void MetaUI::AfterPulse() {
     // Marked first, so the building moment returns this card to the pool.
     if (SetCurSelectedMetaUIData) SetCurSelectedMetaUIData();
     const std::vector<MetaSO> metas = _metaDatas;
-    popup->Set(metas);
+    // One variant: set up (and kept) at the press already.
+    if (metas.size() > 1) popup->Set(metas);
     IMetaLobby* lobby = MetaLobbyHook::Find();
     if (lobby) lobby->FadeCvsBuilding(false);
     if (metas.size() > 1) {
@@ -107,7 +115,6 @@ void MetaUI::AfterPulse() {
     }
     // One variant: built at once.
     if (auto* list = ui->GetUI<SelectMetaPopup>("SelectMeta")) list->ScreenOn(false, BuildMetaPopup::POPUP_FADE_SECONDS);
-    popup->DiscardPreviews();
     MetaManager::Instance()->RemoveDefaultSettingObj(metas.front().key);
     popup->Build(metas.front());
 }

@@ -115,62 +115,130 @@ bool RoomBuildFile::Parse(std::string_view text, RoomBuildData& out, std::string
     return true;
 }
 
-RoomBuildFile::LoadResult RoomBuildFile::Load(const std::string& path) {
-    LoadResult result;
-    if (path.empty()) return result;
+std::string RoomBuildFile::BackupPath(const std::string& path) {
+    constexpr std::string_view ext = ".txt";
+    if (path.size() > ext.size() && path.ends_with(ext)) return path.substr(0, path.size() - ext.size()) + ".bak.txt";
+    return path + ".bak";
+}
+
+namespace {
+
+// What reading one build file (the file or its backup) gave.
+struct RoomBuildFileRead {
+    enum class Kind { Good, Missing, Unreadable, Damaged } kind = Kind::Missing;
+    std::string bytes;
+    RoomBuildData data;
+    std::string why;
+};
+
+RoomBuildFileRead RoomBuildFileReadOne(const std::string& path) {
+    RoomBuildFileRead r;
     int error = 0;
     std::optional<std::string> bytes = Files::ReadAll(path, error);
     if (!bytes) {
-        if (error == ENOENT) {
-            RoomBuildFileForgetUnreadable(path);
-            return result;
-        }
-        RoomBuildFileMarkUnreadable(path);
-        Log::Warning("cannot read {} ({}); the room starts from its definitions and the file is not saved over in this run",
-                     path, std::strerror(error));
-        result.source = Source::Unreadable;
-        return result;
+        r.kind = error == ENOENT ? RoomBuildFileRead::Kind::Missing : RoomBuildFileRead::Kind::Unreadable;
+        r.why = std::strerror(error);
+        if (r.kind == RoomBuildFileRead::Kind::Unreadable) RoomBuildFileMarkUnreadable(path);
+        else RoomBuildFileForgetUnreadable(path);
+        return r;
     }
     RoomBuildFileForgetUnreadable(path);
-    std::string why;
-    if (Parse(*bytes, result.data, &why)) {
+    r.bytes = std::move(*bytes);
+    r.kind = RoomBuildFile::Parse(r.bytes, r.data, &r.why) ? RoomBuildFileRead::Kind::Good : RoomBuildFileRead::Kind::Damaged;
+    return r;
+}
+
+} // namespace
+
+RoomBuildFile::LoadResult RoomBuildFile::Load(const std::string& path) {
+    LoadResult result;
+    if (path.empty()) return result;
+    const std::string backup = BackupPath(path);
+    using Kind = RoomBuildFileRead::Kind;
+    RoomBuildFileRead main = RoomBuildFileReadOne(path);
+    if (main.kind == Kind::Good) {
+        result.data = std::move(main.data);
         result.source = Source::File;
+        // The backup follows the file, unless it already holds this text or cannot be read.
+        RoomBuildFileRead spare = RoomBuildFileReadOne(backup);
+        if (spare.kind == Kind::Unreadable)
+            Log::Warning("cannot read the backup {} ({}); it is left as it is and not saved over in this run", backup,
+                         spare.why);
+        else if ((spare.kind != Kind::Good || spare.bytes != main.bytes) && !Files::WriteAtomic(backup, main.bytes))
+            Log::Warning("could not refresh the backup {}", backup);
         return result;
     }
-    result.data = RoomBuildData{};
-    result.source = Source::Damaged;
-    const std::string aside = Files::CopyAside(path, *bytes);
-    if (!aside.empty()) {
-        result.keptAsidePath = aside;
-        // The bytes are safe in their copy; the file goes so that no later reader takes it for progress.
-        Files::Delete(path);
-        Log::Warning("{} is damaged ({}); kept aside as {}; the room starts from its definitions", path, why, aside);
+
+    // What became of the file, for the one log line below.
+    std::string state;
+    if (main.kind == Kind::Damaged) {
+        result.keptAsidePath = Files::CopyAside(path, main.bytes);
+        // Without a copy the damaged bytes must stay where they are: never saved over in this run.
+        if (result.keptAsidePath.empty()) RoomBuildFileMarkUnreadable(path);
+        state = fmt::format("{} is damaged ({}); kept aside as {}", path, main.why,
+                            result.keptAsidePath.empty() ? std::string("nowhere (the copy failed), and left as it is")
+                                                         : result.keptAsidePath);
+    } else if (main.kind == Kind::Unreadable) {
+        state = fmt::format("cannot read {} ({}); it is left as it is and not saved over in this run", path, main.why);
     } else {
-        // Without a copy the file must stay: never saved over in this run.
-        RoomBuildFileMarkUnreadable(path);
-        Log::Warning("{} is damaged ({}) and could not be copied aside; it is left as it is and the room starts "
-                     "from its definitions",
-                     path, why);
+        state = fmt::format("{} is missing", path);
     }
+
+    RoomBuildFileRead spare = RoomBuildFileReadOne(backup);
+    if (spare.kind == Kind::Good) {
+        // The good copy back in place, so every reader of the file sees the same room.
+        if (!RoomBuildFileIsUnreadable(path) && !Files::WriteAtomic(path, spare.bytes))
+            Log::Warning("could not restore {} from {}", path, backup);
+        Log::Warning("{}; the room goes on from the backup {}", state, backup);
+        result.data = std::move(spare.data);
+        result.source = Source::Backup;
+        return result;
+    }
+    if (main.kind == Kind::Missing && spare.kind == Kind::Missing) return result;  // never saved
+
+    std::string backupState = "there is none";
+    if (spare.kind == Kind::Damaged) {
+        // A damaged backup is kept too; the next save writes a fresh one.
+        const std::string aside = Files::CopyAside(backup, spare.bytes);
+        if (!aside.empty()) Files::Delete(backup);
+        else RoomBuildFileMarkUnreadable(backup);
+        backupState = fmt::format("the backup is damaged too ({}), kept aside as {}", spare.why,
+                                  aside.empty() ? std::string("nowhere (the copy failed)") : aside);
+        if (result.keptAsidePath.empty()) result.keptAsidePath = aside;
+    } else if (spare.kind == Kind::Unreadable) {
+        backupState = fmt::format("the backup cannot be read ({}) and is not saved over in this run", spare.why);
+    }
+    // The damaged bytes are safe in their copy; the file goes so that no later reader takes it for progress.
+    if (main.kind == Kind::Damaged && !result.keptAsidePath.empty() && !RoomBuildFileIsUnreadable(path))
+        Files::Delete(path);
+    Log::Warning("{}; no good backup ({}); the room starts from its definitions", state, backupState);
+    result.data = RoomBuildData{};
+    const Kind cause = main.kind == Kind::Missing ? spare.kind : main.kind;
+    result.source = cause == Kind::Unreadable ? Source::Unreadable : Source::Damaged;
     return result;
 }
 
 bool RoomBuildFile::Save(const std::string& path, const RoomBuildData& data) {
     if (path.empty()) return false;
-    if (RoomBuildFileIsUnreadable(path)) {
-        Log::Warning("not saving over {}: it could not be read in this run", path);
-        return false;
-    }
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && !Files::CreateDirectories(path.substr(0, slash))) {
         Log::Error("could not create the directory of {}", path);
         return false;
     }
-    if (!Files::WriteAtomic(path, ToText(data))) {
+    const std::string text = ToText(data);
+    bool saved = false;
+    if (RoomBuildFileIsUnreadable(path)) {
+        Log::Warning("not saving over {}: it could not be read in this run", path);
+    } else if (!Files::WriteAtomic(path, text)) {
         Log::Error("could not save the room build file {}", path);
-        return false;
+    } else {
+        saved = true;
     }
-    return true;
+    // The backup still takes the progress when the file itself is off limits.
+    const std::string backup = BackupPath(path);
+    if (!RoomBuildFileIsUnreadable(backup) && !Files::WriteAtomic(backup, text))
+        Log::Warning("could not write the backup {}", backup);
+    return saved;
 }
 
 std::vector<std::shared_ptr<MetaBuildData>> RoomBuildFile::MatchToCatalogue(const std::vector<MetaBuildData>& fromFile,

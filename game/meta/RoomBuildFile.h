@@ -1,8 +1,10 @@
 #pragma once
 // Reading and writing a room's build file ("RoomBuildData/<room name>.txt" in the app's storage):
-// one line of JSON, every write an atomic replace. A file that does not parse is copied aside and
-// removed, and the room goes on from its definitions; a file that exists but cannot be read is left
-// alone and never saved over in this run.
+// one line of JSON, every write an atomic replace of the file and then of its backup beside it
+// ("<room name>.bak.txt"), as the record keeps its own. A file that does not parse is copied aside
+// and removed, and the room goes on from the backup (put back in the file's place), or from its
+// definitions when there is no good backup; a file that exists but cannot be read is left alone and
+// never saved over in this run.
 #include "meta/MetaBuildData.h"
 #include "meta/RoomBuildData.h"
 
@@ -18,20 +20,26 @@ public:
     enum class Source {
         Missing,     // no file: the room starts from its definitions
         File,        // the file's content
-        Damaged,     // the file did not parse; kept aside, the room starts from its definitions
-        Unreadable,  // the file could not be read; left as it is
+        Backup,      // the file was damaged, missing or unreadable; its backup's content
+        Damaged,     // no good backup and the file (or, with it missing, the backup) did not parse: kept
+                     // aside, the room starts from its definitions
+        Unreadable,  // the file could not be read and no good backup; left as it is
     };
 
     struct LoadResult {
         RoomBuildData data;
         Source source = Source::Missing;
         std::string keptAsidePath;  // where a damaged file went; empty otherwise
+        // The data is the player's progress (the file's or its backup's), not a start from definitions.
+        bool HasProgress() const { return source == Source::File || source == Source::Backup; }
     };
 
     // storage + "/RoomBuildData"; empty (with a log line) while no storage directory is set.
     static std::string Directory();
     // storage + "/RoomBuildData/" + room name + ".txt"; empty while no storage directory is set.
     static std::string PathFor(const std::string& roomName);
+    // ".../Liam's room.txt" -> ".../Liam's room.bak.txt".
+    static std::string BackupPath(const std::string& path);
 
     static std::string ToText(const RoomBuildData& data);
     // False, with the reason, when the text is not a build record: not a JSON object, or a list
@@ -39,8 +47,9 @@ public:
     static bool Parse(std::string_view text, RoomBuildData& out, std::string* why = nullptr);
 
     static LoadResult Load(const std::string& path);
-    // Creates the directory when missing, then replaces the file atomically. False (with a log line)
-    // when nothing was written.
+    // Creates the directory when missing, then replaces the file and its backup atomically (a file
+    // that could not be read in this run is skipped). False (with a log line) when the file itself
+    // was not written.
     static bool Save(const std::string& path, const RoomBuildData& data);
 
     // The flags of a room whose file holds `fromFile` and whose catalogue has `spotSizes` variants

@@ -1,6 +1,7 @@
 #include "meta/RoomUI.h"
 
 #include "core/Log.h"
+#include "meta/IMetaLobby.h"
 #include "meta/ShowBuildHistoryPopup.h"
 #include "support/SoundManager.h"
 #include "support/Util.h"
@@ -42,6 +43,17 @@ void RoomUI::OnHistoryPressed() {
                      _room.name);
         return;
     }
+    // The collection's list (and the whole main UI) stands over the room the history rebuilds: it
+    // steps aside while the history plays and comes back when it closes.
+    if (IMetaLobby* lobby = MetaLobbyHook::Find()) {
+        lobby->FadeCvsBuilding(false);
+        // Its pieces on its own picture; listing the current room again on close puts that one back.
+        lobby->ShowRoomBackdrop(&_room);
+    }
+    history->callback = [before = std::move(history->callback)] {
+        if (before) before();
+        if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->FadeCvsBuilding(true);
+    };
     history->Set(_room, false)->ScreenOn(true, 0.25f);
 }
 

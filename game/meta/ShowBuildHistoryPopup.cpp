@@ -87,7 +87,7 @@ Routine ShowBuildHistoryPopup::CoShowBuildHistory() {
     if (_roomSO) {
         const RoomSO room = *_roomSO;
         const RoomBuildFile::LoadResult file = RoomBuildFile::Load(RoomBuildFile::PathFor(room.name));
-        if (file.source != RoomBuildFile::Source::File)
+        if (!file.HasProgress())
             Log::Warning("build history of '{}': no readable build file; nothing to rebuild", room.name);
         const std::vector<MetaBuildData>& records = file.data.metaBuildDataList.target;
         const MetaManager* meta = _metaManager.Get();
@@ -112,7 +112,7 @@ Routine ShowBuildHistoryPopup::CoShowBuildHistory() {
             if (built) {
                 if (Transform* parent = _roomTrm.Get())
                     if (MetaBase* piece = MetaBase::Place(*built, parent, key)) piece->Set(true, false, false);
-            } else if (file.source == RoomBuildFile::Source::File) {
+            } else if (file.HasProgress()) {
                 Log::Warning("build history of '{}': spot '{}' has no built variant; skipped", room.name, key);
             }
             co_await WaitForSeconds(kStepSeconds);

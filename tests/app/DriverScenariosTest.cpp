@@ -252,13 +252,15 @@ TEST_F(FlowScenario, TheBotPlaysThroughTheLevelEndScreensAndHandsTheGameBackSett
 }
 
 // The lobby's page row: a short flick, a mostly vertical drag, the two ends and an open popup
-// leave the page; a real swipe turns it; the back key returns home from the daily page only.
+// leave the page; a real swipe turns it, also one that starts on a button (which it does not press);
+// the back key returns home from the daily page only.
 TEST_F(FlowScenario, LobbyPagesTurnOnlyForAFullHorizontalSwipeWithNothingOpen) {
     RunFlow("LobbySwipes");
     const std::pair<const char*, int> pages[] = {{"flick", 2},  {"vertical", 2}, {"left", 3}, {"back3", 2},
                                                  {"backHome", 2}, {"edge0", 0},  {"back0", 0}, {"edge4", 4},
-                                                 {"popup", 2}};
+                                                 {"fromButton", 1}, {"popup", 2}};
     for (const auto& [tag, page] : pages) EXPECT_EQ(R(tag)["lobbyPage"], page) << tag;
+    EXPECT_EQ(R("fromButton")["popups"], nlohmann::json::array()) << "the gifts button was not pressed";
     EXPECT_EQ(R("popup")["popups"], nlohmann::json::array({"NoAds"}));
 }
 

@@ -1,5 +1,7 @@
 // The lobby scene: its play button starts the level through the scene loader, the scene-change hook
-// lower subsystems use reaches the same loader, and leaving a scene saves the record first.
+// lower subsystems use reaches the same loader, and leaving a scene saves the record first. Its
+// screens: a room replayed from the collection in full view, swipes that start on a button, and a
+// page row that always comes to rest on a page.
 #include "game/ResetWorld.h"
 
 #include "core/World.h"
@@ -31,6 +33,10 @@
 #include "lobby/SceneLoader.h"
 #include "board/StageManager.h"
 #include "storage/PlayerPrefs.h"
+#include "common/PrefKeys.h"
+#include "input/Input.h"
+#include "ui/CanvasGroup.h"
+#include "core/RectTransform.h"
 #include "ui/EventSystem.h"
 #include "ui/Text.h"
 #include "uiframework/UIManagerBase.h"
@@ -38,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +245,173 @@ TEST_F(LobbySceneFixture, AnUnknownSceneLeavesEverythingAsItIs) {
     EXPECT_FALSE(ran);
     ASSERT_FALSE(log.Problems().empty());
     EXPECT_NE(log.Problems().back().find("Nowhere"), std::string::npos);
+}
+
+// The lobby of the shipped rooms set up as a scene change sets it up, its opening (the next room's
+// preview) played out, on the home page; the first room finished and the second current.
+class LobbyScreensFixture : public LobbySceneFixture {
+protected:
+    void SetUp() override {
+        LobbySceneFixture::SetUp();
+        Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+        Util::ForgetStageCounts();
+        PlayerPrefs::SetInt(PrefKeys::DailyBonusFocusedCount, 1);  // no page turn of its own
+        std::string target;
+        const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+        for (int spot = 0; spot < 12; ++spot)
+            for (int v = 0; v < variants[spot]; ++v)
+                target += std::string(target.empty() ? "" : ",") + "{\"isBuilt\":" + (v == 0 ? "true" : "false") +
+                          ",\"canBuild\":true,\"isListedUp\":false,\"isDefaultSettingObj\":false}";
+        data.Write("RoomBuildData/Liam's room.txt",
+                   "{\"isCleaned\":true,\"metaBuildDataList\":{\"target\":[" + target + "]}}");
+        data.Write("GameData.txt", R"({"roomIndex":2,"builtCountInRoom":0})");
+        MetaManager::Instance()->SetDatas();
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+        ui = LobbyUIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+        ui->CloseLoadingScreenAfterInit(nullptr);
+        swipe = World::FindObjectOfType<SwipeUI>();
+        ASSERT_NE(swipe, nullptr);
+        Seconds(4.0f);  // the opening: the second room's preview holds the lobby for 2.7 s
+        ASSERT_TRUE(Engine::RunUntil([this] { return ui->CanAct(); }, 600));
+        ASSERT_EQ(swipe->currentPage, SwipeUI::HOME_PAGE);
+    }
+
+    void Seconds(float s) { Engine::RunFrames(static_cast<int>(s * 60) + 1); }
+    // As the driver presses: the active object whose path ends so (cards share their inner names).
+    static GameObject* FindActive(const std::string& tail) {
+        std::vector<Transform*> stack;
+        for (Scene* scene : SceneManager::loadedScenes())
+            for (GameObject* root : scene->GetRootGameObjects()) stack.push_back(root->transform());
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (!t->gameObject()->activeInHierarchy()) continue;
+            if (t->gameObject()->Path().ends_with(tail)) return t->gameObject();
+            for (Transform* child : t->children())
+                if (child) stack.push_back(child);
+        }
+        return nullptr;
+    }
+    static bool Press(const std::string& tail) { return EventSystem::current()->Click(FindActive(tail)); }
+    static Vector2 CenterOf(const std::string& tail) {
+        GameObject* go = Find(tail);
+        RectTransform* rt = go ? go->rectTransform() : nullptr;
+        if (!rt) return {};
+        const Vector3 center = rt->TransformPoint(rt->rect().center());
+        return {center.x, center.y};
+    }
+    // A finger down at `from`, moved `by` over ten frames with `midway` run half-way, lifted there.
+    static void Drag(Vector2 from, Vector2 by, const std::function<void()>& midway = nullptr) {
+        Input::QueuePointerDown(from);
+        Engine::Step();
+        for (int i = 1; i <= 10; ++i) {
+            if (i == 6 && midway) midway();
+            Input::QueuePointerMove(from + by * (static_cast<float>(i) / 10.0f));
+            Engine::Step();
+        }
+        Input::QueuePointerUp(from + by);
+        Engine::Step();
+    }
+    float PageValue(int page) const { return swipe->scrollPageValues.at(static_cast<size_t>(page)); }
+    static float Shown(const std::string& tail) { return CanvasGroup::Resolve(Find(tail)).alpha; }
+
+    LobbyUIManager* ui = nullptr;
+    SwipeUI* swipe = nullptr;
+};
+
+TEST_F(LobbyScreensFixture, ReplayingAFinishedRoomFromTheCollectionShowsThatRoomAloneAndBringsTheListBack) {
+    ASSERT_TRUE(Press("SwipeBtn0"));
+    Seconds(1.5f);
+    ASSERT_EQ(swipe->currentPage, SwipeUI::COLLECTION_PAGE);
+    EXPECT_EQ(Shown("CollectionUI/ScrollView"), 1.0f);
+    const RoomSO* liam = MetaManager::Instance()->GetRoom(1);
+    const RoomSO* noah = MetaManager::Instance()->GetRoom(2);
+    ASSERT_TRUE(liam && noah);
+    EXPECT_EQ(ui->roomBackdrop->sprite, Sprite::Load(noah->backdrop));
+
+    ASSERT_TRUE(Press("buildCompleteUI/showBuildProgressBtn"));
+    Seconds(2.0f);
+    PopupScreen* history = ui->GetUI("ShowBuildHistory");
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->IsShown());
+    // The list, the page behind it and the bars step aside: the room rebuilds in full view.
+    for (const char* part : {"CollectionUI/ScrollView", "CollectionPage/Background", "BarUI/BottomBar"})
+        EXPECT_EQ(Shown(part), 0.0f) << part;
+    EXPECT_FALSE(CanvasGroup::Resolve(Find("CollectionUI/ScrollView")).blocksRaycasts) << "the list takes no touches";
+    EXPECT_EQ(ui->roomBackdrop->sprite, Sprite::Load(liam->backdrop)) << "the replayed room's own picture";
+    int standing = 0;
+    for (Transform* piece : ui->roomTrm->children()) standing += piece->gameObject()->IsDestroying() ? 0 : 1;
+    EXPECT_GT(standing, 0) << "its pieces come back one by one";
+
+    Seconds(6.0f);
+    ASSERT_TRUE(Press("ShowBuildHistory/exitBtn"));
+    Seconds(2.0f);
+    EXPECT_FALSE(history->IsShown());
+    EXPECT_EQ(swipe->currentPage, SwipeUI::COLLECTION_PAGE);
+    for (const char* part : {"CollectionUI/ScrollView", "CollectionPage/Background", "BarUI/BottomBar"})
+        EXPECT_EQ(Shown(part), 1.0f) << part;
+    EXPECT_TRUE(CanvasGroup::Resolve(Find("CollectionUI/ScrollView")).blocksRaycasts);
+    EXPECT_EQ(ui->roomBackdrop->sprite, Sprite::Load(noah->backdrop)) << "the current room's picture again";
+}
+
+// A press on a home-page button that moves on as a swipe turns the page and presses nothing; the
+// same button tapped still opens its popup.
+TEST_F(LobbyScreensFixture, ADragThatStartsOnAHomePageButtonTurnsThePageAndOpensNothing) {
+    struct Case {
+        const char* button;
+        float dx;
+        int page;
+    };
+    for (const Case& c : {Case{"endlessGiftBtn", 300, SwipeUI::REBUILD_PAGE}, Case{"playBtn", -300, SwipeUI::DAILY_BONUS_PAGE},
+                          Case{"noAdsBtn", 300, SwipeUI::REBUILD_PAGE}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Press("SwipeBtn2"));
+        Seconds(1.5f);
+        ASSERT_EQ(swipe->currentPage, SwipeUI::HOME_PAGE);
+        Drag(CenterOf(c.button), {c.dx, 0});
+        Seconds(1.5f);
+        EXPECT_EQ(ui->OpenPopupNames(), std::vector<std::string>{});
+        EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
+        EXPECT_EQ(swipe->currentPage, c.page);
+        EXPECT_EQ(swipe->RowValue(), PageValue(c.page));
+    }
+    ASSERT_TRUE(Press("SwipeBtn2"));
+    Seconds(1.5f);
+    Input::QueueTap(CenterOf("endlessGiftBtn"));
+    Seconds(1.0f);
+    EXPECT_EQ(ui->OpenPopupNames(), std::vector<std::string>{"EndlessGift"}) << "a tap is still a press";
+}
+
+// Whatever cuts a drag short (a popup opening under the finger, the lobby turning busy), the row
+// ends on a page, and is still there once that is over.
+TEST_F(LobbyScreensFixture, ARowCutShortMidDragSettlesBackOnItsPage) {
+    struct Case {
+        const char* name;
+        std::function<void(LobbyUIManager*)> cut;
+    };
+    const Case cases[] = {
+        {"a popup opens", [](LobbyUIManager* m) { m->GetUI("NoAds")->ScreenOn(true, 0.25f); }},
+        {"the lobby turns busy", [](LobbyUIManager* m) { m->BlockAllInteractForSeconds(1.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ui->CanAct());
+        LobbyUIManager* m = ui;
+        float midway = -1;
+        Drag({270, 300}, {-250, 0}, [&] {
+            midway = swipe->RowValue();
+            c.cut(m);
+        });
+        EXPECT_NE(midway, PageValue(SwipeUI::HOME_PAGE)) << "the row followed the finger";
+        Seconds(1.5f);
+        EXPECT_EQ(swipe->currentPage, SwipeUI::HOME_PAGE);
+        EXPECT_EQ(swipe->RowValue(), PageValue(SwipeUI::HOME_PAGE));
+        if (PopupScreen* offer = ui->GetUI("NoAds"); offer && offer->IsShown()) offer->ScreenOn(false, 0.25f);
+        Seconds(1.5f);
+        EXPECT_EQ(swipe->RowValue(), PageValue(SwipeUI::HOME_PAGE));
+        ASSERT_TRUE(ui->CanAct());
+    }
 }
 
 } // namespace

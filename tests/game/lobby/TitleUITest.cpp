@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,56 @@ TEST_F(TitleUIFixture, AWipeRestartsTheRoomsAndKeepsCoinsAndLevel) {
         EXPECT_EQ(back.data.coin, 4321);
         EXPECT_EQ(back.data.undoItemCount, 9);
         EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StageIndex, 0), 42);
+    }
+}
+
+// A store that lost its entries reads as no previous version at all: with a player's record or
+// rooms on disk that is a lost store, not an install older than 1.x.14.
+TEST_F(TitleUIFixture, NoStoredVersionBesideAPlayersProgressKeepsTheRoomsAndSaysTheStageNumberIsLost) {
+    struct Case {
+        const char* name;
+        bool record;
+        const char* roomFile;  // under RoomBuildData, or null
+        const char* progress;  // what the line names
+    };
+    const Case cases[] = {
+        {"the record and a room", true, "Noah's room.txt", "the record and 1 room build file"},
+        {"the record alone", true, nullptr, "the record"},
+        {"a room's backup alone", false, "Liam's room.bak.txt", "1 room build file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* left : {"GameData.txt", "GameData.bak.txt", "RoomBuildData"})
+            std::filesystem::remove_all(data / left);
+        PlayerPrefs::DeleteAll();
+        GameData record;
+        record.roomIndex = 2;
+        record.builtCountInRoom = 3;
+        if (c.record) {
+            ASSERT_TRUE(Files::WriteAtomic(data / "GameData.txt", GameDataFile::ToText(record)));
+        }
+        if (c.roomFile) data.Write(std::string("RoomBuildData/") + c.roomFile, "{\"isCleaned\":true}");
+        Application::SetVersion("2.0.0");
+        log.Clear();
+
+        TitleUI::CheckVersion();
+
+        EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::LastEnterVerision, ""), "2.0.0");
+        if (c.roomFile) {
+            EXPECT_EQ(Files::ReadAll(data / (std::string("RoomBuildData/") + c.roomFile)), "{\"isCleaned\":true}");
+        }
+        if (c.record) {
+            GameDataFile::LoadResult back = GameDataFile::Load(data / "GameData.txt");
+            EXPECT_EQ(back.data.roomIndex, 2);
+            EXPECT_EQ(back.data.builtCountInRoom, 3);
+        } else {
+            EXPECT_FALSE(Files::Exists(data / "GameData.txt")) << "nothing written over what is left";
+        }
+        ASSERT_EQ(log.Problems().size(), 1u);
+        const std::string& line = log.Problems()[0];
+        EXPECT_NE(line.find(c.progress), std::string::npos) << line;
+        EXPECT_NE(line.find("the stage number is lost"), std::string::npos) << line;
+        EXPECT_NE(line.find("the record and the rooms are kept"), std::string::npos) << line;
     }
 }
 

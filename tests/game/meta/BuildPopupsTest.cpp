@@ -10,6 +10,7 @@
 #include "meta/BuildMetaPopup.h"
 #include "meta/SelectMetaPopup.h"
 #include "meta/ShowBuildHistoryPopup.h"
+#include "player/GameDataFile.h"
 #include "resources/Templates.h"
 #include "templates/ShowBuildHistoryTemplate.h"
 #include "templates/popups/PopupTemplates.h"
@@ -199,6 +200,64 @@ TEST_F(BuildPopupsTest, BuildingAVariantSetsItsFlagsUnlocksTheChildrenCountsAndS
     EXPECT_FALSE(ui->IsAnyActing());
     m->SaveMetaBuildDatas();
     EXPECT_EQ(SavedFlags(kLiam), (std::vector<std::string>{"01", "11", "01", "01", "01", "01"}));
+}
+
+// What a quit or a killed app in the second after the press would find on disk: the press itself
+// saved the piece, its unlocks and the room's count, before any animation (the preview's pop-out,
+// or a card's pulse for a spot of one variant).
+TEST_F(BuildPopupsTest, ThePressOnBuildSavesThePieceAndTheCountBeforeAnyAnimation) {
+    enum class Kind { Build, Rebuild, OneVariant };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* key;  // the spot built
+        std::vector<std::string> saved;
+        int count;
+    };
+    const Case cases[] = {
+        {"a build", Kind::Build, "Rug", {"01", "11", "01", "01", "01", "01"}, 1},
+        {"a rebuild", Kind::Rebuild, "Rug", {"01", "11", "01", "01", "01", "01"}, 1},
+        {"a spot of one variant", Kind::OneVariant, "Lamp", {"11", "01", "01", "01", "01", "11"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.kind == Kind::Rebuild) {
+            Start({"1100", "0100", "0101", "0100", "0100", "0100"}, 1);
+            popup->ReBuildSet();
+            popup->Set(m->GetReBuildTargetMetas("Rug"));
+            popup->ScreenOn(true, 0.25f);
+            Object::Destroy(Piece("Rug")->gameObject());
+        } else if (c.kind == Kind::Build) {
+            Start({"0100", "0100", "0001", "0000", "0000", "0000"}, 0);
+            OpenList();
+            ASSERT_TRUE(Click(Card("Rug")->buildMetaBtn.Get()));
+        } else {
+            Start({"1100", "0100", "0101", "0100", "0100", "0100"}, 1);
+            OpenList();
+            ASSERT_TRUE(Card("Lamp"));
+            ASSERT_TRUE(Click(Card("Lamp")->buildMetaBtn.Get()));
+        }
+        if (c.kind != Kind::OneVariant) {
+            Seconds(2.0f);
+            ASSERT_TRUE(popup->IsShown());
+            ASSERT_TRUE(Click(popup->metaSelectBtns[1].Get()));
+            ASSERT_TRUE(Click(popup->buildBtn.Get()));
+        }
+        EXPECT_FALSE(Piece(c.key)) << "the animation has not placed it yet";
+
+        EXPECT_EQ(SavedFlags(kLiam), c.saved);
+        GameDataFile::LoadResult record = GameDataFile::Load(data / "GameData.txt");
+        ASSERT_EQ(record.source, GameDataFile::Source::File);
+        EXPECT_EQ(record.data.builtCountInRoom, c.count) << "a rebuild counts nothing, a build counts one";
+
+        // The animations then place the piece and count nothing more.
+        Seconds(5.0f);
+        ASSERT_TRUE(Piece(c.key));
+        EXPECT_EQ(ui->gameData.builtCountInRoom, c.count);
+        EXPECT_FALSE(ui->IsAnyActing());
+    }
 }
 
 TEST_F(BuildPopupsTest, ARebuildSwapsTheVariantWithoutCountingAndGivingItUpPutsTheOldOneBack) {

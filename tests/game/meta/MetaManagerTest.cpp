@@ -59,8 +59,8 @@ TEST_F(MetaManagerTest, FlagSetThroughAVariantCopyIsSeenByTheRoomAndEveryLaterLi
     m->SetMetaListDict(false);
     EXPECT_TRUE(m->FindMetas("Rug")->at(1).buildData->isBuilt);
 
-    // A room never saved: copies share the definitions' own records.
-    std::filesystem::remove(BuildFile(kLiam));
+    // A room never saved (no file, no backup): copies share the definitions' own records.
+    std::filesystem::remove_all(data / "RoomBuildData");
     m->ResetDatasAfterLoadDatasFromCloud();
     MetaManagerTestStarted(m);
     m->FindMetas("Lamp")->at(0).buildData->canBuild = true;

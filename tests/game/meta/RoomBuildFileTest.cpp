@@ -2,8 +2,11 @@
 // longer matches the catalogue.
 #include "game/meta/MetaFixture.h"
 
+#include "lobby/RoomProgressCheck.h"
+
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 using namespace tn;
 
@@ -146,6 +149,112 @@ TEST_F(RoomBuildFileTest, GoingToTheBackgroundSavesTheRoomOnlyWhileASceneIsThere
     EXPECT_TRUE(Files::Exists(BuildFile(kLiam)));
     Application::SetPaused(false);
     (void)m;
+}
+
+// Three pieces saved, then a broken room definition (a content overlay): the room shows nothing and
+// saves nothing, so the pieces are there again once the definition is whole.
+TEST_F(RoomBuildFileTest, ARoomWhoseDefinitionFailsToLoadNeverSavesOverItsFile) {
+    const std::string good = Files::ReadAll(root / "Room/Liam's room.json").value_or("");
+    const std::string saved = FileText(true, {"0100", "1100", "0101", "0100", "1100", "1100"});
+    const std::pair<const char*, const char*> definitions[] = {
+        {"not JSON", R"({"name": )"},
+        {"not a room", R"({"name":"Liam's room","metaNameList":5})"},
+        {"missing", nullptr},
+    };
+    for (const auto& [name, text] : definitions) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        std::filesystem::remove_all(data / "RoomBuildData");
+        WriteBuildFile(kLiam, saved);
+        if (text) root.Write("Room/Liam's room.json", text);
+        else std::filesystem::remove(root / "Room/Liam's room.json");
+        log.Clear();
+        MetaTestUIManager* ui = MakeUI(1, 3);
+        MetaManager* m = MakeManager();
+        m->ResetDatasAfterLoadDatasFromCloud();
+        EXPECT_FALSE(m->IsRoomLoaded(kLiam));
+        EXPECT_TRUE(m->IsRoomLoaded(kNoah));
+        m->SetMetaListDict(false);
+        m->SaveMetaBuildDatas();
+        Application::SetPaused(true);  // the record's save saves the room too
+        Application::SetPaused(false);
+        EXPECT_EQ(Files::ReadAll(BuildFile(kLiam)).value_or(""), saved);
+        EXPECT_FALSE(RoomProgressCheck::Apply(ui->gameData, *m));
+        EXPECT_EQ(ui->gameData.builtCountInRoom, 3) << "nothing to count the pieces against";
+        size_t told = 0;
+        for (const std::string& line : log.Problems()) told += line.find("is not saved in this run") != std::string::npos;
+        EXPECT_EQ(told, 1u) << "once, however often the room is saved";
+
+        root.Write("Room/Liam's room.json", good);
+        m->ResetDatasAfterLoadDatasFromCloud();
+        ASSERT_TRUE(m->IsRoomLoaded(kLiam));
+        m->SetMetaListDict(false);
+        ASSERT_TRUE(m->FindMetas("Rug") && m->FindMetas("Lamp"));
+        EXPECT_TRUE(m->FindMetas("Rug")->at(1).buildData->isBuilt);
+        EXPECT_TRUE(m->FindMetas("Lamp")->at(0).buildData->isBuilt);
+    }
+}
+
+// Every save leaves the room's backup beside its file; a file damaged, gone or unreadable is then
+// read from the backup, which is put back in its place unless the file must be left alone.
+TEST_F(RoomBuildFileTest, ARoomFileThatIsDamagedMissingOrUnreadableGoesOnFromItsBackup) {
+    const std::string progress = FileText(true, {"0100", "1100", "0101", "0100", "1100", "1100"});
+    RoomBuildData record;
+    ASSERT_TRUE(RoomBuildFile::Parse(progress, record));
+    const std::string path = BuildFile(kLiam);
+    const std::string backup = RoomBuildFile::BackupPath(path);
+    EXPECT_EQ(backup, data / "RoomBuildData/Liam's room.bak.txt");
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int readError;   // for the file, while it loads
+        bool putBack;    // the backup's text is in the file's place afterwards
+    };
+    const std::string damaged = R"({"isCleaned":true,"metaBuildDataList":{"tar)";
+    const Case cases[] = {
+        {"damaged", [&] { ASSERT_TRUE(Files::WriteAtomic(path, damaged)); }, 0, true},
+        {"missing", [&] { Files::Delete(path); }, 0, true},
+        {"unreadable", [] {}, EIO, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::filesystem::remove_all(data / "RoomBuildData");
+        ASSERT_TRUE(RoomBuildFile::Save(path, record));
+        EXPECT_EQ(Files::ReadAll(backup).value_or(""), progress);
+        c.spoil();
+        log.Clear();
+        MakeUI(1, 3);
+        if (c.readError) Files::SetReadFault([&](const std::string& p) { return p == path ? c.readError : 0; });
+        MetaManager* m = MakeManager();
+        m->ResetDatasAfterLoadDatasFromCloud();
+        Files::SetReadFault(nullptr);
+        m->SetMetaListDict(false);
+        ASSERT_TRUE(m->GetCurrentBuildingRoom()->isBuildStarted);
+        EXPECT_TRUE(m->FindMetas("Rug")->at(1).buildData->isBuilt);
+        EXPECT_TRUE(m->FindMetas("Lamp")->at(0).buildData->isBuilt);
+        ASSERT_FALSE(log.Problems().empty());
+        EXPECT_NE(log.Problems()[0].find("goes on from the backup"), std::string::npos) << log.Problems()[0];
+        if (c.putBack) {
+            EXPECT_EQ(Files::ReadAll(path).value_or(""), progress);
+        }
+        if (c.name == std::string("damaged")) {
+            bool kept = false;
+            for (const std::string& name : Files::ListFiles(data / "RoomBuildData"))
+                if (name.starts_with("Liam's room.txt.corrupt-"))
+                    kept = Files::ReadAll(data / ("RoomBuildData/" + name)).value_or("") == damaged;
+            EXPECT_TRUE(kept) << "the damaged bytes are kept aside";
+        }
+        if (c.name == std::string("unreadable")) {
+            // Never saved over in this run; the backup takes the progress meanwhile.
+            m->FindMetas("Bed")->at(1).buildData->isBuilt = true;
+            m->SaveMetaBuildDatas();
+            EXPECT_EQ(Files::ReadAll(path).value_or(""), progress);
+            EXPECT_NE(Files::ReadAll(backup).value_or(""), progress);
+        }
+    }
 }
 
 // A build file written before the content changed: matched by position, the rest from the definitions.

@@ -243,7 +243,7 @@ TEST_F(FlowScenario, TheBotPlaysThroughTheLevelEndScreensAndHandsTheGameBackSett
     EXPECT_EQ(R("after")["isAnyActing"], false) << "never left busy";
     EXPECT_EQ(R("after")["popups"], nlohmann::json::array());
     EXPECT_EQ(R("after")["gameOver"], false);
-    EXPECT_EQ(R("after")["board"].size(), 7u) << "the next try is on the board";
+    EXPECT_EQ(R("after")["board"].size(), 21u) << "the next try is on the board";
     EXPECT_EQ(Record("after")["coin"], 110) << "the clear's 10 coins";
     // One life left: the first retry spends it, the second refills to five and spends one.
     EXPECT_EQ(Record("after")["heartCount"], 4);

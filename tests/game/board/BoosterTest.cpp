@@ -174,11 +174,11 @@ TEST_F(BoosterTest, CostsAndCountsOfEachBooster) {
 }
 
 TEST_F(BoosterTest, ShuffleWithNothingOnTheBoardOrRowIsRefused) {
-    WriteStage(1, {{Tile(-3, -3, 0, KindA), Tile(-2, -3, 0, KindB), Tile(-1, -3, 0, KindC), Tile(0, -3, 0, KindD)}});
+    WriteStage(1, {InTriples({Tile(-3, -3, 0, KindA), Tile(-2, -3, 0, KindB), Tile(-1, -3, 0, KindC), Tile(0, -3, 0, KindD)})});
     BuildScene();
     StartLevel();
     SetCounts(1);
-    for (float px : {-3.f, -2.f, -1.f, 0.f}) gm->TakeTile(TileAt(0, px, -3));
+    for (TileBase* t : std::vector<TileBase*>(gm->tileList)) gm->TakeTile(t);
     RunSeconds(1);
     ASSERT_TRUE(gm->tileList.empty());
     EXPECT_FALSE(checker->Shuffle());
@@ -191,7 +191,7 @@ TEST_F(BoosterTest, BoostersDoNothingWhileTheBoardDropsInOrAfterTheLoss) {
     std::vector<TileData> tiles;
     for (int k = 0; k < 8; ++k)
         tiles.push_back(Tile(-3.0f + static_cast<float>(k % 7), -3.0f + static_cast<float>(k / 7), 0, static_cast<eTile>(1 + k)));
-    WriteStage(1, {tiles});
+    WriteStage(1, {InTriples(tiles)});
     BuildScene();
     for (eRewardType type : {eRewardType::PutDown, eRewardType::Undo, eRewardType::Shuffle}) {
         SCOPED_TRACE(EnumName(type));

@@ -209,3 +209,32 @@ TEST_F(BoosterTest, BoostersDoNothingWhileTheBoardDropsInOrAfterTheLoss) {
         EXPECT_TRUE(checker->usedCoinList.empty());
     }
 }
+
+// The last tap of the last part has won the level while its triple still flies: no booster can
+// take the win back. After an earlier part's last tap the level goes on and they still work.
+TEST_F(BoosterTest, AfterTheLastTapOfTheLevelNoBoosterTakesTheWinBack) {
+    WriteStage(1, {Row(3, 1), Row(3, 2)});
+    BuildScene();
+    StartLevel();
+    SetCounts(1);
+    for (TileBase* t : std::vector<TileBase*>(gm->tileList)) gm->TakeTile(t);
+    EXPECT_FALSE(gm->isLevelCleared) << "a part of the level is not the level";
+    ASSERT_TRUE(checker->Undo()) << "the first part's last tile comes back";
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(gm->tileList.size(), 1u);
+    gm->TakeTile(gm->tileList.front());
+    ASSERT_TRUE(Engine::RunUntil([this] { return sm->subStageIndex == 2 && !sm->IsLoading(); }, 300));
+    ASSERT_TRUE(RunUntilPlayable());
+
+    for (TileBase* t : std::vector<TileBase*>(gm->tileList)) gm->TakeTile(t);
+    EXPECT_TRUE(gm->isLevelCleared);
+    for (eRewardType type : {eRewardType::Undo, eRewardType::PutDown, eRewardType::Shuffle})
+        EXPECT_FALSE(Use(checker, type)) << EnumName(type);
+    EXPECT_EQ(Record().undoItemCount, 0) << "only the first part's undo was spent";
+    EXPECT_EQ(Record().putDownItemCount, 1);
+    EXPECT_EQ(Record().shuffleItemCount, 1);
+    RunSeconds(1.5f);
+    EXPECT_EQ(events.Count(events.analytics, "LevelClear"), 2) << "each part ends with its last pop";
+    EXPECT_TRUE(checker->gatheredTileList.empty());
+    EXPECT_FALSE(gm->isGameOvered);
+}

@@ -422,6 +422,7 @@ void LevelEndExpectSettledOn(const nlohmann::json& dump, const std::string& scre
 
 TEST_F(FlowScenario, APauseWhileTheLastTripleFliesOpensNothingAndTheClearFollowsOnce) {
     RunFlow("LevelEndLastTriplePaused", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
     EXPECT_EQ(R("pause")["clicked"], true) << "the button takes the press";
     EXPECT_EQ(R("quit")["clicked"], false) << "but the pause never opened";
     EXPECT_EQ(R("buy")["clicked"], false) << "nor the last chance behind it";
@@ -442,6 +443,7 @@ TEST_F(FlowScenario, APauseWhileTheLastTripleFliesOpensNothingAndTheClearFollows
 
 TEST_F(FlowScenario, ARetryInTheWaitBeforeTheNextPartReloadsTheFirstPartAndNothingOfTheOldBoardFollows) {
     RunFlow("LevelEndPausedBeforeNextPart", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
     EXPECT_TRUE(R("waiting")["board"].empty());
     EXPECT_EQ(R("waiting")["stage"]["sub"], 1) << "paused in the wait, before the next part";
     EXPECT_EQ(R("offer")["popups"], nlohmann::json::array({"TemptAddMove"}));
@@ -466,6 +468,7 @@ TEST_F(FlowScenario, ARetryInTheWaitBeforeTheNextPartReloadsTheFirstPartAndNothi
 
 TEST_F(FlowScenario, ADailyLevelWonByItsLastTapIsNeverLostToTheClockWhileItsTripleFlies) {
     RunFlow("LevelEndDailyClockOnLastTriple", "LevelEnd", "--now \"2026-01-07 10:00:00\"");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
     EXPECT_EQ(R("daily")["folder"], "StageData/DailyBonus/1/Wednesday");
     const double late = R("late")["timer"];
     EXPECT_GT(late, 0.3);
@@ -483,6 +486,7 @@ TEST_F(FlowScenario, ADailyLevelWonByItsLastTapIsNeverLostToTheClockWhileItsTrip
 
 TEST_F(FlowScenario, ALossRetriedWhileATripleStillPopsReloadsAWholeBoardThatCanBeCleared) {
     RunFlow("LevelEndRetryDuringPop", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
     EXPECT_EQ(R("lost")["popups"], nlohmann::json::array({"LevelFail"}));
     EXPECT_EQ(R("lost")["gameOver"], true);
     EXPECT_EQ(R("popping")["popups"], nlohmann::json::array({"LevelFail", "TemptAddMove"}));
@@ -505,6 +509,7 @@ TEST_F(FlowScenario, ALossRetriedWhileATripleStillPopsReloadsAWholeBoardThatCanB
 
 TEST_F(FlowScenario, TheCoinTilesCoinsArePaidWithTheClearDoubledWithItAndTheNextCounterStartsAtZero) {
     RunFlow("ClearPaysCoinTiles", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
     EXPECT_EQ(R("counter")["text"], "3") << "the coin triple flew into the level's counter";
     LevelEndExpectSettledOn(R("cleared"), "LevelClear");
     EXPECT_EQ(R("adShowing")["ads"]["type"], "DoubleCoin");

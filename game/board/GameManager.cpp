@@ -61,8 +61,9 @@ Camera* GameManager::MainCam() {
 // ---------------------------------------------------------------- frame step
 
 void GameManager::Update() {
-    if (timer > 0 && !isGameOvered && isTimerRunning) timer = std::max(0.0f, timer - Time::deltaTime());
-    if (!isGameOvered && isTimerRunning && timer <= 0) {
+    // The first outcome wins: a level won by its last tap never runs out of time.
+    if (timer > 0 && !IsLevelOver() && isTimerRunning) timer = std::max(0.0f, timer - Time::deltaTime());
+    if (!IsLevelOver() && isTimerRunning && timer <= 0) {
         isGameOvered = true;
         if (IBoardHost* ui = UI()) ui->OpenLevelFailPopup(eFailCase::TimeOver);
     }
@@ -71,7 +72,7 @@ void GameManager::Update() {
     EventSystem* events = EventSystem::current();
     const bool overInterface = Input::touchCount() == 1 && events && events->IsPointerOverGameObject();
     IBoardHost* ui = UI();
-    if ((ui && ui->IsAnyActing()) || isGameOvered || (IsAreaFull && IsAreaFull()) || overInterface ||
+    if ((ui && ui->IsAnyActing()) || IsLevelOver() || (IsAreaFull && IsAreaFull()) || overInterface ||
         Util::PopupCount() != 0)
         return;
 

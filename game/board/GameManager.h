@@ -43,10 +43,17 @@ public:
     float timer = kLevelTime;
     bool isTimerRunning = false;
     bool isGameOvered = false;
+    // The tap that took the last tile of the last sub-stage has won the level: whatever still flies
+    // or pops, nothing can lose it any more (the clock stops, boosters and pause are refused).
+    // Cleared with isGameOvered at every stage load.
+    bool isLevelCleared = false;
     tn::Ref<tn::Camera> mainCam;
     std::function<bool()> IsAreaFull;              // extra gate on touches (the tray installs it)
     std::function<void(TileBase*)> OnTileInserted; // a taken tile has landed in the tray
     std::function<void(TileBase*)> OnTileUndo;     // an undone tile is back on its spot
+
+    // The level's outcome is decided: lost, or won by the last tap.
+    bool IsLevelOver() const { return isGameOvered || isLevelCleared; }
 
     // --- Taking tiles ---
     void TakeTile(TileBase* tile);

@@ -132,6 +132,7 @@ void StageManager::ResetDatas(bool isLoadingNextStage) {
     if (GameManager* gm = GM()) {
         gm->PoolTiles();
         gm->isGameOvered = false;
+        gm->isLevelCleared = false;
     }
     if (IBoardHost* ui = UI()) ui->ResetDatas(isLoadingNextStage);
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 using tn::Json;
@@ -125,6 +126,7 @@ std::optional<Problem> CheckEnum(const Json& value, const std::string& field, co
 // What the board needs from one record to resolve keys.
 struct Record {
     TileKey key;
+    eTile type = eTile::None;  // the tray's grouping: coin tiles share None
     eCharacteristic eChar = eCharacteristic::None;
     TileKey pairKey;
     std::vector<TileKey> related;
@@ -153,9 +155,8 @@ std::optional<Problem> CheckTile(const Json& tile, Record& out) {
             if (auto p = CheckBool(*it, flag)) return p;
     if (auto it = tile.find("eChar"); it != tile.end())
         if (auto p = CheckEnum(*it, "eChar", "no obstacle (1, 2 or 4)", out.eChar)) return p;
-    eTile type = eTile::None;
     if (auto it = tile.find("eType"); it != tile.end())
-        if (auto p = CheckEnum(*it, "eType", "no tile kind (0 to 12)", type)) return p;
+        if (auto p = CheckEnum(*it, "eType", "no tile kind (0 to 12)", out.type)) return p;
     eSpecialTile special = eSpecialTile::None;
     if (auto it = tile.find("eSpecialType"); it != tile.end())
         if (auto p = CheckEnum(*it, "eSpecialType", "no special tile (0 or 1)", special)) return p;
@@ -203,6 +204,16 @@ StageRecordValidator::Report StageRecordValidator::Check(const Json& file, const
             return refuse(where, p->why);
         }
     }
+
+    // The tray pops three of a kind and nothing else: a kind whose count is not a multiple of three
+    // leaves tiles that can never pop, and the sub-stage could never be cleared.
+    std::map<eTile, size_t> kinds;
+    for (const Record& r : records) ++kinds[r.type];
+    for (const auto& [kind, count] : kinds)
+        if (count % 3 != 0)
+            return refuse(fmt::format("field 'TileDatas' kind {}", EnumName(kind)),
+                          fmt::format("{} of the {} tiles, not a multiple of three; the sub-stage could never be cleared",
+                                      count, records.size()));
 
     // Keys resolve through the board's dictionary, exactly as the tiles will look them up.
     std::unordered_map<TileKey, size_t, TileKeyHash> byKey;

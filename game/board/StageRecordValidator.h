@@ -1,8 +1,8 @@
 #pragma once
 // Checks the text of one sub-stage file before it becomes a board. A record that would load as an
-// invisible tile, an untakeable tile, a lock that never opens or an overflowing layer refuses the
-// whole sub-stage; a key that names no tile keeps its meaning (skipped, or the chained tile plays
-// unchained) and is only reported.
+// invisible tile, an untakeable tile, a lock that never opens, an overflowing layer or a kind whose
+// tiles cannot all make triples refuses the whole sub-stage; a key that names no tile keeps its
+// meaning (skipped, or the chained tile plays unchained) and is only reported.
 #include "serialize/Json.h"
 
 #include <cstdint>

@@ -865,6 +865,9 @@ void TileBase::Spawned() {
 }
 
 void TileBase::SetDisable() {
+    // A landing bounce still running would report the landing of a tile the pool may hand out
+    // again; whoever pools a tile ends its animations.
+    TweenManager::KillTarget(transform(), false);
     if (GameObjectPoolManager* pool = GameObjectPoolManager::Instance()) pool->UnusedGameObject(gameObject(), true);
 }
 

@@ -105,6 +105,21 @@ void TileChecker::MoveTile(TileBase* tile, int index, bool isInsertingNew, eDest
     tileListDic[tile->tileData->eType].push_back(tile);
     SortTiles();
     if (GameManager* gm = GM()) gm->isGameOvered = IsFail();
+    CheckLevelWon();
+}
+
+// The tap that takes the last tile of the last sub-stage wins the level: every kind left in the
+// tray then makes whole triples that will pop. Decided here, it cannot be lost by the clock, a
+// pause or anything else while those triples fly and pop.
+void TileChecker::CheckLevelWon() {
+    GameManager* gm = GM();
+    StageManager* sm = SM();
+    if (!gm || !sm || gm->IsLevelOver() || !gm->tileList.empty()) return;
+    if (sm->subStageIndex < static_cast<int>(sm->mapDataTexts.size())) return;
+    for (const auto& [kind, tiles] : tileListDic)
+        if (tiles.size() % 3 != 0) return;
+    gm->isLevelCleared = true;
+    gm->isTimerRunning = false;
 }
 
 void TileChecker::SortTiles() {
@@ -195,9 +210,6 @@ void TileChecker::OnPopTiles(const std::vector<TileBase*>& targets) {
     if (IsAnyTileNotRemained() && kindEmpty) {
         GameManager* gm = GM();
         StageManager* sm = SM();
-        // The level is won with its last pop: the clock must not run out during the wait before
-        // the clear (later sub-stages keep it running).
-        if (gm && sm && sm->subStageIndex >= static_cast<int>(sm->mapDataTexts.size())) gm->isTimerRunning = false;
         AnalyticsSystem::EventLog("LevelClear", {"Clear_Level", sm ? sm->StageIndex() : 0, "Clear_Type",
                                                  gm ? gm->clearType : ClearType::OneTryClear});
         StartRoutine(CoClearStage());
@@ -261,6 +273,15 @@ void TileChecker::ResetDatas() {
     collectedSpecialTileDict.clear();
 }
 
+void TileChecker::StopWaits() { StopAllRoutines(); }
+
+void TileChecker::ResetLevel() {
+    StopWaits();
+    collectedRewardPackageData.clear();
+    collectedCoin = 0;
+    usedCoinList.clear();
+}
+
 int TileChecker::GetUsedCoinAmount() {
     int sum = 0;
     for (int v : usedCoinList) sum += v;
@@ -283,7 +304,7 @@ PackageData TileChecker::PackageOfSpecialTiles(const std::map<eSpecialTile, int>
     return MakePackage(items, amounts);
 }
 
-PackageData TileChecker::GetCollectedPackageDatas() {
+PackageData TileChecker::TakeCollectedPackage() {
     constexpr int kTypes = EnumLength(eRewardType{});
     std::vector<int64_t> totals(kTypes, 0);
     for (const PackageData& p : collectedRewardPackageData) {
@@ -303,6 +324,11 @@ PackageData TileChecker::GetCollectedPackageDatas() {
     PackageData package = MakePackage(items, amounts);
     collectedRewardPackageData.clear();
     collectedCoin = 0;
+    return package;
+}
+
+PackageData TileChecker::GetCollectedPackageDatas() {
+    PackageData package = TakeCollectedPackage();
     const int used = GetUsedCoinAmount();
     if (IBoardHost* ui = UI())
         ui->LiveRecord().dailyBonusLevelUsedCoinAmounts[static_cast<size_t>(WeekIndex(GameClock::DayOfWeekToday()))] = used;
@@ -334,7 +360,7 @@ constexpr float kPutDownStep = 0.1f;
 
 bool TileChecker::IsLevelOver() {
     GameManager* gm = GM();
-    return gm && gm->isGameOvered;
+    return gm && gm->IsLevelOver();
 }
 
 bool TileChecker::IsBusy() {

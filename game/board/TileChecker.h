@@ -73,7 +73,18 @@ public:
     // --- Reset and rewards ---
     void ResetDatas();
     void ResetChecker() { ResetDatas(); }
+    // Every wait of this board stops: pops under way, the wait before the next sub-stage or the
+    // clear, a put-down. A reload or a leave starts here, so nothing of the old board fires later
+    // (on tiles the pool has handed to the new board meanwhile).
+    void StopWaits();
+    // A level starts (not its next sub-stage): nothing of the last level is pending or counted;
+    // its coin counter starts at 0.
+    void ResetLevel();
     int GetUsedCoinAmount();
+    // The level's collected rewards in one package (one line per reward type), then emptied.
+    PackageData TakeCollectedPackage();
+    // The same, for a daily level's end: also records today's used-booster value and keeps the
+    // package on the stage manager.
     PackageData GetCollectedPackageDatas();
     // One reward line per special tile kind (Coin -> Coin) with its count.
     static PackageData PackageOfSpecialTiles(const std::map<eSpecialTile, int>& specialTiles);
@@ -114,6 +125,7 @@ private:
     void CheckMatchable(TileBase* tile);
     void PopFirstThree(eTile kind);
     void CheckLandedTriple(eTile kind);
+    void CheckLevelWon();
     void OnPopTiles(const std::vector<TileBase*>& targets);
     tn::Routine CoPopTiles(std::vector<TileBase*> targets);
     tn::Routine CoClearStage();

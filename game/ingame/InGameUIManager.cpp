@@ -235,10 +235,20 @@ void InGameUIManager::ConnectBoosters() {
 
 // ---------------------------------------------------------------- stage events
 
-void InGameUIManager::ResetDatas(bool /*isLoadingNextStage*/) {
+void InGameUIManager::ResetDatas(bool isLoadingNextStage) {
+    if (!isLoadingNextStage) {
+        StopBoardWaits();
+        if (TileChecker* checker = Checker()) checker->ResetLevel();
+        ++_coinRound;
+    }
     if (TileChecker* checker = Checker()) checker->ResetDatas();
     HideMessage();
     RefreshLabels();
+}
+
+void InGameUIManager::StopBoardWaits() {
+    if (TileChecker* checker = Checker()) checker->StopWaits();
+    if (GameManager* gm = GM()) gm->StopAllRoutines();
 }
 
 void InGameUIManager::RefreshLabels() {
@@ -264,7 +274,9 @@ void InGameUIManager::MakeReward_OnTileMatched(int stackedCoin, std::vector<Tile
 
 Routine InGameUIManager::CoCoins(int stackedCoin, std::vector<Ref<TileBase>> tiles, float delay) {
     Ref<InGameUIManager> self = this;
+    const int round = _coinRound;
     for (size_t i = 0; i < tiles.size(); ++i) {
+        if (round != _coinRound) co_return;  // a new level started: its counter starts at 0
         const int shown = stackedCoin + static_cast<int>(i) + 1;
         TileBase* tile = tiles[i].Get();
         Camera* cam = Camera::main();
@@ -279,9 +291,9 @@ Routine InGameUIManager::CoCoins(int stackedCoin, std::vector<Ref<TileBase>> til
                 ->SetIsFloater(true)
                 ->Move(
                     ingameCoinUITrm.Get(),
-                    [self, shown] {
+                    [self, shown, round] {
                         InGameUIManager* m = self.Get();
-                        if (!m) return;
+                        if (!m || m->_coinRound != round) return;
                         if (Text* coins = m->ingameCoinText.Get()) coins->SetText(std::to_string(shown));
                         m->OnRewardParticleArrvied(eRewardType::Coin, m->ingameCoinUITrm.Get());
                     },
@@ -334,6 +346,11 @@ Routine InGameUIManager::CoCoinBurst(int start, int amount, Vector2 startPoint, 
 // ---------------------------------------------------------------- level end
 
 void InGameUIManager::OpenLevelClearPopup() {
+    // One outcome per level: the first decided wins.
+    if (GameManager* gm = GM(); gm && gm->isGameOvered) {
+        Log::Warning("level clear asked for a level already lost; the fail screen stays");
+        return;
+    }
     PopupScreen* clear = GetUI("LevelClear");
     if (!clear) {
         Log::Warning("level cleared, but this scene has no \"LevelClear\" screen");
@@ -343,6 +360,10 @@ void InGameUIManager::OpenLevelClearPopup() {
 }
 
 void InGameUIManager::OpenLevelFailPopup(eFailCase failCase) {
+    if (GameManager* gm = GM(); gm && gm->isLevelCleared) {
+        Log::Warning("level fail asked for a level already won; the clear stands");
+        return;
+    }
     PopupScreen* fail = setLevelFailPopup ? setLevelFailPopup(failCase) : GetUI("LevelFail");
     if (!fail) {
         Log::Warning("level lost, but this scene has no \"LevelFail\" screen");

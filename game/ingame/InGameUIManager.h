@@ -80,8 +80,12 @@ public:
     void SetRootCanvas(tn::Transform* canvas) { rootCvs = canvas; }
 
     // --- Stage events ---
-    // At every stage load: empties the tray and refreshes the heads-up labels.
+    // At every stage load: empties the tray and refreshes the heads-up labels. A new level (not its
+    // next sub-stage) first stops every wait of the old board and starts its coin counter at 0.
     void ResetDatas(bool isLoadingNextStage) override;
+    // Every pending wait of the board (pops, the wait before the next sub-stage or the clear, a
+    // put-down, a shuffle) stops; for a leave, whose scene change takes a moment.
+    void StopBoardWaits();
 
     // --- Coins ---
     // The counter counts up from `stackedCoin` by one per tile of a matched coin triple.
@@ -145,6 +149,7 @@ private:
     tn::Routine CoCoinBurst(int start, int amount, tn::Vector2 startPoint, tn::Ref<tn::Transform> target, bool bUpdateText);
 
     bool _initialized = false;
+    int _coinRound = 0;  // one per level: coin icons of an earlier level no longer count
     bool _loadFailedLayout = false;
     tn::Vector2 _panelSize{};      // the message panel as authored
     tn::Vector2 _textPosition{};

@@ -91,7 +91,8 @@ std::string IngameUIController::FormatTimer(float seconds) {
 
 bool IngameUIController::OnClickOption() {
     GameManager* board = GM();
-    if (board && board->isGameOvered) return false;
+    // Not once the level is decided: lost, or won by its last tap while its triples still pop.
+    if (board && board->IsLevelOver()) return false;
     if (Util::PopupCount() != 0) return false;
     InGameUIManager* ui = InGameUIManager::Instance();
     if (!ui || ui->IsAnyActing()) return false;

@@ -60,6 +60,8 @@ void InterruptionPopup::OnClickQuit() {
     if (offer) {
         offer->ScreenOn(true, FADE);
     } else if (!normal) {
+        // The level is left: nothing of its board may fire while the scene changes.
+        if (InGameUIManager* ui = InGameUIManager::Instance(); ui && UIManagerBase::loadScene) ui->StopBoardWaits();
         if (UIManagerBase::loadScene) UIManagerBase::loadScene(false, "", "Lobby", nullptr);
         else Log::Info("pause: no scene change installed; the daily level stays");
     }

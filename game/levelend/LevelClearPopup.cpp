@@ -2,6 +2,7 @@
 
 #include "board/GameManager.h"
 #include "board/StageManager.h"
+#include "board/TileChecker.h"
 #include "common/GameStatics.h"
 #include "common/PrefKeys.h"
 #include "common/GameClock.h"
@@ -218,7 +219,11 @@ void LevelClearPopup::OnClearNormalMode() {
     const int shownStep = s % kStagesPerChest == 0 ? kStagesPerChest : s % kStagesPerChest;
     if (Text* t = progressText.Get()) t->SetText(fmt::format("{} / {}", shownStep, kStagesPerChest));
 
-    _clearPackage = PackageData(ClearCoinsFor(s, isClearedStage));
+    // The coin tiles' coins, flown into the level's counter as their triples popped, are paid with
+    // the clear (and doubled with it).
+    TileChecker* tray = ui->tileChecker.Get();
+    const int tileCoins = tray ? tray->TakeCollectedPackage().GetRewardAmount(eRewardType::Coin) : 0;
+    _clearPackage = PackageData(ClearCoinsFor(s, isClearedStage) + tileCoins);
     ClearRewardItems();
 
     if (s > 60 && ui->gameData.lastStarterPackOpenedDateTime.empty())

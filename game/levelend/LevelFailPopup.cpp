@@ -213,6 +213,8 @@ void LevelFailPopup::GoToLobby(std::function<void()> onArrival) {
         Log::Warning("no scene loader: the lobby cannot be opened from the level");
         return;
     }
+    // The level is left: nothing of its board may fire while the scene changes.
+    if (InGameUIManager* ui = InGameUIManager::Instance()) ui->StopBoardWaits();
     UIManagerBase::loadScene(false, "", "Lobby", std::move(onArrival));
 }
 

@@ -37,10 +37,17 @@ std::vector<std::string> TrayTypes(const nlohmann::json& dump) {
 using BoardScenario = ScenarioTest;
 
 TEST_F(BoardScenario, TrayOrderPopAndTheSeventhUnmatchedTile) {
-    // A B A B C A D / E F G H B
-    WriteFile(overlay / "StageData/Normal/Stage0001/1.json",
-              FlatStage({{-3, 3}, {-2, 3}, {-1, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {-3, 1}, {-2, 1}, {-1, 1}, {0, 1}, {1, 1}},
-                        {1, 2, 1, 2, 3, 1, 4, 5, 6, 7, 8, 2}));
+    // A B A B C A D / E F G H B, and out of the way the tiles that make up the other kinds' triples
+    std::vector<std::pair<float, float>> pos = {{-3, 3}, {-2, 3}, {-1, 3}, {0, 3}, {1, 3}, {2, 3},
+                                                {3, 3},  {-3, 1}, {-2, 1}, {-1, 1}, {0, 1}, {1, 1}};
+    std::vector<int> kinds = {1, 2, 1, 2, 3, 1, 4, 5, 6, 7, 8, 2};
+    for (int k = 3; k <= 8; ++k)
+        for (int i = 0; i < 2; ++i) {
+            const int n = static_cast<int>(pos.size()) - 12;
+            pos.emplace_back(-3.0f + static_cast<float>(n % 7), 6.0f + static_cast<float>(n / 7));
+            kinds.push_back(k);
+        }
+    WriteFile(overlay / "StageData/Normal/Stage0001/1.json", FlatStage(pos, kinds));
     auto r = Run(
         "start\n"
         "idle\n"

@@ -243,7 +243,7 @@ TEST_F(FlowScenario, TheBotPlaysThroughTheLevelEndScreensAndHandsTheGameBackSett
     EXPECT_EQ(R("after")["isAnyActing"], false) << "never left busy";
     EXPECT_EQ(R("after")["popups"], nlohmann::json::array());
     EXPECT_EQ(R("after")["gameOver"], false);
-    EXPECT_EQ(R("after")["board"].size(), 7u) << "the next try is on the board";
+    EXPECT_EQ(R("after")["board"].size(), 21u) << "the next try is on the board";
     EXPECT_EQ(Record("after")["coin"], 110) << "the clear's 10 coins";
     // One life left: the first retry spends it, the second refills to five and spends one.
     EXPECT_EQ(Record("after")["heartCount"], 4);
@@ -447,6 +447,24 @@ bool FlowAllPressable(const std::map<std::string, bool>& buttons) {
 
 } // namespace
 
+// ---------------------------------------------------------------- one outcome per level
+// On the stages of tests/scenarios/LevelEnd: 171 (a coin triple and a triple), 172 after it, 31 (two
+// parts of one triple each), 173 (a loss whose last triple pops as the retry comes), and a daily
+// level of one triple.
+
+namespace {
+
+// A level that has ended: one screen, nothing busy, nothing left on the board or in the tray.
+void LevelEndExpectSettledOn(const nlohmann::json& dump, const std::string& screen) {
+    EXPECT_EQ(dump["popups"], nlohmann::json::array({screen}));
+    EXPECT_EQ(dump["isAnyActing"], false);
+    EXPECT_EQ(dump["gameOver"], false);
+    EXPECT_TRUE(dump["board"].empty());
+    EXPECT_TRUE(dump["tray"].empty());
+}
+
+} // namespace
+
 TEST_F(FlowScenario, IdleWaitsForTheClearScreenToCountItsCoinsAndShowEveryButton) {
     RunFlow("IdleClearScreen", "LevelClear");
     EXPECT_EQ(R("settled")["idle"], true);
@@ -511,4 +529,105 @@ TEST_F(FlowScenario, ClearsNearTheCoinLimitFillTheWalletToTheLimitAndNoFurther) 
     EXPECT_EQ(R("again")["clicked"], true);
     EXPECT_EQ(Record("full")["coin"], 2147483647);
     EXPECT_EQ(R("full")["stage"]["index"], 23);
+}
+
+TEST_F(FlowScenario, APauseWhileTheLastTripleFliesOpensNothingAndTheClearFollowsOnce) {
+    RunFlow("LevelEndLastTriplePaused", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
+    EXPECT_EQ(R("pause")["clicked"], true) << "the button takes the press";
+    EXPECT_EQ(R("quit")["clicked"], false) << "but the pause never opened";
+    EXPECT_EQ(R("buy")["clicked"], false) << "nor the last chance behind it";
+    EXPECT_EQ(R("flying")["popups"], nlohmann::json::array());
+    EXPECT_EQ(R("flying")["tray"].size(), 3u) << "the last triple still on its way";
+
+    LevelEndExpectSettledOn(R("cleared"), "LevelClear");
+    EXPECT_EQ(R("cleared")["stage"]["index"], 172);
+    EXPECT_EQ(Record("cleared")["coin"], 100) << "the clear is queued, not yet paid";
+    EXPECT_EQ(Record("cleared")["isPaidLastChangePack"], false) << "nothing bought";
+    EXPECT_EQ(R("continue")["clicked"], true);
+    EXPECT_EQ(R("next")["popups"], nlohmann::json::array());
+    EXPECT_EQ(R("next")["stage"]["index"], 172);
+    EXPECT_EQ(R("next")["board"].size(), 6u) << "the next level is on the board";
+    EXPECT_EQ(Record("next")["coin"], 108) << "5 for the clear and 3 from the coin tiles";
+    EXPECT_EQ(Record("next")["heartCount"], Record("cleared")["heartCount"]) << "going on costs no life";
+}
+
+TEST_F(FlowScenario, ARetryInTheWaitBeforeTheNextPartReloadsTheFirstPartAndNothingOfTheOldBoardFollows) {
+    RunFlow("LevelEndPausedBeforeNextPart", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
+    EXPECT_TRUE(R("waiting")["board"].empty());
+    EXPECT_EQ(R("waiting")["stage"]["sub"], 1) << "paused in the wait, before the next part";
+    EXPECT_EQ(R("offer")["popups"], nlohmann::json::array({"TemptAddMove"}));
+    EXPECT_EQ(R("retry")["clicked"], true);
+    const int lives = Record("waiting")["heartCount"];
+    for (const char* tag : {"retried", "stillFirst"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(R(tag)["stage"]["sub"], 1) << "the first part again";
+        EXPECT_EQ(FlowTypes(R(tag)["board"]), (FlowKinds{"Tile_01", "Tile_01", "Tile_01"}));
+        EXPECT_EQ(R(tag)["popups"], nlohmann::json::array());
+        EXPECT_EQ(Record(tag)["heartCount"], lives - 1) << "the retry spends one life";
+    }
+    EXPECT_EQ(R("secondPart")["stage"]["sub"], 2) << "played through, the next part comes";
+    EXPECT_EQ(R("lastPause")["clicked"], true);
+    LevelEndExpectSettledOn(R("cleared"), "LevelClear");
+    EXPECT_EQ(R("cleared")["stage"]["index"], 32);
+    EXPECT_EQ(Record("cleared")["heartCount"], lives - 1);
+    EXPECT_EQ(R("next")["stage"]["index"], 32);
+    EXPECT_EQ(R("next")["popups"], nlohmann::json::array());
+    EXPECT_EQ(Record("next")["coin"], 105);
+}
+
+TEST_F(FlowScenario, ADailyLevelWonByItsLastTapIsNeverLostToTheClockWhileItsTripleFlies) {
+    RunFlow("LevelEndDailyClockOnLastTriple", "LevelEnd", "--now \"2026-01-07 10:00:00\"");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
+    EXPECT_EQ(R("daily")["folder"], "StageData/DailyBonus/1/Wednesday");
+    const double late = R("late")["timer"];
+    EXPECT_GT(late, 0.3);
+    EXPECT_LT(late, 0.5) << "less time left than the triple takes to fly and pop";
+    EXPECT_EQ(R("popped")["popups"], nlohmann::json::array()) << "no fail screen";
+    EXPECT_EQ(R("popped")["gameOver"], false);
+    EXPECT_GT(R("popped")["timer"].get<double>(), 0.3) << "the clock stopped at the last tap";
+    LevelEndExpectSettledOn(R("cleared"), "LevelClear");
+    EXPECT_EQ(R("home")["clicked"], true);
+    EXPECT_EQ(R("lobby")["scene"], "Lobby");
+    EXPECT_EQ(Record("lobby")["coin"], 100) << "no coin continue spent";
+    EXPECT_EQ(Record("lobby")["heartCount"], Record("late")["heartCount"]);
+    EXPECT_EQ(R("stored")["value"], 31) << "a daily clear leaves the stage alone";
+}
+
+TEST_F(FlowScenario, ALossRetriedWhileATripleStillPopsReloadsAWholeBoardThatCanBeCleared) {
+    RunFlow("LevelEndRetryDuringPop", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
+    EXPECT_EQ(R("lost")["popups"], nlohmann::json::array({"LevelFail"}));
+    EXPECT_EQ(R("lost")["gameOver"], true);
+    EXPECT_EQ(R("popping")["popups"], nlohmann::json::array({"LevelFail", "TemptAddMove"}));
+    EXPECT_EQ(FlowTypes(R("popping")["tray"]).front(), "Tile_01") << "the last triple has not popped yet";
+    EXPECT_EQ(R("retry")["clicked"], true);
+    EXPECT_EQ(R("retried")["board"].size(), 24u);
+    EXPECT_EQ(Record("retried")["heartCount"], Record("lost")["heartCount"].get<int>() - 1);
+    // Every tile of the reloaded board lies on the screen where a finger can take it.
+    for (int i = 1; i <= 24; ++i) {
+        const auto& tap = R("t" + std::to_string(i));
+        SCOPED_TRACE(tap.dump());
+        EXPECT_GE(tap["x"].get<double>(), 0.0);
+        EXPECT_LE(tap["x"].get<double>(), 1080.0);
+        EXPECT_GE(tap["y"].get<double>(), 0.0);
+        EXPECT_LE(tap["y"].get<double>(), 1920.0);
+    }
+    LevelEndExpectSettledOn(R("end"), "LevelClear");
+    EXPECT_EQ(R("end")["stage"]["index"], 174);
+}
+
+TEST_F(FlowScenario, TheCoinTilesCoinsArePaidWithTheClearDoubledWithItAndTheNextCounterStartsAtZero) {
+    RunFlow("ClearPaysCoinTiles", "LevelEnd");
+    EXPECT_EQ(R("settled")["idle"], true) << "the level's end settles";
+    EXPECT_EQ(R("counter")["text"], "3") << "the coin triple flew into the level's counter";
+    LevelEndExpectSettledOn(R("cleared"), "LevelClear");
+    EXPECT_EQ(R("adShowing")["ads"]["type"], "DoubleCoin");
+    EXPECT_EQ(R("collect")["clicked"], true);
+    EXPECT_EQ(Record("doubled")["coin"], 108) << "the clear's 5 and the tiles' 3 granted at the double";
+    EXPECT_EQ(R("continue")["clicked"], true);
+    EXPECT_EQ(Record("next")["coin"], 116) << "and the same 8 again";
+    EXPECT_EQ(R("next")["stage"]["index"], 172);
+    EXPECT_EQ(R("nextCounter")["text"], "0") << "a new level's counter starts at 0";
 }

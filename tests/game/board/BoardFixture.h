@@ -127,6 +127,25 @@ inline std::vector<TileData> Row(int count, int kinds) {
     return tiles;
 }
 
+// The stage loader refuses a sub-stage whose kinds cannot all make triples: `tiles` with each short
+// kind made up to its next triple by free tiles out of the way, in a row at y = 7 from x = -3.
+inline std::vector<TileData> InTriples(std::vector<TileData> tiles) {
+    std::map<eTile, int> counts;
+    std::map<eTile, eSpecialTile> specials;
+    for (const TileData& t : tiles) {
+        ++counts[t.eType];
+        specials.try_emplace(t.eType, t.eSpecialType);
+    }
+    int spare = 0;
+    for (const auto& [kind, n] : counts)
+        for (int k = n % 3 == 0 ? 3 : n % 3; k < 3; ++k, ++spare) {
+            TileData pad = Tile(-3.0f + static_cast<float>(spare), 7.0f, 0, kind);
+            pad.eSpecialType = specials[kind];
+            tiles.push_back(pad);
+        }
+    return tiles;
+}
+
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -19,7 +19,7 @@ class BoardInputTest : public BoardTest {};
 } // namespace
 
 TEST_F(BoardInputTest, ATapTakesTheHighestTileInFrontUnderIt) {
-    WriteStage(1, {{Tile(0, 0, 0, kA), Tile(0.5f, 0.5f, 1, kB), Tile(-3, -3, 0, kA)}});
+    WriteStage(1, {InTriples({Tile(0, 0, 0, kA), Tile(0.5f, 0.5f, 1, kB), Tile(-3, -3, 0, kA)})});
     BuildScene();
     StartLevel();
     const Vector2 both{0.3f, 0.3f};  // inside both tiles
@@ -36,7 +36,7 @@ TEST_F(BoardInputTest, ATapTakesTheHighestTileInFrontUnderIt) {
     Engine::RunFrames(2);
     TapWorld(both);
     ASSERT_EQ(checker->gatheredTileList.size(), 2u) << "the tile below is free now";
-    EXPECT_EQ(gm->tileList.size(), 1u);
+    EXPECT_EQ(gm->tileList.size(), 1u + 3u) << "the other A, and the three that make up the triples";
     TapWorld({2.5f, 2.5f});
     EXPECT_EQ(checker->gatheredTileList.size(), 2u) << "a tap on no tile takes nothing";
 }
@@ -133,7 +133,7 @@ TEST_F(BoardInputTest, ATimedLevelHas65SecondsForAllItsSubStages) {
 TEST_F(BoardInputTest, TheTileUnderTheLastTileToLandIsCoveredFromTheFirstPlayableFrame) {
     // The upper tile is last in the file, so it lands last, right before the board is handed over;
     // the lower one's corner that it leaves open is where the player taps at once.
-    WriteStage(1, {{Tile(0, 0, 0, kA), Tile(3, 3, 0, kB), Tile(0.5f, 0.5f, 1, kB)}});
+    WriteStage(1, {InTriples({Tile(0, 0, 0, kA), Tile(3, 3, 0, kB), Tile(0.5f, 0.5f, 1, kB)})});
     BuildScene();
     sm->LoadStage(false, nullptr);
     ASSERT_TRUE(RunUntilPlayable());
@@ -142,5 +142,5 @@ TEST_F(BoardInputTest, TheTileUnderTheLastTileToLandIsCoveredFromTheFirstPlayabl
     EXPECT_FALSE(lower->IsTouchable()) << "covered when the board is handed over";
     TapWorld({-0.35f, -0.35f});
     EXPECT_TRUE(checker->gatheredTileList.empty()) << "a tap on its open corner takes nothing";
-    EXPECT_EQ(gm->tileList.size(), 3u);
+    EXPECT_EQ(gm->tileList.size(), 3u + 3u) << "(with the three that make up the triples)";
 }

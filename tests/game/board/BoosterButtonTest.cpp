@@ -31,12 +31,13 @@ protected:
     }
     CurrencyPackagePopup* Offer() { return ui->GetUI<CurrencyPackagePopup>("CurrencyPack"); }
     GameData& Record() { return ui->LiveRecord(); }
-    // Seven kinds of one tile each plus one more: seven taken tiles lose the level.
+    // Seven kinds of one tile each plus one more (made up to triples out of the way): seven taken
+    // tiles lose the level.
     void WriteLosingStage() {
         std::vector<TileData> tiles;
         for (int k = 0; k < 8; ++k)
             tiles.push_back(Tile(-3.0f + static_cast<float>(k % 7), -3.0f + static_cast<float>(k / 7), 0, static_cast<eTile>(1 + k)));
-        WriteStage(1, {tiles});
+        WriteStage(1, {InTriples(tiles)});
     }
 };
 

@@ -174,11 +174,11 @@ TEST_F(BoosterTest, CostsAndCountsOfEachBooster) {
 }
 
 TEST_F(BoosterTest, ShuffleWithNothingOnTheBoardOrRowIsRefused) {
-    WriteStage(1, {{Tile(-3, -3, 0, KindA), Tile(-2, -3, 0, KindB), Tile(-1, -3, 0, KindC), Tile(0, -3, 0, KindD)}});
+    WriteStage(1, {InTriples({Tile(-3, -3, 0, KindA), Tile(-2, -3, 0, KindB), Tile(-1, -3, 0, KindC), Tile(0, -3, 0, KindD)})});
     BuildScene();
     StartLevel();
     SetCounts(1);
-    for (float px : {-3.f, -2.f, -1.f, 0.f}) gm->TakeTile(TileAt(0, px, -3));
+    for (TileBase* t : std::vector<TileBase*>(gm->tileList)) gm->TakeTile(t);
     RunSeconds(1);
     ASSERT_TRUE(gm->tileList.empty());
     EXPECT_FALSE(checker->Shuffle());
@@ -191,7 +191,7 @@ TEST_F(BoosterTest, BoostersDoNothingWhileTheBoardDropsInOrAfterTheLoss) {
     std::vector<TileData> tiles;
     for (int k = 0; k < 8; ++k)
         tiles.push_back(Tile(-3.0f + static_cast<float>(k % 7), -3.0f + static_cast<float>(k / 7), 0, static_cast<eTile>(1 + k)));
-    WriteStage(1, {tiles});
+    WriteStage(1, {InTriples(tiles)});
     BuildScene();
     for (eRewardType type : {eRewardType::PutDown, eRewardType::Undo, eRewardType::Shuffle}) {
         SCOPED_TRACE(EnumName(type));
@@ -208,4 +208,33 @@ TEST_F(BoosterTest, BoostersDoNothingWhileTheBoardDropsInOrAfterTheLoss) {
         EXPECT_EQ(Record().putDownItemCount + Record().undoItemCount + Record().shuffleItemCount, 3);
         EXPECT_TRUE(checker->usedCoinList.empty());
     }
+}
+
+// The last tap of the last part has won the level while its triple still flies: no booster can
+// take the win back. After an earlier part's last tap the level goes on and they still work.
+TEST_F(BoosterTest, AfterTheLastTapOfTheLevelNoBoosterTakesTheWinBack) {
+    WriteStage(1, {Row(3, 1), Row(3, 2)});
+    BuildScene();
+    StartLevel();
+    SetCounts(1);
+    for (TileBase* t : std::vector<TileBase*>(gm->tileList)) gm->TakeTile(t);
+    EXPECT_FALSE(gm->isLevelCleared) << "a part of the level is not the level";
+    ASSERT_TRUE(checker->Undo()) << "the first part's last tile comes back";
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(gm->tileList.size(), 1u);
+    gm->TakeTile(gm->tileList.front());
+    ASSERT_TRUE(Engine::RunUntil([this] { return sm->subStageIndex == 2 && !sm->IsLoading(); }, 300));
+    ASSERT_TRUE(RunUntilPlayable());
+
+    for (TileBase* t : std::vector<TileBase*>(gm->tileList)) gm->TakeTile(t);
+    EXPECT_TRUE(gm->isLevelCleared);
+    for (eRewardType type : {eRewardType::Undo, eRewardType::PutDown, eRewardType::Shuffle})
+        EXPECT_FALSE(Use(checker, type)) << EnumName(type);
+    EXPECT_EQ(Record().undoItemCount, 0) << "only the first part's undo was spent";
+    EXPECT_EQ(Record().putDownItemCount, 1);
+    EXPECT_EQ(Record().shuffleItemCount, 1);
+    RunSeconds(1.5f);
+    EXPECT_EQ(events.Count(events.analytics, "LevelClear"), 2) << "each part ends with its last pop";
+    EXPECT_TRUE(checker->gatheredTileList.empty());
+    EXPECT_FALSE(gm->isGameOvered);
 }

@@ -186,7 +186,7 @@ TEST_F(FrontCheckTest, ATakenTileFlyingOverHigherTilesStaysUntinted) {
         const Vector2 p = start + (slot - start) * f;
         tiles.push_back(Tile(p.x, p.y, 2, eTile::Tile_02));
     }
-    WriteStage(1, {tiles});
+    WriteStage(1, {InTriples(tiles)});
     sm->MapDataLoad();
     StartLevel();
     Engine::RunFrames(3);
@@ -210,7 +210,7 @@ TEST_F(FrontCheckTest, ACoverStillBouncingFromItsLandingKeepsTheTileBelowCovered
     // the board is handed over. It overlaps the tile below by less than the bounce shrinks it.
     const TileData below = Tile(2, 0, 0, eTile::Tile_01);
     const TileData cover = Tile(2.85f, 0, 1, eTile::Tile_02);
-    WriteStage(1, {{Tile(-3, -3, 0, eTile::Tile_03), below, cover}});
+    WriteStage(1, {InTriples({Tile(-3, -3, 0, eTile::Tile_03), below, cover})});
     BuildScene();
     sm->LoadStage(false, nullptr);
     TileBase* coverTile = nullptr;
@@ -254,7 +254,7 @@ TEST_F(FrontCheckTest, OnOneLayerTheCoveringTileDrawsAboveTheCoveredOneWhateverT
         tiles.push_back(p.first);
         tiles.push_back(p.second);
     }
-    WriteStage(1, {tiles});
+    WriteStage(1, {InTriples(tiles)});
     BuildScene();
     StartLevel();
     Engine::RunFrames(2);

@@ -484,6 +484,8 @@ TEST_F(StageLoadingTest, ABadRecordRefusesTheWholeSubStageNamingFileIndexAndFiel
         {"related key as a number", [](J& t) { t[2]["relatedTileKeyList"] = J::array({7}); }, "tile 2 field 'relatedTileKeyList[0]'"},
         {"tile as a number", [](J& t) { t[2] = 3; }, "tile 2"},
         {"lock that nothing opens", [](J& t) { t[2]["eChar"] = 4; }, "tile 2 field 'eChar'"},
+        {"a kind one short of a triple", [](J& t) { t.erase(2); }, "kind Tile_01: 2 of the 2 tiles"},
+        {"a kind of one tile", [](J& t) { t[2]["eType"] = 2; }, "kind Tile_01: 2 of the 3 tiles"},
         {"lock opened only by itself",
          [](J& t) {
              t[2]["eChar"] = 4;
@@ -519,6 +521,31 @@ TEST_F(StageLoadingTest, ABadRecordRefusesTheWholeSubStageNamingFileIndexAndFiel
     StartLevel();
     EXPECT_EQ(gm->tileList.size(), 3u) << "the same records without the fault load";
     EXPECT_FALSE(LogMentions(log, "sub-stage file")) << ::testing::PrintToString(log.Problems());
+}
+
+// 77 tiles of kinds in triples: the last kind has two, which could never pop.
+TEST_F(StageLoadingTest, AStageWhoseKindsCannotAllMakeTriplesIsRefusedAtLoad) {
+    WriteStage(1, {Row(77, 12)});
+    WriteStage(2, {Row(78, 12)});
+    BuildScene();
+    sm->ForceSetStageIndex(1);
+    sm->LoadStage(false, nullptr);
+    Engine::RunFrames(3);
+    const std::vector<std::string> lines = StageLines(log);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(log.Problems());
+    EXPECT_NE(lines[0].find("sub-stage file '" + NormalFolder(1) + "/1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("refused: field 'TileDatas' kind Tile_02: 8 of the 77 tiles, not a multiple of three"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(gm->tileList.empty()) << "no board that could never be cleared";
+    EXPECT_FALSE(ui->IsAnyActing());
+    EXPECT_EQ(ui->shownMessage().rfind("This level could not be loaded", 0), 0u) << ui->shownMessage();
+
+    log.Clear();
+    sm->ForceSetStageIndex(2);
+    StartLevel();
+    EXPECT_EQ(gm->tileList.size(), 78u) << "one more tile makes the last triple";
+    EXPECT_TRUE(StageLines(log).empty()) << ::testing::PrintToString(log.Problems());
 }
 
 TEST_F(StageLoadingTest, AKeyThatNamesNoTileIsReportedOnceAndKeepsItsMeaning) {

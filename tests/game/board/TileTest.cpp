@@ -97,7 +97,7 @@ TEST_F(TileTest, InFrontUnlessAHigherLayerOrALowerTileOfTheSameLayerOverlapsIt) 
     };
     std::vector<TileData> tiles;
     for (const Case& c : cases) tiles.push_back(c.tile);
-    WriteStage(1, {tiles});
+    WriteStage(1, {InTriples(tiles)});
     BuildScene();
     StartLevel();
     Engine::RunFrames(3);
@@ -129,9 +129,9 @@ TEST_F(TileTest, InFrontUnlessAHigherLayerOrALowerTileOfTheSameLayerOverlapsIt) 
 TEST_F(TileTest, AChainedPairIsTouchableWhenBothAreInFrontAndGoesTogether) {
     WriteSprite("Sprites/CharacteristicSprites/Chained");
     const TileKey first(0, {-2, 0}), second(0, {-1, 0});
-    WriteStage(1, {{Chained(-2, 0, 0, eTile::Tile_01, second), Chained(-1, 0, 0, eTile::Tile_02, first),
+    WriteStage(1, {InTriples({Chained(-2, 0, 0, eTile::Tile_01, second), Chained(-1, 0, 0, eTile::Tile_02, first),
                     Tile(-1, 0.5f, 1, eTile::Tile_03),  // covers the second only
-                    Chained(3, 0, 0, eTile::Tile_04, TileKey(0, {9, 9})), Tile(3, 3, 0, eTile::Tile_05)}});
+                    Chained(3, 0, 0, eTile::Tile_04, TileKey(0, {9, 9})), Tile(3, 3, 0, eTile::Tile_05)})});
     BuildScene();
     StartLevel();
     Engine::RunFrames(3);
@@ -169,7 +169,7 @@ TEST_F(TileTest, ALockedTileOpensWhenATileNamingItIsTaken) {
     WriteSprite("Sprites/CharacteristicSprites/Locked");
     TileData key = Tile(2, -2, 0, eTile::Tile_01);
     key.relatedTileKeyList = {TileKey(0, {3, -2}), TileKey(4, {8, 8})};  // the second names no tile
-    WriteStage(1, {{key, Tile(3, -2, 0, eTile::Tile_02, eCharacteristic::Locked), Tile(-3, 3, 0, eTile::Tile_03)}});
+    WriteStage(1, {InTriples({key, Tile(3, -2, 0, eTile::Tile_02, eCharacteristic::Locked), Tile(-3, 3, 0, eTile::Tile_03)})});
     BuildScene();
     StartLevel();
     Engine::RunFrames(3);
@@ -197,7 +197,7 @@ TEST_F(TileTest, ALockedTileOpensWhenATileNamingItIsTaken) {
 }
 
 TEST_F(TileTest, MoveDurationsFollowTheReasonAndTheDistance) {
-    WriteStage(1, {{Tile(0, 0, 0, eTile::Tile_01)}});
+    WriteStage(1, {InTriples({Tile(0, 0, 0, eTile::Tile_01)})});
     BuildScene();
     StartLevel();
     TileBase* t = TileAt(0, 0, 0);
@@ -252,7 +252,7 @@ TEST_F(TileTest, MoveDurationsFollowTheReasonAndTheDistance) {
 }
 
 TEST_F(TileTest, ASortDuringTheFlightKeepsTheLandingAndTheRemainingTime) {
-    WriteStage(1, {{Tile(0, 0, 0, eTile::Tile_01)}});
+    WriteStage(1, {InTriples({Tile(0, 0, 0, eTile::Tile_01)})});
     BuildScene();
     StartLevel();
     TileBase* t = TileAt(0, 0, 0);
@@ -286,7 +286,7 @@ TEST_F(TileTest, ASortDuringTheFlightKeepsTheLandingAndTheRemainingTime) {
 }
 
 TEST_F(TileTest, ACoveredKindKeepsItsColourAndStillReadsAsNotFree) {
-    WriteStage(1, {{Tile(0, 0, 0, eTile::Tile_01)}});
+    WriteStage(1, {InTriples({Tile(0, 0, 0, eTile::Tile_01)})});
     BuildScene();
     StartLevel();
     const Color covered = TileAt(0, 0, 0)->offColor;
@@ -325,15 +325,15 @@ TEST_F(TileTest, AnOverlayTakesItsTilesTintAndDrawsWithItsTile) {
     const TileKey left(0, {-3, 0}), right(0, {-2, 0});
     TileData key = Tile(0, 3, 0, eTile::Tile_06);
     key.relatedTileKeyList = {TileKey(0, {2, 0})};
-    WriteStage(1, {{Chained(-3, 0, 0, eTile::Tile_01, right), Chained(-2, 0, 0, eTile::Tile_02, left),
+    WriteStage(1, {InTriples({Chained(-3, 0, 0, eTile::Tile_01, right), Chained(-2, 0, 0, eTile::Tile_02, left),
                     Tile(-2, -0.5f, 0, eTile::Tile_03),  // below the right one on its layer: covers it
                     Tile(2, 0, 0, eTile::Tile_04, eCharacteristic::Locked),
                     Tile(2, -0.5f, 0, eTile::Tile_05),  // covers the locked tile
-                    key}});
+                    key})});
     BuildScene();
     StartLevel();
     RunSeconds(0.6f);
-    ASSERT_EQ(gm->tileList.size(), 6u);
+    ASSERT_EQ(gm->tileList.size(), 6u + 12u) << "(with the twelve that make up the triples)";
     struct Case {
         const char* name;
         TileBase* tile;

@@ -104,7 +104,7 @@ TEST_F(TrayTest, OnlyTilesOutsideCompleteTriplesCountTowardsAFullTray) {
 TEST_F(TrayTest, WhileATripleIsPoppingTheTrayMayHoldMoreThanSevenTiles) {
     std::vector<TileData> tiles = {Tile(-3, -3, 0, A), Tile(-2, -3, 0, A), Tile(-1, -3, 0, A)};
     for (int k = 0; k < 7; ++k) tiles.push_back(Tile(-3.0f + static_cast<float>(k), 0, 0, static_cast<eTile>(2 + k)));
-    WriteStage(1, {tiles});
+    WriteStage(1, {InTriples(tiles)});
     BuildScene();
     StartLevel();
     gm->TakeTile(TileAt(0, -3, -3));

@@ -225,6 +225,23 @@ TEST_F(TemptAddMovePopupTest, LeavingGoesToTheLobbyWithTheExitInterstitialFromSt
     }
 }
 
+TEST_F(TemptAddMovePopupTest, LeavingInTheWaitBeforeTheNextPartLetsNothingOfTheBoardFireOnTheWayOut) {
+    WriteTwoPartStage();
+    BuildScene();
+    StartLevel();
+    // The first part's tiles taken: they land and pop, and the wait before the next part begins.
+    for (TileBase* t : std::vector<TileBase*>(gm->tileList)) gm->TakeTile(t);
+    ASSERT_TRUE(Engine::RunUntil([this] { return checker->gatheredTileList.empty(); }, 120));
+    Time::SetTimeScale(0);  // paused there
+    OpenTempt();
+    EXPECT_TRUE(Press(Tempt()->ExitButton()));
+    ASSERT_EQ(sceneChanges.size(), 1u);
+    RunSeconds(1);  // the scene change takes its moment, with time running again
+    EXPECT_EQ(sm->subStageIndex, 1) << "the next part never comes";
+    EXPECT_TRUE(gm->tileList.empty());
+    EXPECT_FALSE(sm->IsLoading());
+}
+
 TEST_F(TemptAddMovePopupTest, TimeRunsAgainWheneverItCloses) {
     WriteTwoPartStage();
     BuildScene();

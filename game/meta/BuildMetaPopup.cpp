@@ -7,6 +7,7 @@
 #include "meta/MetaManager.h"
 #include "meta/MetaUI.h"
 #include "meta/SelectMetaPopup.h"
+#include "meta/ShowBuildHistoryPopup.h"
 #include "player/GameData.h"
 #include "render/Sprite.h"
 #include "tween/Ease.h"
@@ -378,6 +379,10 @@ Routine BuildMetaPopup::WaitBuildingMoment() {
     const bool rebuilding = isReBuilding;
     if (!rebuilding && ui) {
         ui->gameData.builtCountInRoom += 1;
+        // The build is kept at once (the record and, with it, the room's build file); the room's
+        // reward is owed from the build that completes it, whatever happens before its press.
+        if (IsBuildComplete()) ui->OweReward(PackageData(ShowBuildHistoryPopup::kRoomRewardCoins));
+        else ui->SaveData();
         if (auto* list = ui->GetUI<SelectMetaPopup>("SelectMeta")) list->OnUpdateBuildUIs();
         if (lobby) lobby->RaiseUpdateBuildUIs();
     }

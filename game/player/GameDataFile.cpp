@@ -100,6 +100,18 @@ void RepairDateFields(GameData& d, std::vector<std::string>* problems) {
     }
 }
 
+// Nothing can be owed below zero: a negative debt would swallow the next reward of its kind.
+void ClampOwedRewards(GameData& d, std::vector<std::string>* problems) {
+    for (size_t i = 0; i < d.owedRewardAmounts.size(); ++i) {
+        int32_t& owed = d.owedRewardAmounts[i];
+        if (owed >= 0) continue;
+        if (problems)
+            problems->push_back(fmt::format("owedRewardAmounts[{}] ({}) is {}; owing 0 instead", i,
+                                            EnumName(static_cast<eRewardType>(i)), owed));
+        owed = 0;
+    }
+}
+
 // What reading one file gave.
 struct Read {
     enum class Kind { Good, Missing, Unreadable, Damaged } kind = Kind::Missing;
@@ -166,6 +178,7 @@ bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why,
                                                       Shown(*member), Shown(JsonUtility::ToJsonValue(field))));
     });
     RepairDateFields(out, problems);
+    ClampOwedRewards(out, problems);
     return true;
 }
 

@@ -16,9 +16,14 @@
 #include "ui/Text.h"
 #include "render/Graphics.h"
 #include "render/RenderPipeline.h"
+#include "common/PrefKeys.h"
+#include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
+#include "core/Log.h"
 
 #include <charconv>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <cmath>
 
@@ -89,6 +94,9 @@ Json ActiveButtons() {
     });
     return out;
 }
+
+// The state `dump` reports.
+void CoreCommandsDumpState(Driver& d, Json& r);
 
 // Advances whole frames; the reply says how many ran.
 void Advance(long long frames, Json& reply) {
@@ -274,22 +282,50 @@ void RegisterCoreCommands(Driver& d) {
     });
     d.Register("dump", [&d](const Args& a, Json& r) -> std::string {
         if (!a.empty()) return "usage: dump";
-        std::string scene = SceneManager::activeSceneName();
-        r["scene"] = scene.empty() ? Json(nullptr) : Json(scene);
-        r["frame"] = Time::frameCount();
-        r["now"] = Clock::Now().ToString();
-        r["isAnyActing"] = nullptr;
-        r["popupCount"] = 0;
-        r["popups"] = Json::array();
-        r["stage"] = nullptr;
-        r["timer"] = nullptr;
-        r["gameOver"] = nullptr;
-        r["board"] = nullptr;
-        r["tray"] = nullptr;
-        r["putDown"] = nullptr;
-        r["gameData"] = nullptr;
-        r["room"] = nullptr;
-        for (auto& dumper : d.dumpers) dumper(r);
+        CoreCommandsDumpState(d, r);
         return "";
     });
+    d.Register(
+        "crash-at",
+        [&d](const Args& a, Json& r) -> std::string {
+            long long frame;
+            if (a.size() != 2 || !ToInt(a[0], frame) || frame < 0) return "usage: crash-at FRAME FILE";
+            const std::string file = a[1];
+            // Checked after each frame's routines and tweens, the last thing a frame does to the game.
+            Engine::lateUpdate = [&d, frame, file] {
+                if (Time::frameCount() < frame) return;
+                Json live;
+                CoreCommandsDumpState(d, live);
+                live["stageIndexStored"] = PlayerPrefs::GetInt(PrefKeys::StageIndex, 0);
+                if (!Files::WriteAtomic(file, live.dump())) Log::Error("crash-at: could not write '{}'", file);
+                Log::Warning("crash-at: ending the game at frame {} as a crash would", Time::frameCount());
+                std::fflush(nullptr);
+                ::raise(SIGKILL);
+            };
+            r["frame"] = frame;
+            return "";
+        },
+        "crash-at FRAME FILE: once frame FRAME has run, write the live state (as `dump` gives it, with the stored "
+        "StageIndex as stageIndexStored) to FILE and end the game with SIGKILL, as a crash would");
 }
+
+namespace {
+void CoreCommandsDumpState(Driver& d, Json& r) {
+    std::string scene = SceneManager::activeSceneName();
+    r["scene"] = scene.empty() ? Json(nullptr) : Json(scene);
+    r["frame"] = Time::frameCount();
+    r["now"] = Clock::Now().ToString();
+    r["isAnyActing"] = nullptr;
+    r["popupCount"] = 0;
+    r["popups"] = Json::array();
+    r["stage"] = nullptr;
+    r["timer"] = nullptr;
+    r["gameOver"] = nullptr;
+    r["board"] = nullptr;
+    r["tray"] = nullptr;
+    r["putDown"] = nullptr;
+    r["gameData"] = nullptr;
+    r["room"] = nullptr;
+    for (auto& dumper : d.dumpers) dumper(r);
+}
+} // namespace

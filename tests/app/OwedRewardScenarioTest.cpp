@@ -1,0 +1,404 @@
+// What the player has earned survives the game ending at any moment: the real game, driven through
+// its driver, is killed (SIGKILL) or quits at the moment a reward has been paid, queued or shown,
+// and the next start has it on disk and pays it once at the lobby's entry. A kill loop over levels,
+// clears, builds, a room's completion, the weekly boxes and a life refill counts what is lost.
+#include "Scenario.h"
+#include "TestPaths.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using scenario::ScenarioTest;
+
+namespace {
+
+const char* kOwedWednesday = "2026-01-07 09:30:15";
+const char* kOwedSunday = "2026-12-27 10:00:00";  // a new record then has Monday to Saturday played
+
+// The real game reading driver commands from a pipe; Kill ends it as a crash would.
+class OwedGame {
+public:
+    OwedGame(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        std::vector<std::string> argv = {TN_TRIPLENEST_EXE, "--headless", "--driver"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0) ::dup2(err, 2);
+            ::close(in[1]);
+            ::close(out[0]);
+            std::vector<char*> cargv;
+            for (std::string& a : argv) cargv.push_back(a.data());
+            cargv.push_back(nullptr);
+            ::execv(cargv[0], cargv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        _in = ::fdopen(in[1], "w");
+        _out = ::fdopen(out[0], "r");
+    }
+    OwedGame(const OwedGame&) = delete;
+    OwedGame& operator=(const OwedGame&) = delete;
+    ~OwedGame() {
+        if (_pid > 0) Kill();
+    }
+
+    // Writes one command; its reply is read with Read (several games can run side by side).
+    void Write(const std::string& command) {
+        if (!_in) return;
+        std::fprintf(_in, "%s\n", command.c_str());
+        std::fflush(_in);
+    }
+    // The next reply; null once the game has ended.
+    nlohmann::json Read() {
+        if (!_out) return nullptr;
+        std::string line;
+        char buf[1 << 16];
+        while (std::fgets(buf, sizeof buf, _out)) {
+            line += buf;
+            if (!line.empty() && line.back() == '\n') break;
+        }
+        if (line.empty()) return nullptr;
+        return nlohmann::json::parse(line, nullptr, false);
+    }
+    nlohmann::json Send(const std::string& command) {
+        Write(command);
+        return Read();
+    }
+
+    // SIGKILL, as a crash or a power cut would end it.
+    void Kill() {
+        if (_pid <= 0) return;
+        ::kill(_pid, SIGKILL);
+        Reap();
+    }
+    // Closes its input and returns its exit code (-1 when it did not exit by itself).
+    int Finish() {
+        if (_in) std::fclose(_in);
+        _in = nullptr;
+        return Reap();
+    }
+
+private:
+    int Reap() {
+        int status = 0;
+        if (_pid > 0) ::waitpid(_pid, &status, 0);
+        _pid = -1;
+        if (_in) std::fclose(_in);
+        if (_out) std::fclose(_out);
+        _in = _out = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t _pid = -1;
+    FILE* _in = nullptr;
+    FILE* _out = nullptr;
+};
+
+// One tile of a hand-made stage file.
+struct OwedTile {
+    float x, y;
+    int type;
+    bool coin;
+};
+
+std::string OwedStage(const std::vector<OwedTile>& tiles) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const OwedTile& t : tiles)
+        list.push_back({{"pos", {{"x", t.x}, {"y", t.y}}},
+                        {"pairKey", {{"pairLayer", 0}, {"pairPos", {{"x", 0.0}, {"y", 0.0}}}}},
+                        {"layer", 0},
+                        {"isPosLocked_Type", true},
+                        {"isPosLocked_Characteristic", false},
+                        {"eChar", 1},
+                        {"eType", t.type},
+                        {"eSpecialType", t.coin ? 1 : 0},
+                        {"pairColor", {{"r", 0.0}, {"g", 0.0}, {"b", 0.0}, {"a", 0.0}}},
+                        {"relatedTileKeyList", nlohmann::json::array()}});
+    return nlohmann::json{{"TileDatas", list}}.dump();
+}
+
+// Three coin tiles in a row at y 0: one match, three coins for the level.
+const std::vector<OwedTile> kOwedCoinRow = {{-1, 0, 8, true}, {0, 0, 8, true}, {1, 0, 8, true}};
+
+const std::vector<std::string> kOwedTapCoinRow = {"tap-tile 0 -1 0", "tap-tile 0 0 0", "tap-tile 0 1 0"};
+
+std::vector<std::string> OwedJoin(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// The first room's build file with every spot built but the last `left` (their first variant each).
+std::string OwedRoomFile(int left) {
+    nlohmann::json target = nlohmann::json::array();
+    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+    for (int spot = 0; spot < 12; ++spot)
+        for (int v = 0; v < variants[spot]; ++v)
+            target.push_back({{"isBuilt", spot < 12 - left && v == 0}, {"canBuild", true}, {"isListedUp", false},
+                              {"isDefaultSettingObj", false}});
+    return nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump();
+}
+
+int OwedCoins(const nlohmann::json& dump) { return dump["gameData"]["coin"].get<int>(); }
+// What the record owes of a reward type (a record without the member owes nothing).
+int OwedOf(const nlohmann::json& record, int type) {
+    const auto owed = record.find("owedRewardAmounts");
+    return owed == record.end() || !owed->is_array() ? 0 : owed->at(static_cast<size_t>(type)).get<int>();
+}
+
+bool OwedPopupOpen(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& p : dump["popups"])
+        if (p == name) return true;
+    return false;
+}
+
+// What a case writes before the first start.
+constexpr int kOwedNoSetup = 0;
+constexpr int kOwedRoomOneSpotLeft = 1;   // the first room's build file with one spot left
+constexpr int kOwedSundayCoinStage = 2;   // Sunday's daily level: one row of coin tiles
+
+class OwedRewardScenario : public ScenarioTest {
+protected:
+    void Prepare(int setup) {
+        if (setup == kOwedRoomOneSpotLeft) WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", OwedRoomFile(1));
+        if (setup == kOwedSundayCoinStage)
+            WriteFile(overlay / "StageData" / "DailyBonus" / "1" / "Sunday" / "1.json", OwedStage(kOwedCoinRow));
+    }
+
+    std::vector<std::string> Args(const std::string& now, const std::string& overlayDir = "") const {
+        std::vector<std::string> args = {"--data-dir", dataDir.string(), "--now", now, "--seed", "7"};
+        if (!overlayDir.empty()) args.insert(args.end(), {"--assets-overlay", overlayDir});
+        return args;
+    }
+    std::string ScenarioAssets(const std::string& name) const {
+        return (std::filesystem::path(TN_TEST_DATA_DIR) / "scenarios" / name).string();
+    }
+    std::filesystem::path Err(const std::string& name) const { return root / (name + "-stderr.txt"); }
+
+    // Sends each command; every reply must be ok.
+    void Play(OwedGame& game, const std::vector<std::string>& commands, const std::string& log) {
+        for (const std::string& c : commands) {
+            const nlohmann::json reply = game.Send(c);
+            ASSERT_TRUE(reply.is_object()) << c << " got no reply; " << ReadFile(Err(log));
+            ASSERT_EQ(reply["ok"], true) << c << " -> " << reply.dump().substr(0, 400);
+        }
+    }
+
+    nlohmann::json DiskRecord() { return nlohmann::json::parse(ReadFile(dataDir / "GameData.txt"), nullptr, false); }
+
+    // The next start: the lobby shows what is owed in its "Reward" popup (when anything is), the
+    // press pays it; returns the dump after the payment. `shown` says whether the popup came.
+    nlohmann::json StartAndCollect(const std::string& now, bool& shown, const std::string& log = "collect") {
+        OwedGame game(Args(now), Err(log));
+        nlohmann::json entered;
+        Play(game, {"ads fill 0", "start", "idle"}, log);
+        entered = game.Send("dump");
+        shown = OwedPopupOpen(entered, "Reward");
+        if (shown) Play(game, {"press Reward/rewardBtn", "idle"}, log);
+        const nlohmann::json after = game.Send("dump");
+        EXPECT_EQ(game.Send("quit")["ok"], true);
+        EXPECT_EQ(game.Finish(), 0) << ReadFile(Err(log));
+        EXPECT_EQ(entered["scene"], "Lobby");
+        return after;
+    }
+};
+
+} // namespace
+
+// The reviewer's case: "Next Level" three times from a new install, then the process is killed.
+TEST_F(OwedRewardScenario, AGameKilledRightAfterTheClearsGrantHasItsCoinsOnDiskAtTheNextStart) {
+    {
+        OwedGame game(Args(kOwedWednesday), Err("played"));
+        Play(game, {"start", "autoplay 3"}, "played");
+        const nlohmann::json live = game.Send("dump");
+        ASSERT_EQ(live["stage"]["index"], 4) << "three clears, each followed by Next Level";
+        ASSERT_EQ(OwedCoins(live), 130);
+        game.Kill();
+    }
+    EXPECT_EQ(DiskRecord()["coin"], 130) << "every clear's grant is saved at once";
+    OwedGame next(Args(kOwedWednesday), Err("next"));
+    Play(next, {"start", "idle"}, "next");
+    const nlohmann::json after = next.Send("dump");
+    EXPECT_EQ(OwedCoins(after), 130);
+    EXPECT_EQ(next.Send("pref-get StageIndex")["value"], 4);
+    EXPECT_EQ(next.Send("quit")["ok"], true);
+    EXPECT_EQ(next.Finish(), 0);
+}
+
+namespace {
+
+// A reward at the moment it is on screen (or paid for), and what the player must have in the end.
+struct OwedCase {
+    const char* name;
+    const char* now;
+    int setup;                                          // files before the first start (OwedRewardScenario::Setup)
+    std::string assets;                                 // scenario assets dir, or "own" for the test's overlay
+    std::vector<std::string> reach;                     // commands that lead to the moment
+    std::vector<std::string> popups;                    // open at that moment
+    int coinsThen;                                      // the wallet then
+    int owedAtLeast;                                    // coins owed then (at least: boxes are random)
+    bool paidByQuit;                                    // a quit grants it (it was queued)
+};
+
+const std::vector<std::string> kOwedChestStage10 = OwedJoin(
+    {{"pref-set StageIndex int 10", "start", "idle"}, kOwedTapCoinRow, {"idle"}, kOwedTapCoinRow, {"wait 1", "idle"}});
+
+const std::vector<std::string> kOwedLastBuild = {
+    "pref-set EnterCount int 1",  "pref-set StageIndex int 40", "ads fill 0", "pref-set LastEnterVerision string 2.0.0",
+    "start",                      "idle",                       "record set builtCountInRoom 11",
+    "record set coin 100",        "press SwipeBtn2",            "idle",
+    "press selectMetaBtn",        "idle",                       "press MetaUI0",
+    "idle 5",                     "press metaSelectBtn0",       "press buildBtn"};
+
+const std::vector<std::string> kOwedWeeklyBoxes = OwedJoin(
+    {{"pref-set EnterCount int 1", "ads fill 0", "start", "idle", "press SwipeBtn3", "idle", "press DailyBonusUI/playBtn",
+      "idle"},
+     kOwedTapCoinRow,
+     // (`idle` does not wait for the boxes growing in or opening.)
+     {"idle", "wait 1", "press box0/openBtn", "wait 1", "press box1/openBtn", "wait 1"}});
+
+class OwedRewardCases : public OwedRewardScenario, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+public:
+    static const std::vector<OwedCase>& Cases() {
+        static const std::vector<OwedCase> cases = {
+            {"ChestRewardOpen", kOwedWednesday, kOwedNoSetup, "LevelClear", kOwedChestStage10, {"LevelClear", "Reward"}, 110, 30,
+             false},
+            {"RoomRewardOpen", kOwedWednesday, kOwedRoomOneSpotLeft, "", OwedJoin({kOwedLastBuild, {"idle"}}),
+             {"ShowBuildHistory", "Reward"}, 100, 50, false},
+            {"RoomHistoryPlaying", kOwedWednesday, kOwedRoomOneSpotLeft, "", OwedJoin({kOwedLastBuild, {"wait 5.5"}}),
+             {"ShowBuildHistory"}, 100, 50, false},
+            {"WeeklyBoxesOpened", kOwedSunday, kOwedSundayCoinStage, "own", kOwedWeeklyBoxes, {"DailyLevelReward"}, 90,
+             3 + 7 + 11, false},
+            {"ClearPayoutAtAPause", kOwedWednesday, kOwedNoSetup, "LevelClear",
+             OwedJoin({{"pref-set StageIndex int 22", "start", "idle"}, kOwedTapCoinRow, {"idle"}, kOwedTapCoinRow,
+                       {"wait 1", "pause"}}),
+             {"LevelClear"}, 100, 5, true},
+        };
+        return cases;
+    }
+};
+
+} // namespace
+
+// Quit or killed with the reward on screen: the next lobby entry pays it, and the one after pays nothing more.
+TEST_P(OwedRewardCases, ARewardOnScreenWhenTheGameEndsIsPaidOnceAtTheNextLobbyEntry) {
+    const OwedCase& c = Cases()[static_cast<size_t>(std::get<0>(GetParam()))];
+    const bool kill = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(c.name) + (kill ? " killed" : " quit"));
+    Prepare(c.setup);
+    const std::string assets = c.assets == "own" ? overlay.string() : c.assets.empty() ? "" : ScenarioAssets(c.assets);
+
+    int owed = 0;
+    {
+        OwedGame game(Args(c.now, assets), Err("reach"));
+        Play(game, c.reach, "reach");
+        if (HasFatalFailure()) return;
+        const nlohmann::json live = game.Send("dump");
+        std::vector<std::string> open;
+        for (const auto& p : live["popups"]) open.push_back(p);
+        EXPECT_EQ(open, c.popups) << "the moment: " << live.dump().substr(0, 300);
+        EXPECT_EQ(OwedCoins(live), c.coinsThen);
+        owed = OwedOf(live["gameData"], 0);
+        EXPECT_GE(owed, c.owedAtLeast) << "owed from the moment it shows";
+        if (kill) {
+            game.Kill();
+        } else {
+            EXPECT_EQ(game.Send("quit")["ok"], true);
+            EXPECT_EQ(game.Finish(), 0) << ReadFile(Err("reach"));
+        }
+    }
+    const int expected = c.coinsThen + owed;
+    const nlohmann::json disk = DiskRecord();
+    EXPECT_EQ(disk["coin"].get<int>() + OwedOf(disk, 0), expected) << "on disk, paid or owed";
+
+    bool shown = false;
+    const nlohmann::json paid = StartAndCollect(c.now, shown);
+    EXPECT_EQ(shown, kill || !c.paidByQuit) << "the lobby shows what is still owed";
+    EXPECT_EQ(OwedCoins(paid), expected);
+    EXPECT_EQ(paid["gameData"]["owedRewardAmounts"], nlohmann::json(std::array<int, 9>{})) << "nothing owed after";
+
+    bool again = true;
+    const nlohmann::json later = StartAndCollect(c.now, again, "again");
+    EXPECT_FALSE(again) << "paid once";
+    EXPECT_EQ(OwedCoins(later), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, OwedRewardCases,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(OwedRewardCases::Cases().size())), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+        return std::string(OwedRewardCases::Cases()[static_cast<size_t>(std::get<0>(info.param))].name) +
+               (std::get<1>(info.param) ? "Killed" : "Quit");
+    });
+
+// The room's 50 coins are owed from the build that completes it: a game killed before its history
+// even opens pays them at the next lobby entry, where the room moves on.
+TEST_F(OwedRewardScenario, TheRoomsRewardIsOwedFromTheBuildThatCompletesTheRoom) {
+    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", OwedRoomFile(1));
+    {
+        OwedGame game(Args(kOwedWednesday), Err("build"));
+        Play(game, OwedJoin({kOwedLastBuild, {"wait 2"}}), "build");
+        if (HasFatalFailure()) return;
+        const nlohmann::json live = game.Send("dump");
+        EXPECT_TRUE(live["popups"].empty()) << "the building moment, before the history";
+        EXPECT_EQ(live["gameData"]["builtCountInRoom"], 12);
+        game.Kill();
+    }
+    const nlohmann::json disk = DiskRecord();
+    EXPECT_EQ(disk["builtCountInRoom"], 12) << "the build is saved at once";
+    EXPECT_EQ(OwedOf(disk, 0), 50);
+    bool shown = false;
+    const nlohmann::json paid = StartAndCollect(kOwedWednesday, shown);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(OwedCoins(paid), 150);
+    EXPECT_EQ(paid["gameData"]["roomIndex"], 2) << "the finished room gives way to the next";
+}
+
+// Giving up a daily level pays what it collected at the lobby's entry (it used to be queued after
+// the lobby's grant had run, and then dropped).
+TEST_F(OwedRewardScenario, GivingUpADailyLevelPaysWhatItCollectedAtTheLobbysEntry) {
+    // Its first part is a row of coin tiles; its second fills the tray with seven kinds.
+    std::vector<OwedTile> kinds;
+    for (int kind = 1; kind <= 7; ++kind) kinds.push_back({static_cast<float>(kind - 4), 5, kind, false});
+    WriteFile(overlay / "StageData" / "DailyBonus" / "1" / "Wednesday" / "1.json", OwedStage(kOwedCoinRow));
+    WriteFile(overlay / "StageData" / "DailyBonus" / "1" / "Wednesday" / "2.json", OwedStage(kinds));
+    std::vector<std::string> fill;
+    for (int x = -3; x <= 3; ++x) fill.push_back("tap-tile 0 " + std::to_string(x) + " 5");
+    {
+        OwedGame game(Args(kOwedWednesday, overlay.string()), Err("daily"));
+        Play(game,
+             OwedJoin({{"pref-set EnterCount int 1", "ads fill 0", "start", "idle", "press SwipeBtn3", "idle",
+                        "press DailyBonusUI/playBtn", "idle"},
+                       kOwedTapCoinRow,
+                       {"idle"},
+                       fill,
+                       {"idle", "press LevelFail/stopGameBtn", "idle"}}),
+             "daily");
+        if (HasFatalFailure()) return;
+        const nlohmann::json lobby = game.Send("dump");
+        EXPECT_EQ(lobby["scene"], "Lobby");
+        EXPECT_TRUE(OwedPopupOpen(lobby, "Reward")) << lobby.dump().substr(0, 300);
+        Play(game, {"press Reward/rewardBtn", "idle"}, "daily");
+        EXPECT_EQ(OwedCoins(game.Send("dump")), 103) << "the level's three coin tiles";
+        EXPECT_EQ(game.Send("quit")["ok"], true);
+        EXPECT_EQ(game.Finish(), 0);
+    }
+    bool again = true;
+    const nlohmann::json later = StartAndCollect(kOwedWednesday, again);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(OwedCoins(later), 103) << "kept, and paid once";
+}

@@ -17,6 +17,7 @@
 #include "render/Graphics.h"
 #include "render/RenderPipeline.h"
 #include "common/PrefKeys.h"
+#include "uiframework/UIManagerBase.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
 #include "core/Log.h"
@@ -297,6 +298,16 @@ void RegisterCoreCommands(Driver& d) {
                 Json live;
                 CoreCommandsDumpState(d, live);
                 live["stageIndexStored"] = PlayerPrefs::GetInt(PrefKeys::StageIndex, 0);
+                // What the scene's manager has queued and shown but not granted, by reward type.
+                if (UIManagerBase* ui = UIManagerBase::SceneUIManager()) {
+                    Json queued = Json::array();
+                    for (size_t t = 0; t < GameData::kRewardTypeCount; ++t) {
+                        const auto it = ui->rewardDict.find(static_cast<eRewardType>(t));
+                        queued.push_back(it == ui->rewardDict.end() ? 0 : it->second);
+                    }
+                    live["queued"] = std::move(queued);
+                    live["shownOwed"] = ui->ShownOwed();
+                }
                 if (!Files::WriteAtomic(file, live.dump())) Log::Error("crash-at: could not write '{}'", file);
                 Log::Warning("crash-at: ending the game at frame {} as a crash would", Time::frameCount());
                 std::fflush(nullptr);
@@ -306,7 +317,8 @@ void RegisterCoreCommands(Driver& d) {
             return "";
         },
         "crash-at FRAME FILE: once frame FRAME has run, write the live state (as `dump` gives it, with the stored "
-        "StageIndex as stageIndexStored) to FILE and end the game with SIGKILL, as a crash would");
+        "StageIndex as stageIndexStored and the rewards queued and shown but not granted as queued and shownOwed, "
+        "by reward type) to FILE and end the game with SIGKILL, as a crash would");
 }
 
 namespace {

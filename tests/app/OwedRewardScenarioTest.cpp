@@ -6,12 +6,15 @@
 #include "TestPaths.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +77,7 @@ public:
         if (line.empty()) return nullptr;
         return nlohmann::json::parse(line, nullptr, false);
     }
+    int OutFd() const { return _out ? ::fileno(_out) : -1; }
     nlohmann::json Send(const std::string& command) {
         Write(command);
         return Read();
@@ -229,7 +233,9 @@ TEST_F(OwedRewardScenario, AGameKilledRightAfterTheClearsGrantHasItsCoinsOnDiskA
         ASSERT_EQ(OwedCoins(live), 130);
         game.Kill();
     }
-    EXPECT_EQ(DiskRecord()["coin"], 130) << "every clear's grant is saved at once";
+    const nlohmann::json disk = DiskRecord();
+    ASSERT_TRUE(disk.is_object()) << "the record is on disk";
+    EXPECT_EQ(disk["coin"], 130) << "every clear's grant is saved at once";
     OwedGame next(Args(kOwedWednesday), Err("next"));
     Play(next, {"start", "idle"}, "next");
     const nlohmann::json after = next.Send("dump");
@@ -321,8 +327,9 @@ TEST_P(OwedRewardCases, ARewardOnScreenWhenTheGameEndsIsPaidOnceAtTheNextLobbyEn
             EXPECT_EQ(game.Finish(), 0) << ReadFile(Err("reach"));
         }
     }
-    const int expected = c.coinsThen + owed;
+    const int expected = c.coinsThen + std::max(owed, c.owedAtLeast);
     const nlohmann::json disk = DiskRecord();
+    ASSERT_TRUE(disk.is_object()) << "the record is on disk";
     EXPECT_EQ(disk["coin"].get<int>() + OwedOf(disk, 0), expected) << "on disk, paid or owed";
 
     bool shown = false;
@@ -359,6 +366,7 @@ TEST_F(OwedRewardScenario, TheRoomsRewardIsOwedFromTheBuildThatCompletesTheRoom)
         game.Kill();
     }
     const nlohmann::json disk = DiskRecord();
+    ASSERT_TRUE(disk.is_object()) << "the record is saved with the build";
     EXPECT_EQ(disk["builtCountInRoom"], 12) << "the build is saved at once";
     EXPECT_EQ(OwedOf(disk, 0), 50);
     bool shown = false;
@@ -401,4 +409,209 @@ TEST_F(OwedRewardScenario, GivingUpADailyLevelPaysWhatItCollectedAtTheLobbysEntr
     const nlohmann::json later = StartAndCollect(kOwedWednesday, again);
     EXPECT_FALSE(again);
     EXPECT_EQ(OwedCoins(later), 103) << "kept, and paid once";
+}
+
+namespace {
+
+// One stretch of play for the kill loop, from a fresh data directory.
+struct OwedPhase {
+    const char* name;
+    const char* now;
+    int setup;  // as OwedRewardScenario::Prepare
+    std::vector<std::string> commands;
+};
+
+// The reward kinds a kill may lose: coins, the three boosters and lives, by eRewardType value,
+// with the record field that holds each.
+const std::pair<int, const char*> kOwedKinds[] = {
+    {0, "coin"}, {2, "undoItemCount"}, {3, "putDownItemCount"}, {4, "shuffleItemCount"}, {8, "heartCount"}};
+
+int OwedHeld(const nlohmann::json& record, int type, const char* field) {
+    return record[field].get<int>() + OwedOf(record, type);
+}
+
+// What the running game at a crash-at owes the player of a type: the record's debt, and never less
+// than what its scene has queued and shown without granting.
+int OwedEntitled(const nlohmann::json& live, int type, const char* field) {
+    const nlohmann::json& record = live["gameData"];
+    int pending = 0;
+    for (const char* part : {"queued", "shownOwed"})
+        if (live.contains(part)) pending += live[part].at(static_cast<size_t>(type)).get<int>();
+    return record[field].get<int>() + std::max(OwedOf(record, type), pending);
+}
+
+class OwedKillLoop : public OwedRewardScenario {
+protected:
+    std::filesystem::path RunDir(const std::string& phase, int run) const {
+        return root / (phase + "-" + std::to_string(run));
+    }
+    std::vector<std::string> ArgsIn(const std::filesystem::path& dir, const std::string& now) const {
+        return {"--data-dir", (dir / "data").string(), "--now", now, "--seed", "7", "--assets-overlay", overlay.string()};
+    }
+    void PrepareIn(const std::filesystem::path& dir, int setup) {
+        std::filesystem::create_directories(dir / "data");
+        if (setup == kOwedRoomOneSpotLeft) WriteFile(dir / "data" / "RoomBuildData" / "Liam's room.txt", OwedRoomFile(2));
+    }
+};
+
+// Runs every game's commands side by side, each game on as soon as it has answered; a game whose
+// reply does not come has ended (a crash-at). Returns each game's replies.
+std::vector<std::vector<nlohmann::json>> OwedRunSideBySide(std::vector<std::unique_ptr<OwedGame>>& games,
+                                                           const std::vector<std::vector<std::string>>& commands) {
+    std::vector<std::vector<nlohmann::json>> replies(games.size());
+    std::vector<size_t> next(games.size(), 0);
+    std::vector<bool> waiting(games.size(), false);
+    auto sendNext = [&](size_t g) {
+        waiting[g] = next[g] < commands[g].size();
+        if (waiting[g]) games[g]->Write(commands[g][next[g]++]);
+    };
+    for (size_t g = 0; g < games.size(); ++g) sendNext(g);
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<size_t> owner;
+        for (size_t g = 0; g < games.size(); ++g)
+            if (waiting[g] && games[g]->OutFd() >= 0) {
+                fds.push_back({games[g]->OutFd(), POLLIN, 0});
+                owner.push_back(g);
+            }
+        if (fds.empty()) break;
+        if (::poll(fds.data(), fds.size(), -1) < 0) break;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            const size_t g = owner[i];
+            nlohmann::json reply = games[g]->Read();  // one line in flight: nothing more is buffered
+            if (reply.is_null()) {
+                waiting[g] = false;
+                continue;
+            }
+            replies[g].push_back(std::move(reply));
+            sendNext(g);
+        }
+    }
+    return replies;
+}
+
+} // namespace
+
+// The game killed at frames spread over levels, clears, builds, a room's completion, the weekly
+// boxes and a life refill: what the record on disk holds and owes is never less than what the
+// running game held and owed at that frame, and the next start pays the debt once.
+TEST_F(OwedKillLoop, AKillAtAnyFrameLosesNoGrant) {
+    WriteFile(overlay / "StageData" / "DailyBonus" / "1" / "Sunday" / "1.json", OwedStage(kOwedCoinRow));
+    const std::vector<std::string> lobby = {"pref-set EnterCount int 1", "ads fill 0", "start", "idle"};
+    const std::vector<OwedPhase> phases = {
+        {"levels", kOwedWednesday, kOwedNoSetup, {"start", "autoplay 3"}},
+        {"builds", kOwedWednesday, kOwedRoomOneSpotLeft,
+         {"pref-set EnterCount int 1", "pref-set StageIndex int 40", "ads fill 0",
+          "pref-set LastEnterVerision string 2.0.0", "start", "idle", "record set builtCountInRoom 10", "pause",
+          "resume", "autoplay 1 build"}},
+        {"week", kOwedSunday, kOwedNoSetup,
+         OwedJoin({lobby, {"press SwipeBtn3", "idle", "press DailyBonusUI/playBtn", "idle", "autoplay 1"}})},
+        {"refill", kOwedWednesday, kOwedNoSetup,
+         OwedJoin({lobby, {"press SwipeBtn2", "idle", "record set heartCount 0", "press playBtn", "idle",
+                           "press HeartPay/freeFillLifeBtn", "idle", "autoplay 1"}})},
+    };
+    constexpr int kKillsPerPhase = 4;
+
+    // A run of each phase to its end gives the frames to spread the kills over.
+    std::vector<std::unique_ptr<OwedGame>> games;
+    std::vector<std::vector<std::string>> commands;
+    for (size_t p = 0; p < phases.size(); ++p) {
+        const std::filesystem::path dir = RunDir(phases[p].name, 0);
+        PrepareIn(dir, phases[p].setup);
+        games.push_back(std::make_unique<OwedGame>(ArgsIn(dir, phases[p].now), dir / "stderr.txt"));
+        commands.push_back(OwedJoin({phases[p].commands, {"dump", "quit"}}));
+    }
+    auto replies = OwedRunSideBySide(games, commands);
+    std::vector<int> lastFrame;
+    for (size_t p = 0; p < phases.size(); ++p) {
+        SCOPED_TRACE(phases[p].name);
+        ASSERT_EQ(replies[p].size(), commands[p].size()) << ReadFile(RunDir(phases[p].name, 0) / "stderr.txt");
+        for (const auto& r : replies[p]) ASSERT_EQ(r["ok"], true) << r.dump().substr(0, 300);
+        lastFrame.push_back(replies[p][replies[p].size() - 2]["frame"].get<int>());
+        EXPECT_EQ(games[p]->Finish(), 0);
+    }
+
+    // The kills.
+    struct Kill {
+        size_t phase;
+        int frame;
+        std::filesystem::path dir;
+    };
+    std::vector<Kill> kills;
+    games.clear();
+    commands.clear();
+    for (size_t p = 0; p < phases.size(); ++p)
+        for (int k = 1; k <= kKillsPerPhase; ++k) {
+            const Kill kill{p, lastFrame[p] * k / (kKillsPerPhase + 1), RunDir(phases[p].name, k)};
+            PrepareIn(kill.dir, phases[p].setup);
+            games.push_back(std::make_unique<OwedGame>(ArgsIn(kill.dir, phases[p].now), kill.dir / "stderr.txt"));
+            commands.push_back(OwedJoin({{"crash-at " + std::to_string(kill.frame) + " " + (kill.dir / "live.json").string()},
+                                         phases[p].commands,
+                                         {"quit"}}));
+            kills.push_back(kill);
+        }
+    replies = OwedRunSideBySide(games, commands);
+    games.clear();  // reaped
+
+    int lost = 0, checked = 0;
+    std::vector<size_t> owing;
+    std::map<size_t, nlohmann::json> killedRecord;
+    for (size_t i = 0; i < kills.size(); ++i) {
+        const Kill& kill = kills[i];
+        SCOPED_TRACE(std::string(phases[kill.phase].name) + " killed at frame " + std::to_string(kill.frame));
+        ASSERT_LT(replies[i].size(), commands[i].size()) << "the game ran to its end: the frames are not the reference's";
+        for (const auto& r : replies[i]) EXPECT_EQ(r["ok"], true) << r.dump().substr(0, 300);
+        const nlohmann::json live = nlohmann::json::parse(ReadFile(kill.dir / "live.json"), nullptr, false);
+        ASSERT_TRUE(live.is_object()) << "no live state written at the kill";
+        const nlohmann::json disk = nlohmann::json::parse(ReadFile(kill.dir / "data" / "GameData.txt"), nullptr, false);
+        if (!live["gameData"].is_object()) continue;  // between scenes: no live record to compare
+        ++checked;
+        ASSERT_TRUE(disk.is_object()) << "a game with a live record has saved one";
+        for (const auto& [type, field] : kOwedKinds) {
+            const int held = OwedEntitled(live, type, field);
+            const int kept = OwedHeld(disk, type, field);
+            if (kept < held) {
+                ++lost;
+                ADD_FAILURE() << field << ": the running game held and owed " << held << ", the disk " << kept;
+            }
+        }
+        if (disk["owedRewardAmounts"] != nlohmann::json(std::array<int, 9>{})) owing.push_back(i);
+        killedRecord[i] = disk;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_GE(checked, static_cast<int>(kills.size()) / 2) << "most kills land in a scene";
+
+    // The next start pays what a kill left owed, once.
+    std::vector<std::vector<std::string>> first(owing.size(), {"ads fill 0", "start", "idle", "dump"});
+    for (size_t i : owing) {
+        const Kill& kill = kills[i];
+        games.push_back(std::make_unique<OwedGame>(ArgsIn(kill.dir, phases[kill.phase].now), kill.dir / "next.txt"));
+    }
+    replies = OwedRunSideBySide(games, first);
+    std::vector<std::vector<std::string>> rest;
+    for (size_t j = 0; j < owing.size(); ++j) {
+        const bool shown = replies[j].size() == 4 && OwedPopupOpen(replies[j][3], "Reward");
+        EXPECT_TRUE(shown) << phases[kills[owing[j]].phase].name << " at " << kills[owing[j]].frame
+                           << ": the lobby shows the debt";
+        rest.push_back(OwedJoin({shown ? std::vector<std::string>{"press Reward/rewardBtn", "idle"} : std::vector<std::string>{},
+                                 {"dump", "quit"}}));
+    }
+    auto paid = OwedRunSideBySide(games, rest);
+    for (size_t j = 0; j < owing.size(); ++j) {
+        const Kill& kill = kills[owing[j]];
+        SCOPED_TRACE(std::string(phases[kill.phase].name) + " killed at frame " + std::to_string(kill.frame));
+        ASSERT_GE(paid[j].size(), 2u);
+        const nlohmann::json& killed = killedRecord[owing[j]];
+        const nlohmann::json& after = paid[j][paid[j].size() - 2]["gameData"];
+        EXPECT_EQ(after["owedRewardAmounts"], nlohmann::json(std::array<int, 9>{}));
+        // Coins and boosters: exactly what was held plus what was owed (lives also follow the clock).
+        for (const auto& [type, field] : kOwedKinds)
+            if (type != 8) {
+                EXPECT_EQ(after[field].get<int>(), OwedHeld(killed, type, field)) << field << " paid once";
+            }
+        EXPECT_EQ(games[j]->Finish(), 0);
+        const nlohmann::json saved = nlohmann::json::parse(ReadFile(kill.dir / "data" / "GameData.txt"), nullptr, false);
+        EXPECT_EQ(saved["owedRewardAmounts"], nlohmann::json(std::array<int, 9>{})) << "paid, and saved as paid";
+    }
 }

@@ -101,10 +101,6 @@ void GameData::AddOwed(eRewardType type, int64_t amount) {
     owedRewardAmounts[i] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
-bool GameData::IsAnythingOwed() const {
-    return std::any_of(owedRewardAmounts.begin(), owedRewardAmounts.end(), [](int32_t v) { return v > 0; });
-}
-
 void GameData::GainHeart(int amount) {
     const int64_t sum = int64_t{heartCount} + amount;
     heartCount = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::max(0, maxheartCount)));

@@ -112,7 +112,6 @@ public:
     int32_t OwedAmount(eRewardType type) const;
     // Adds to (or, negative, takes off) what is owed of `type`; it never goes below 0.
     void AddOwed(eRewardType type, int64_t amount);
-    bool IsAnythingOwed() const;
 
     // Monday 0 ... Sunday 6.
     static int WeekdayIndex(tn::DayOfWeek day) { return (static_cast<int>(day) + 6) % 7; }

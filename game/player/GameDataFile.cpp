@@ -101,7 +101,7 @@ void RepairDateFields(GameData& d, std::vector<std::string>* problems) {
 }
 
 // Nothing can be owed below zero: a negative debt would swallow the next reward of its kind.
-void ClampOwedRewards(GameData& d, std::vector<std::string>* problems) {
+void GameDataFileClampOwed(GameData& d, std::vector<std::string>* problems) {
     for (size_t i = 0; i < d.owedRewardAmounts.size(); ++i) {
         int32_t& owed = d.owedRewardAmounts[i];
         if (owed >= 0) continue;
@@ -178,7 +178,7 @@ bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why,
                                                       Shown(*member), Shown(JsonUtility::ToJsonValue(field))));
     });
     RepairDateFields(out, problems);
-    ClampOwedRewards(out, problems);
+    GameDataFileClampOwed(out, problems);
     return true;
 }
 

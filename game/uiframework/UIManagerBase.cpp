@@ -50,7 +50,7 @@ constexpr float kArrivalPunchDuration = 0.2f;
 const Color kNotificationAccent{1, 0, 0, 1};
 
 // A refill is queued as five lives each, so it adds up with plain lives.
-void QueuedFormOf(eRewardType& type, int& amount) {
+void UIManagerBaseQueuedForm(eRewardType& type, int& amount) {
     if (type != eRewardType::FillLife) return;
     type = eRewardType::Life;
     amount *= 5;
@@ -70,7 +70,7 @@ void UIManagerBase::Awake() {
     heartInfiniteTime = gameData.heartInfiniteTime;
 
     StackReward = [this](eRewardType type, int amount) {
-        QueuedFormOf(type, amount);
+        UIManagerBaseQueuedForm(type, amount);
         rewardDict[type] += amount;
         // Queued is owed: the record carries it until the grant.
         gameData.AddOwed(type, amount);
@@ -471,7 +471,7 @@ void UIManagerBase::OweReward(const PackageData& package) {
     for (size_t i = 0; i < lines; ++i) {
         eRewardType type = package.items[i].type;
         int amount = package.amounts[i];
-        QueuedFormOf(type, amount);
+        UIManagerBaseQueuedForm(type, amount);
         const auto t = static_cast<size_t>(type);
         if (amount <= 0 || t >= _shownOwed.size()) continue;
         gameData.AddOwed(type, amount);
@@ -486,7 +486,7 @@ void UIManagerBase::StackOwedPackageData(const PackageData& package) {
     for (size_t i = 0; i < lines; ++i) {
         eRewardType type = package.items[i].type;
         int amount = package.amounts[i];
-        QueuedFormOf(type, amount);
+        UIManagerBaseQueuedForm(type, amount);
         const auto t = static_cast<size_t>(type);
         if (amount <= 0 || t >= _shownOwed.size()) continue;
         const int shown = std::min(amount, _shownOwed[t]);

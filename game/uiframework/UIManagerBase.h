@@ -2,8 +2,9 @@
 // The common base of the scene UI managers (lobby and level). It owns the scene's live player
 // record: loads it when the scene is created, accounts the time spent away (lives refill,
 // unlimited lives and cooldowns run down), runs the lives clock every frame, applies the daily
-// reset, saves on pause, quit and scene change, schedules local notifications while in the
-// background, queues and grants rewards, and restores a cloud copy.
+// reset, saves on pause, quit and scene change and whenever a reward is queued, shown or granted,
+// schedules local notifications while in the background, queues and grants rewards (keeping what
+// is owed in the record until it is granted), and restores a cloud copy.
 // Sections: fields | busy flag and scene set-up | record and time | rewards | cloud restore | hooks.
 #include "core/Component.h"
 #include "core/Event.h"

@@ -5,8 +5,9 @@
 // save waits for the disk), fastest of five repetitions:
 //   ClearFrame   one frame of the level scene while the clear screen plays, drawn off screen at
 //                the desktop window's size
-//   SaveRecord   one UIManagerBase::SaveData of the live record: its JSON and two atomic file
-//                replaces (the record and its backup), each synced to the disk
+//   SaveRecord   one UIManagerBase::SaveData of the live record: its JSON and the atomic file
+//                replaces of the record, its backup and the current room's build file, each
+//                synced to the disk
 // and prints the ratio of the two after the Google Benchmark table.
 #include "FastestRunReporter.h"
 #include "board/StageManager.h"
@@ -16,6 +17,7 @@
 #include "core/Log.h"
 #include "ingame/InGameUIManager.h"
 #include "levelend/LevelClearPopup.h"
+#include "meta/MetaManager.h"
 #include "render/Display.h"
 #include "render/RenderPipeline.h"
 #include "resources/Resources.h"
@@ -43,6 +45,8 @@ struct SaveBenchScene {
     int framesSinceOpen = 0;
 
     SaveBenchScene() {
+        // The room catalogue as the title loads it: every record save also writes the room's build file.
+        MetaManager::Instance()->SetDatas();
         InGameScene::Register();
         ui = InGameScene::Build(false);
         ui->CloseLoadingScreenAfterInit(nullptr);

@@ -166,7 +166,12 @@ bool RoomBuildFile::Save(const std::string& path, const RoomBuildData& data) {
         Log::Error("could not create the directory of {}", path);
         return false;
     }
-    if (!Files::WriteAtomic(path, ToText(data))) {
+    const std::string text = ToText(data);
+    // Saved with every save of the player record: a file that already holds this text stays as it
+    // is, so a grant pays for no room write.
+    int error = 0;
+    if (const std::optional<std::string> current = Files::ReadAll(path, error); current && *current == text) return true;
+    if (!Files::WriteAtomic(path, text)) {
         Log::Error("could not save the room build file {}", path);
         return false;
     }

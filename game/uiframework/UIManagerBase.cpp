@@ -720,6 +720,7 @@ Routine UIManagerBase::CoPlayCoinAnim(int amount, Vector2 startPoint, Ref<Transf
 
 void UIManagerBase::SetDatasWithLoadedData(const CloudSaveData& loadedCloudData) {
     gameData.RollbackGameData(loadedCloudData.gameData);
+    SaveData();  // the record first, then the stage
     PlayerPrefs::SetInt(PrefKeys::StageIndex, loadedCloudData.myLevel);
 
     const std::string dir = GameDataFile::PathInStorage("/RoomBuildData");

@@ -9,11 +9,15 @@
 
 class FastestRunReporter : public benchmark::ConsoleReporter {
 public:
+    // `wallTime`: keep the wall-clock time instead, for work that waits (a file synced to disk).
+    explicit FastestRunReporter(bool wallTime = false) : _wallTime(wallTime) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             const std::string name = r.run_name.function_name;
-            const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const double seconds = (_wallTime ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime()) /
+                                   benchmark::GetTimeUnitMultiplier(r.time_unit);
             auto it = _best.find(name);
             if (it == _best.end() || seconds < it->second) _best[name] = seconds;
             if (auto f = r.counters.find("frames"); f != r.counters.end() && r.iterations > 0)
@@ -33,6 +37,7 @@ public:
     }
 
 private:
+    bool _wallTime = false;
     std::map<std::string, double> _best;
     std::map<std::string, double> _frames;
 };

@@ -17,9 +17,15 @@
 #include "ui/Text.h"
 #include "render/Graphics.h"
 #include "render/RenderPipeline.h"
+#include "common/PrefKeys.h"
+#include "uiframework/UIManagerBase.h"
+#include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
+#include "core/Log.h"
 
 #include <charconv>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <cmath>
 
@@ -101,6 +107,9 @@ Json ActiveButtons() {
     });
     return out;
 }
+
+// The state `dump` reports.
+void CoreCommandsDumpState(Driver& d, Json& r);
 
 // Advances whole frames; the reply says how many ran.
 void Advance(long long frames, Json& reply) {
@@ -286,22 +295,61 @@ void RegisterCoreCommands(Driver& d) {
     });
     d.Register("dump", [&d](const Args& a, Json& r) -> std::string {
         if (!a.empty()) return "usage: dump";
-        std::string scene = SceneManager::activeSceneName();
-        r["scene"] = scene.empty() ? Json(nullptr) : Json(scene);
-        r["frame"] = Time::frameCount();
-        r["now"] = Clock::Now().ToString();
-        r["isAnyActing"] = nullptr;
-        r["popupCount"] = 0;
-        r["popups"] = Json::array();
-        r["stage"] = nullptr;
-        r["timer"] = nullptr;
-        r["gameOver"] = nullptr;
-        r["board"] = nullptr;
-        r["tray"] = nullptr;
-        r["putDown"] = nullptr;
-        r["gameData"] = nullptr;
-        r["room"] = nullptr;
-        for (auto& dumper : d.dumpers) dumper(r);
+        CoreCommandsDumpState(d, r);
         return "";
     });
+    d.Register(
+        "crash-at",
+        [&d](const Args& a, Json& r) -> std::string {
+            long long frame;
+            if (a.size() != 2 || !ToInt(a[0], frame) || frame < 0) return "usage: crash-at FRAME FILE";
+            const std::string file = a[1];
+            // Checked after each frame's routines and tweens, the last thing a frame does to the game.
+            Engine::lateUpdate = [&d, frame, file] {
+                if (Time::frameCount() < frame) return;
+                Json live;
+                CoreCommandsDumpState(d, live);
+                live["stageIndexStored"] = PlayerPrefs::GetInt(PrefKeys::StageIndex, 0);
+                // What the scene's manager has queued and shown but not granted, by reward type.
+                if (UIManagerBase* ui = UIManagerBase::SceneUIManager()) {
+                    Json queued = Json::array();
+                    for (size_t t = 0; t < GameData::kRewardTypeCount; ++t) {
+                        const auto it = ui->rewardDict.find(static_cast<eRewardType>(t));
+                        queued.push_back(it == ui->rewardDict.end() ? 0 : it->second);
+                    }
+                    live["queued"] = std::move(queued);
+                    live["shownOwed"] = ui->ShownOwed();
+                }
+                if (!Files::WriteAtomic(file, live.dump())) Log::Error("crash-at: could not write '{}'", file);
+                Log::Warning("crash-at: ending the game at frame {} as a crash would", Time::frameCount());
+                std::fflush(nullptr);
+                ::raise(SIGKILL);
+            };
+            r["frame"] = frame;
+            return "";
+        },
+        "crash-at FRAME FILE: once frame FRAME has run, write the live state (as `dump` gives it, with the stored "
+        "StageIndex as stageIndexStored and the rewards queued and shown but not granted as queued and shownOwed, "
+        "by reward type) to FILE and end the game with SIGKILL, as a crash would");
 }
+
+namespace {
+void CoreCommandsDumpState(Driver& d, Json& r) {
+    std::string scene = SceneManager::activeSceneName();
+    r["scene"] = scene.empty() ? Json(nullptr) : Json(scene);
+    r["frame"] = Time::frameCount();
+    r["now"] = Clock::Now().ToString();
+    r["isAnyActing"] = nullptr;
+    r["popupCount"] = 0;
+    r["popups"] = Json::array();
+    r["stage"] = nullptr;
+    r["timer"] = nullptr;
+    r["gameOver"] = nullptr;
+    r["board"] = nullptr;
+    r["tray"] = nullptr;
+    r["putDown"] = nullptr;
+    r["gameData"] = nullptr;
+    r["room"] = nullptr;
+    for (auto& dumper : d.dumpers) dumper(r);
+}
+} // namespace

@@ -1,4 +1,5 @@
 #include "board/GameManager.h"
+#include "uiframework/UIManagerBase.h"
 
 #include "board/StageManager.h"
 #include "board/TileBase.h"
@@ -200,7 +201,11 @@ Routine GameManager::CoShuffle() {
 
 void GameManager::CheckDayOfWeek(std::function<void()> callback) {
     StageManager* sm = SM();
-    if (sm && sm->GetCollectedPackageDatas) sm->GetCollectedPackageDatas();
+    if (sm && sm->GetCollectedPackageDatas) {
+        // A cleared daily level cannot be played again today: what it collected is owed from here.
+        const PackageData collected = sm->GetCollectedPackageDatas();
+        if (UIManagerBase* manager = UIManagerBase::SceneUIManager()) manager->OweReward(collected);
+    }
     IBoardHost* ui = UI();
     bool allPlayed = ui != nullptr;
     if (ui)

@@ -1,4 +1,5 @@
 #include "board/StageManager.h"
+#include "uiframework/UIManagerBase.h"
 
 #include "board/GameManager.h"
 #include "board/StageRecordValidator.h"
@@ -362,8 +363,12 @@ void StageManager::PlayAds(bool bPlayFirstTime) {
 
 void StageManager::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (stageIndex >= PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefault))
-        PlayerPrefs::SetInt(PrefKeys::StageIndex, stageIndex);
+    const int stored = PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefault);
+    if (stageIndex < stored) return;
+    // The record first, then the stage (a stage ahead of the record could skip a payout).
+    if (stageIndex > stored)
+        if (UIManagerBase* ui = UIManagerBase::SceneUIManager()) ui->SaveData();
+    PlayerPrefs::SetInt(PrefKeys::StageIndex, stageIndex);
 }
 
 void RegisterStageManagerStatics() {

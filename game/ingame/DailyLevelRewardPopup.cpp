@@ -132,6 +132,10 @@ void DailyLevelRewardPopup::UnBox(int index) {
               [self] {
                   if (DailyLevelRewardPopup* p = self.Get()) p->isUnBoxing = false;
               });
+    // An opened box is owed from now (saved with what a paid box cost); the clear screen queues it
+    // with the level's reward.
+    if (InGameUIManager* ui = IngameUI(); ui && box->CoinRewardAmount() > 0)
+        ui->OweReward(PackageData(box->CoinRewardAmount()));
     RefreshBoxes();
 }
 

@@ -415,6 +415,7 @@ void InGameUIManager::SkipFailedStage() {
         const int next = std::min(sm->StageIndex() + 1, Util::GetMapCount());
         if (next > sm->StageIndex()) {
             sm->ForceSetStageIndex(next);
+            SaveData();  // the record first, then the stage
             PlayerPrefs::SetInt(PrefKeys::StageIndex, next);
         }
     }

@@ -244,8 +244,11 @@ void LevelClearPopup::OnClearNormalMode() {
             m->GainReward([self] {
                 if (LevelClearPopup* q = self.Get()) q->CheckPiggyBankAnimPlayable();
             });
-            if (m->StackPackageData) m->StackPackageData(p->_clearPackage);
+            // Owed since the clear (below); now queued.
+            m->StackOwedPackageData(p->_clearPackage);
         };
+        // The clear is paid for now, whatever the offer does: owed (and saved) before the stage moves on.
+        ui->OweReward(_clearPackage);
         starter->Set()->ScreenOn(true, 0.25f);
     } else {
         if (ui->StackPackageData) ui->StackPackageData(_clearPackage);
@@ -255,6 +258,9 @@ void LevelClearPopup::OnClearNormalMode() {
     if (isClearedStage) return;
     sm->ForceSetStageIndex(s + 1);
     stageIndex = s + 1;
+    // The record (owing this clear) first, then the stage: a crash between the two replays a
+    // paid level at worst, never loses one.
+    ui->SaveData();
     PlayerPrefs::SetInt(PrefKeys::StageIndex, s + 1);
     if (s % kStagesPerChest == 0) AnalyticsSystem::EventLog(ClearEventName(s), {});
 }
@@ -266,7 +272,9 @@ void LevelClearPopup::OnClearDailyBonusMode() {
     _clearPackage = sm->calculatedDailyLevelRewardPackageData;
     ClearRewardItems();
     _clearPackage.CheckLogGainCoin("DailyBonus");
-    if (ui->StackPackageData) ui->StackPackageData(_clearPackage);
+    // The weekly boxes' coins in it were owed as each box opened; the rest is owed from here.
+    ui->StackOwedPackageData(_clearPackage);
+    ui->SaveData();
     PlayClearAnimation();
 }
 
@@ -288,6 +296,7 @@ void LevelClearPopup::PlayPiggyBankAnim() {
     GameData& record = ui->gameData;
     const int old = record.stackedCoin;
     record.stackedCoin = std::clamp(old + stackCoinPerLevel, 0, std::max(0, record.maxCoinStack));
+    ui->SaveData();  // the piggy bank's share of the clear is kept at once too
     if (Text* t = piggyBankAmountText.Get()) t->SetText(std::to_string(old));
 
     SoundManager::PlaySound("Button");

@@ -191,18 +191,9 @@ void LevelFailPopup::OnStopGame() {
             "DailyBounsLevel_LevelFailed",
             {"Failed_DailyBounsLevel",
              fmt::format("{0}-{1}", ui->gameData.dailyBonusLevelIndex, LevelFailWeekdayName(GameClock::DayOfWeekToday()))});
-        std::function<void()> onArrival;
-        if (sm && sm->GetCollectedPackageDatas) {
-            PackageData collected = sm->GetCollectedPackageDatas();
-            onArrival = [collected] {
-                ShowExitInterstitial();
-                // The lobby grants it with its next reward grant.
-                UIManagerBase* lobby = World::FindObjectOfType<UIManagerBase>();
-                if (lobby && lobby->StackPackageData) lobby->StackPackageData(collected);
-                else Log::Warning("daily level given up: no UI manager in the lobby to queue its rewards on");
-            };
-        }
-        GoToLobby(std::move(onArrival));
+        // What the level collected is owed (and saved) before leaving: the lobby pays it at its opening.
+        if (sm && sm->GetCollectedPackageDatas) ui->OweReward(sm->GetCollectedPackageDatas());
+        GoToLobby([] { ShowExitInterstitial(); });
         return;
     }
     GoToLobby(nullptr);

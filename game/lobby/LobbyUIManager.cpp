@@ -18,6 +18,7 @@
 #include "support/Util.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
+#include "uiframework/RewardPopup.h"
 
 #include <algorithm>
 #include <optional>
@@ -244,10 +245,35 @@ void LobbyUIManager::ExposeEndlessGiftPopup(std::function<void()> callback) {
 
 void LobbyUIManager::OnCompleteOpeningPopups() {
     Ref<MetaManager> meta = _metaManager;
-    GainReward([meta] {
-        MetaManager* m = meta.Get();
-        if (m && m->ShowWholeMetaDissolving) m->ShowWholeMetaDissolving();
-    });
+    Ref<LobbyUIManager> self = this;
+    auto grant = [self, meta] {
+        LobbyUIManager* m = self.Get();
+        if (!m) return;
+        m->GainReward([meta] {
+            MetaManager* mm = meta.Get();
+            if (mm && mm->ShowWholeMetaDissolving) mm->ShowWholeMetaDissolving();
+        });
+    };
+    // What an earlier run or scene owes (a crash, a quit, a reward shown and not yet taken) is
+    // shown first, then flies with everything queued.
+    if (CarriedDebt().items.empty()) {
+        grant();
+        return;
+    }
+    auto* reward = GetUI<RewardPopup>(RewardPopup::NAME);
+    if (!reward) {
+        Log::Warning("lobby: no popup '{}'; what is owed is granted without it", RewardPopup::NAME);
+        StackOwedPackageData(TakeCarriedDebt());
+        grant();
+        return;
+    }
+    auto debt = std::make_shared<PackageData>(TakeCarriedDebt());
+    Log::Info("lobby: paying what is still owed ({} lines)", debt->items.size());
+    reward->callback = [before = std::move(reward->callback), grant] {
+        if (before) before();
+        grant();
+    };
+    reward->Set(debt, true, true, true)->ScreenOn(true, POPUP_FADE_SECONDS);
 }
 
 void LobbyUIManager::MetaLobbyAnswer::SetUpBuildHistory(RoomSO* room, bool bLoadNewRoomAfterShowBuildHistory) {

@@ -7,6 +7,7 @@
 #include "meta/MetaManager.h"
 #include "meta/MetaUI.h"
 #include "meta/SelectMetaPopup.h"
+#include "meta/ShowBuildHistoryPopup.h"
 #include "player/GameData.h"
 #include "render/Sprite.h"
 #include "tween/Ease.h"
@@ -349,8 +350,10 @@ void BuildMetaPopup::KeepBuild(const MetaSO& target) {
                           "Prop_Id", fmt::format("{}_{}", roomName, target.id)});
     }
     // On disk before the preview pops out: a quit, or the app killed, during the animations keeps
-    // the piece. The record's save writes the room's build file with it.
-    if (ui) ui->SaveData();
+    // the piece. The record's save writes the room's build file with it. The room's reward is owed
+    // from the build that completes it (owing saves too), whatever happens before its press.
+    if (ui && !isReBuilding && IsBuildComplete()) ui->OweReward(PackageData(ShowBuildHistoryPopup::kRoomRewardCoins));
+    else if (ui) ui->SaveData();
     else m->SaveMetaBuildDatas();
     _buildKept = true;
 }

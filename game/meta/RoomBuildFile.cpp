@@ -51,6 +51,13 @@ void RoomBuildFileMarkUnreadable(const std::string& path) {
     u.paths.insert(path);
 }
 
+// The file at `path` reads back as exactly `text`.
+bool RoomBuildFileHolds(const std::string& path, const std::string& text) {
+    int error = 0;
+    const std::optional<std::string> current = Files::ReadAll(path, error);
+    return current && *current == text;
+}
+
 } // namespace
 
 std::string RoomBuildFile::Directory() {
@@ -226,6 +233,10 @@ bool RoomBuildFile::Save(const std::string& path, const RoomBuildData& data) {
         return false;
     }
     const std::string text = ToText(data);
+    // Saved with every save of the player record: a file and backup that already hold this text
+    // stay as they are, so a grant pays for no room write.
+    const std::string backup = BackupPath(path);
+    if (RoomBuildFileHolds(path, text) && RoomBuildFileHolds(backup, text)) return true;
     bool saved = false;
     if (RoomBuildFileIsUnreadable(path)) {
         Log::Warning("not saving over {}: it could not be read in this run", path);
@@ -235,7 +246,6 @@ bool RoomBuildFile::Save(const std::string& path, const RoomBuildData& data) {
         saved = true;
     }
     // The backup still takes the progress when the file itself is off limits.
-    const std::string backup = BackupPath(path);
     if (!RoomBuildFileIsUnreadable(backup) && !Files::WriteAtomic(backup, text))
         Log::Warning("could not write the backup {}", backup);
     return saved;

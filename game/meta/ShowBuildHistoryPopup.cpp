@@ -131,7 +131,8 @@ Routine ShowBuildHistoryPopup::CoShowBuildHistory() {
     }
     auto package = std::make_shared<PackageData>(kRoomRewardCoins);
     package->CheckLogGainCoin(kRewardSource);
-    reward->Set(package, true, false);
+    // Owed since the build that completed the room.
+    reward->Set(package, true, false, true);
     Ref<ShowBuildHistoryPopup> self = this;
     std::function<void()> earlier = std::move(reward->callback);
     reward->callback = [earlier, self] {

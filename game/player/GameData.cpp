@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace tn;
 
@@ -85,6 +86,21 @@ void GameData::RollbackGameData(const GameData& loaded) {
     isDoubleCollecting = loaded.isDoubleCollecting;
     firstPointPopupOpened = loaded.firstPointPopupOpened;
     secondPointPopupOpened = loaded.secondPointPopupOpened;
+}
+
+int32_t GameData::OwedAmount(eRewardType type) const {
+    const auto i = static_cast<size_t>(type);
+    return i < owedRewardAmounts.size() ? owedRewardAmounts[i] : 0;
+}
+
+void GameData::AddOwed(eRewardType type, int64_t amount) {
+    const auto i = static_cast<size_t>(type);
+    if (i >= owedRewardAmounts.size()) {
+        Log::Warning("owed reward of unknown type {} ignored", static_cast<int>(type));
+        return;
+    }
+    const int64_t sum = int64_t{owedRewardAmounts[i]} + amount;
+    owedRewardAmounts[i] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
 void GameData::GainHeart(int amount) {

@@ -17,6 +17,7 @@
 class GameData {
 public:
     static constexpr int kMaxInfiniteSeconds = 86400;
+    static constexpr size_t kRewardTypeCount = static_cast<size_t>(EnumLength(eRewardType{}));
 
     int32_t heartCount = 5;
     int32_t coin = 100;
@@ -70,6 +71,10 @@ public:
     // panel's weekly check (and a new record). Empty in files saved before it existed: the check
     // then goes by lastDay.
     std::string dailyBonusWeekStartDay;          // this week's Monday
+    // Rewards owed to the player, by eRewardType value: queued, or shown by a popup (or paid for),
+    // and not yet granted. Saved with every change, so a crash or a quit before the grant loses
+    // nothing: the lobby pays what an earlier run or scene left here. Kept local at a cloud restore.
+    std::array<int32_t, kRewardTypeCount> owedRewardAmounts{};
 
     // Single handlers, assigned (not added) by the scene's UI manager; empty ones are skipped.
     std::function<void()> OnChangeCurrency;    // after coins are spent
@@ -103,6 +108,11 @@ public:
     bool CanProvideRewardAD(const std::string& type) const;
     // Whole days from the first launch moment to today at 00:00, truncated toward zero.
     int GetFlowedDayFromFirstInstall() const;
+    // What is owed of `type` (0 for a type out of range).
+    int32_t OwedAmount(eRewardType type) const;
+    // Adds to (or, negative, takes off) what is owed of `type`; it never goes below 0.
+    void AddOwed(eRewardType type, int64_t amount);
+
     // Monday 0 ... Sunday 6.
     static int WeekdayIndex(tn::DayOfWeek day) { return (static_cast<int>(day) + 6) % 7; }
     // "yyyy-MM-dd" of the Monday of the week (Monday to Sunday) holding `day`.
@@ -123,4 +133,5 @@ TN_RECORD(GameData, heartCount, coin, maxheartCount, stackedCoin, maxCoinStack, 
           undoPackagePaidCount, shufflePackagePaidCount, putDownPackagePaidCount, isPiggyBankActived,
           isDoubleCollecting, firstPointPopupOpened, secondPointPopupOpened, lastRouletteUseDateTime,
           firstEncountDateTime, lastDateTime, lastDay, lastPaidDateTimeUndoPackage, lastPaidDateTimeShufflePackage,
-          lastPaidDateTimePutDownPackage, lastStarterPackOpenedDateTime, lastUserEnterDateTime, dailyBonusWeekStartDay)
+          lastPaidDateTimePutDownPackage, lastStarterPackOpenedDateTime, lastUserEnterDateTime, dailyBonusWeekStartDay,
+          owedRewardAmounts)

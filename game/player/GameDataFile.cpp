@@ -123,6 +123,18 @@ void GameDataFileClampRanges(GameData& d, std::vector<std::string>* problems) {
     }
 }
 
+// Nothing can be owed below zero: a negative debt would swallow the next reward of its kind.
+void GameDataFileClampOwed(GameData& d, std::vector<std::string>* problems) {
+    for (size_t i = 0; i < d.owedRewardAmounts.size(); ++i) {
+        int32_t& owed = d.owedRewardAmounts[i];
+        if (owed >= 0) continue;
+        if (problems)
+            problems->push_back(fmt::format("owedRewardAmounts[{}] ({}) is {}; owing 0 instead", i,
+                                            EnumName(static_cast<eRewardType>(i)), owed));
+        owed = 0;
+    }
+}
+
 // What reading one file gave.
 struct Read {
     enum class Kind { Good, Missing, Unreadable, Damaged } kind = Kind::Missing;
@@ -199,6 +211,7 @@ bool GameDataFile::Parse(std::string_view text, GameData& out, std::string* why,
     });
     RepairDateFields(out, problems);
     GameDataFileClampRanges(out, problems);
+    GameDataFileClampOwed(out, problems);
     return true;
 }
 

@@ -17,8 +17,10 @@
 
 using namespace tn;
 
-RewardPopup* RewardPopup::Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween) {
+RewardPopup* RewardPopup::Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween,
+                              bool alreadyOwed) {
     _packageData = std::move(packageData);
+    _owed = alreadyOwed;
     ClearItems();
     bEffectOn = effectOn;
     bPlayScaleTween = playScaleTween;
@@ -47,13 +49,23 @@ void RewardPopup::Init() {
         };
 }
 
+UIManagerBase* RewardPopup::Manager() {
+    if (!_uiManager || _uiManager->IsDestroying()) _uiManager = UIManagerBase::SceneUIManager();
+    return _uiManager.Get();
+}
+
 void RewardPopup::OnRewardPressed() {
     SoundManager::PlaySound("Button");
-    if (!_uiManager) _uiManager = UIManagerBase::SceneUIManager();
-    UIManagerBase* manager = _uiManager.Get();
-    if (_packageData && manager && manager->StackPackageData) manager->StackPackageData(*_packageData);
-    else if (_packageData) Log::Warning("Reward popup: no scene manager to queue '{}' with", _packageData->name);
+    UIManagerBase* manager = Manager();
+    if (_packageData && manager) {
+        // Owed since it showed: it moves into the queue without being owed twice.
+        if (_owed) manager->StackOwedPackageData(*_packageData);
+        else if (manager->StackPackageData) manager->StackPackageData(*_packageData);
+    } else if (_packageData) {
+        Log::Warning("Reward popup: no scene manager to queue '{}' with", _packageData->name);
+    }
     _packageData.reset();
+    _owed = false;
     ScreenOn(false, 0.25f);
 }
 
@@ -74,6 +86,8 @@ void RewardPopup::OnDoubleWatched() {
     }
     if (!_packageData) return;
     std::vector<int32_t>& amounts = _packageData->amounts.Values();
+    // The second half is owed as soon as the ad has paid for it.
+    if (UIManagerBase* manager = Manager(); manager && _owed) manager->OweReward(*_packageData);
     for (int32_t& amount : amounts) amount *= 2;
     const size_t shown = std::min({_items.size(), amounts.size(), _packageData->items.size()});
     for (size_t i = 0; i < shown; ++i)
@@ -89,6 +103,12 @@ void RewardPopup::OnPopup() {
         btn->interactable = false;
     }
     ClearItems();
+    // Shown is owed: a quit or a crash before the press pays it at the next lobby entry.
+    if (_packageData && !_owed)
+        if (UIManagerBase* manager = Manager()) {
+            manager->OweReward(*_packageData);
+            _owed = true;
+        }
     if (_packageData) {
         Transform* row = rewardUIContent.Get();
         const size_t lines = std::min(_packageData->items.size(), _packageData->amounts.size());

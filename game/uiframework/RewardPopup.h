@@ -1,7 +1,8 @@
 #pragma once
 // The "Reward" popup: shows a package as a row of reward items and queues it when the player
-// confirms; a rewarded advertisement doubles every amount first. What it shows is granted later,
-// by the next grant of the caller or of the scene.
+// confirms; a rewarded advertisement doubles every amount first. What it shows is owed from the
+// moment it shows (saved with the record) and granted later, by the next grant of the caller or of
+// the scene, or by the lobby when the game ends first.
 #include "common/PackageData.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
@@ -32,6 +33,7 @@ public:
 private:
     // Shared with the caller: doubling changes the caller's package too.
     std::shared_ptr<PackageData> _packageData;
+    bool _owed = false;  // the package is owed in the scene manager's record
 
 public:
     std::string rewardUIPrefab = "Objects/RewardUI";  // template of one item
@@ -39,8 +41,11 @@ public:
     bool bEffectOn = false;
     bool bPlayScaleTween = false;
 
-    // Shows `packageData` at the next opening (ScreenOn(true, 0.25)); returns the popup.
-    RewardPopup* Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween);
+    // Shows `packageData` at the next opening (ScreenOn(true, 0.25)); returns the popup. What it
+    // shows is owed from the moment it shows, unless the caller has owed it already
+    // (`alreadyOwed`: a room's reward owed by its last build, a debt left by an earlier run).
+    RewardPopup* Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween,
+                     bool alreadyOwed = false);
     void Init() override;
 
     // Inspection (tests, the driver).
@@ -61,6 +66,7 @@ private:
     void OnDoubleWatched();
     void ShowDoubleButton();
     void ClearItems();
+    UIManagerBase* Manager();
 
     std::vector<tn::Ref<RewardUI>> _items;
 };

@@ -49,6 +49,13 @@ constexpr float kArrivalPunch = 0.2f;
 constexpr float kArrivalPunchDuration = 0.2f;
 const Color kNotificationAccent{1, 0, 0, 1};
 
+// A refill is queued as five lives each, so it adds up with plain lives.
+void UIManagerBaseQueuedForm(eRewardType& type, int& amount) {
+    if (type != eRewardType::FillLife) return;
+    type = eRewardType::Life;
+    amount *= 5;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- creation and first frame
@@ -63,16 +70,15 @@ void UIManagerBase::Awake() {
     heartInfiniteTime = gameData.heartInfiniteTime;
 
     StackReward = [this](eRewardType type, int amount) {
-        // A refill is queued as five lives each, so it adds up with plain lives.
-        if (type == eRewardType::FillLife) {
-            type = eRewardType::Life;
-            amount *= 5;
-        }
+        UIManagerBaseQueuedForm(type, amount);
         rewardDict[type] += amount;
+        // Queued is owed: the record carries it until the grant.
+        gameData.AddOwed(type, amount);
     };
     StackPackageData = [this](const PackageData& package) {
         const size_t lines = std::min(package.items.size(), package.amounts.size());
         for (size_t i = 0; i < lines; ++i) StackReward(package.items[i].type, package.amounts[i]);
+        if (lines > 0) SaveData();
     };
     // A rewarded ad asked for offline tells the player why nothing happens.
     AdManager::showNetworkConfirm = [this] {
@@ -454,10 +460,12 @@ void UIManagerBase::ClearRewardsStacked() {
 }
 
 void UIManagerBase::GainRewardSimply() {
-    gameData.GainReward(CollectRewardsStacked());
+    const PackageData package = CollectRewardsStacked();
+    gameData.GainReward(package);
     if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
     UpdateHeartUIData();
     ClearRewardsStacked();
+    PayOffDebt(package);
 }
 
 void UIManagerBase::GainReward(std::function<void()> callback) {
@@ -470,6 +478,80 @@ void UIManagerBase::GainReward(std::function<void()> callback) {
     // Its first step runs before the grant, so the coin counter counts up from the old total.
     StartRoutine(CoGainRewardAnim(std::move(callback), std::move(queued)));
     gameData.GainReward(package);
+    // The running countdown takes granted unlimited time at once, so a save during the flight
+    // keeps it.
+    heartInfiniteTime = gameData.heartInfiniteTime;
+    PayOffDebt(package);
+}
+
+void UIManagerBase::PayOffDebt(const PackageData& paid) {
+    bool any = false;
+    const size_t lines = std::min(paid.items.size(), paid.amounts.size());
+    for (size_t i = 0; i < lines; ++i) {
+        if (paid.amounts[i] <= 0) continue;
+        gameData.AddOwed(paid.items[i].type, -int64_t{paid.amounts[i]});
+        any = true;
+    }
+    // Granted is saved at once: nothing earned waits for a scene change.
+    if (any) SaveData();
+}
+
+void UIManagerBase::OweReward(const PackageData& package) {
+    const size_t lines = std::min(package.items.size(), package.amounts.size());
+    for (size_t i = 0; i < lines; ++i) {
+        eRewardType type = package.items[i].type;
+        int amount = package.amounts[i];
+        UIManagerBaseQueuedForm(type, amount);
+        const auto t = static_cast<size_t>(type);
+        if (amount <= 0 || t >= _shownOwed.size()) continue;
+        gameData.AddOwed(type, amount);
+        _shownOwed[t] += amount;
+    }
+    SaveData();
+}
+
+void UIManagerBase::StackOwedPackageData(const PackageData& package) {
+    bool owedAnew = false;
+    const size_t lines = std::min(package.items.size(), package.amounts.size());
+    for (size_t i = 0; i < lines; ++i) {
+        eRewardType type = package.items[i].type;
+        int amount = package.amounts[i];
+        UIManagerBaseQueuedForm(type, amount);
+        const auto t = static_cast<size_t>(type);
+        if (amount <= 0 || t >= _shownOwed.size()) continue;
+        const int shown = std::min(amount, _shownOwed[t]);
+        _shownOwed[t] -= shown;
+        rewardDict[type] += amount;
+        if (amount > shown) {
+            gameData.AddOwed(type, amount - shown);
+            owedAnew = true;
+        }
+    }
+    if (owedAnew) SaveData();
+}
+
+PackageData UIManagerBase::CarriedDebt() const {
+    PackageData debt(0);
+    debt.items.clear();
+    debt.amounts.clear();
+    debt.counts.clear();
+    for (size_t t = 0; t < _shownOwed.size(); ++t) {
+        const auto type = static_cast<eRewardType>(t);
+        const auto queued = rewardDict.find(type);
+        const int64_t carried = int64_t{gameData.OwedAmount(type)} - _shownOwed[t] -
+                                (queued == rewardDict.end() ? 0 : std::max(0, queued->second));
+        if (carried <= 0) continue;
+        debt.items.emplace_back(type, 0.0f, 0.0f);
+        debt.amounts.push_back(static_cast<int32_t>(carried));
+        debt.counts.push_back(static_cast<int32_t>(carried));
+    }
+    return debt;
+}
+
+PackageData UIManagerBase::TakeCarriedDebt() {
+    PackageData debt = CarriedDebt();
+    for (size_t i = 0; i < debt.items.size(); ++i) _shownOwed[static_cast<size_t>(debt.items[i].type)] += debt.amounts[i];
+    return debt;
 }
 
 Routine UIManagerBase::CoGainRewardAnim(std::function<void()> callback, RewardQueue queued) {
@@ -668,6 +750,7 @@ Routine UIManagerBase::CoPlayCoinAnim(int amount, Vector2 startPoint, Ref<Transf
 
 void UIManagerBase::SetDatasWithLoadedData(const CloudSaveData& loadedCloudData) {
     gameData.RollbackGameData(loadedCloudData.gameData);
+    SaveData();  // the record first, then the stage
     PlayerPrefs::SetInt(PrefKeys::StageIndex, loadedCloudData.myLevel);
 
     const std::string dir = GameDataFile::PathInStorage("/RoomBuildData");

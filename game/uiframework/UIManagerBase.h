@@ -2,8 +2,9 @@
 // The common base of the scene UI managers (lobby and level). It owns the scene's live player
 // record: loads it when the scene is created, accounts the time spent away (lives refill,
 // unlimited lives and cooldowns run down), runs the lives clock every frame, applies the daily
-// reset, saves on pause, quit and scene change, schedules local notifications while in the
-// background, queues and grants rewards, and restores a cloud copy.
+// reset, saves on pause, quit and scene change and whenever a reward is queued, shown or granted,
+// schedules local notifications while in the background, queues and grants rewards (keeping what
+// is owed in the record until it is granted), and restores a cloud copy.
 // Sections: fields | busy flag and scene set-up | record and time | rewards | cloud restore | hooks.
 #include "core/Component.h"
 #include "core/Event.h"
@@ -19,6 +20,7 @@
 #include "routine/Routine.h"
 #include "uiframework/PopupScreen.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -93,6 +95,8 @@ public:
 
 private:
     std::function<void(eRewardType, int)> StackReward;
+    // Owed by this scene's popups, shown but not queued yet; part of the record's debt.
+    std::array<int32_t, GameData::kRewardTypeCount> _shownOwed{};
 
 public:
     tn::Event<> OnPurchase;  // a purchase has been granted
@@ -143,12 +147,27 @@ public:
     void UpdateHeartUIData();
 
     // --- Rewards ---
+    // Everything queued, shown or paid for is owed in the record (gameData.owedRewardAmounts) until
+    // it is granted, and the record is saved whenever that changes: queueing a package, owing one,
+    // and every grant. A crash or quit before the grant leaves the debt on disk for the lobby.
     // Grants everything queued at once, without animation, and empties the queue.
     void GainRewardSimply();
     // Grants everything queued and flies it from the screen centre to its counters; `callback`
     // (may be empty) runs when the flights are over. The queue is emptied at once: rewards queued
     // during the flight wait for the next grant.
     void GainReward(std::function<void()> callback);
+    // A package shown to the player (or paid for) before it is queued: owed from now, saved now.
+    void OweReward(const PackageData& package);
+    // Queues a package of which this scene has already owed (part of) with OweReward: that part
+    // moves from shown to queued, only the rest is owed anew.
+    void StackOwedPackageData(const PackageData& package);
+    // What the record owes beyond this scene's queue and what it has shown itself: left by an
+    // earlier run or scene. Lines of positive amounts only.
+    PackageData CarriedDebt() const;
+    // Takes the carried debt on as shown by this scene (a popup is about to show it) and returns it.
+    PackageData TakeCarriedDebt();
+    // What this scene has shown and not queued yet, by eRewardType value.
+    const std::array<int32_t, GameData::kRewardTypeCount>& ShownOwed() const { return _shownOwed; }
     // Launches one flying icon of `type` (its amount from the queue) from `startPoint` (screen
     // pixels) to `target`; false when the amount is not positive or there is no target.
     bool MakeRewardParticle(tn::Vector2 startPoint, tn::Transform* target, eRewardType type, float duration);
@@ -207,6 +226,8 @@ private:
     void SendNotification();
     PackageData CollectRewardsStacked() const;
     void ClearRewardsStacked();
+    // A granted package leaves the debt, and the record is saved.
+    void PayOffDebt(const PackageData& paid);
 
     // The flight reads its own copy of what was queued when it began.
     using RewardQueue = std::map<eRewardType, int32_t>;

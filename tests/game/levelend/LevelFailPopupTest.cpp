@@ -174,7 +174,7 @@ TEST_F(LevelFailPopupTest, GivingUpANormalLevelOpensTheLastChanceOverTheFailScre
     EXPECT_FALSE(Press(Fail()->continueBtn.Get())) << "the fail screen beneath takes no presses";
 }
 
-TEST_F(LevelFailPopupTest, GivingUpADailyLevelGoesToTheLobbyWithItsRewardsQueued) {
+TEST_F(LevelFailPopupTest, GivingUpADailyLevelGoesToTheLobbyOwingWhatItCollected) {
     struct Case {
         int storedStage;
         int exitAds;
@@ -189,8 +189,10 @@ TEST_F(LevelFailPopupTest, GivingUpADailyLevelGoesToTheLobbyWithItsRewardsQueued
         sm->GetCollectedPackageDatas = [] { return PackageData(25); };  // the coins of its cleared parts
         OpenFail(eFailCase::TimeOver);
         events.analytics.clear();
+        const int owedBefore = Record().OwedAmount(eRewardType::Coin);
 
         EXPECT_TRUE(Press(Fail()->stopGameBtn.Get()));
+        EXPECT_EQ(Record().OwedAmount(eRewardType::Coin), owedBefore + 25) << "owed before the scene changes";
         ASSERT_EQ(sceneChanges.size(), 1u);
         EXPECT_EQ(sceneChanges[0].sceneName, "Lobby");
         EXPECT_FALSE(Press(Fail()->stopGameBtn.Get())) << "one scene change";
@@ -200,7 +202,11 @@ TEST_F(LevelFailPopupTest, GivingUpADailyLevelGoesToTheLobbyWithItsRewardsQueued
 
         LevelFailLobbyStub* lobby = ArriveInLobby();
         ASSERT_NE(lobby, nullptr);
-        EXPECT_EQ(lobby->rewardDict[eRewardType::Coin], 25) << "granted by the lobby's next grant";
+        // Saved with the record: the lobby's opening pays it through its "Reward" popup.
+        const PackageData carried = lobby->CarriedDebt();
+        ASSERT_EQ(carried.items.size(), 1u);
+        EXPECT_EQ(carried.items[0].type, eRewardType::Coin);
+        EXPECT_EQ(carried.amounts[0], owedBefore + 25);
         EXPECT_EQ(Shows("IngameExit"), c.exitAds);
         Engine::Shutdown();
         sceneChanges.clear();

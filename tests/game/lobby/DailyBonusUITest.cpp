@@ -257,8 +257,9 @@ TEST(DailyBonusRecordTest, AFileFromBeforeTheWeekFieldLoadsWithoutIt) {
     EXPECT_EQ(made.dailyBonusWeekStartDay, "2026-03-09") << "a new record's flags are this week's";
     made.coin = 777;
     Json json = JsonUtility::ToJsonValue(made);
-    EXPECT_EQ(std::prev(json.end()).key(), "dailyBonusWeekStartDay") << "appended after every older field";
+    EXPECT_EQ(std::prev(json.end(), 2).key(), "dailyBonusWeekStartDay") << "appended after every older field";
     json.erase("dailyBonusWeekStartDay");
+    json.erase("owedRewardAmounts");
     GameData loaded;
     ASSERT_TRUE(GameDataFile::Parse(JsonUtility::Dump(json), loaded, nullptr, nullptr));
     EXPECT_EQ(loaded.coin, 777);

@@ -4,6 +4,8 @@
 
 #include "lobby/RoomProgressCheck.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -34,6 +36,32 @@ TEST_F(RoomBuildFileTest, TwoMetaTextRoundTripsExactlyThroughTheFile) {
     const RoomBuildFile::LoadResult back = RoomBuildFile::Load(path);
     EXPECT_EQ(back.source, RoomBuildFile::Source::File);
     EXPECT_EQ(RoomBuildFile::ToText(back.data), kRoomBuildTwoMetas);
+}
+
+// Every record save saves the room too: a file that already holds the text is left as it stands
+// (no new file is put in its place), and any change is written.
+TEST_F(RoomBuildFileTest, SavingTheTextTheFileAlreadyHoldsLeavesTheFileAsItStands) {
+    RoomBuildData parsed;
+    ASSERT_TRUE(RoomBuildFile::Parse(kRoomBuildTwoMetas, parsed));
+    const std::string path = RoomBuildFile::PathFor(kLiam);
+    ASSERT_TRUE(RoomBuildFile::Save(path, parsed));
+    auto inode = [&path] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(RoomBuildFile::Save(path, parsed));
+    EXPECT_EQ(inode(), first) << "the same text: not replaced";
+
+    parsed.metaBuildDataList.target[1].isBuilt = true;
+    EXPECT_TRUE(RoomBuildFile::Save(path, parsed));
+    EXPECT_NE(inode(), first) << "a change is written, by a new file renamed over the old";
+    EXPECT_EQ(Files::ReadAll(path).value_or(""), RoomBuildFile::ToText(parsed));
+
+    ASSERT_TRUE(std::filesystem::remove(path));
+    EXPECT_TRUE(RoomBuildFile::Save(path, parsed));
+    EXPECT_EQ(Files::ReadAll(path).value_or(""), RoomBuildFile::ToText(parsed)) << "a missing file is written again";
 }
 
 TEST_F(RoomBuildFileTest, UnstartedRoomSavesNotCleanedAndAnEmptyListAndShowsThePreviewAgain) {

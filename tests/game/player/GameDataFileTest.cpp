@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -90,6 +91,33 @@ TEST_F(GameDataFileTest, MissingMemberKeepsItsDefaultAndEveryOtherValueComesFrom
     GameData expected = source;
     expected.shopCoinRewardedCount = 0;
     EXPECT_EQ(GameDataFile::ToText(loaded.data), GameDataFile::ToText(expected));
+}
+
+TEST_F(GameDataFileTest, OwedRewardsReadFromTheFileAreNeverBelowZero) {
+    struct Case {
+        const char* name;
+        Json owed;  // null: the member is missing (a file from before it)
+        std::array<int32_t, 9> expected;
+        size_t problems;
+    };
+    const Case cases[] = {
+        {"missing: nothing owed", nullptr, {}, 0},
+        {"kept as written", Json::array({30, 0, 1, 0, 0, 0, 0, 60, 5}), {30, 0, 1, 0, 0, 0, 0, 60, 5}, 0},
+        {"a negative debt owes nothing", Json::array({-50, 0, 2, -1, 0, 0, 0, 0, 0}), {0, 0, 2, 0, 0, 0, 0, 0, 0}, 2},
+        {"a shorter list owes nothing more", Json::array({7}), {7, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json json = JsonUtility::ToJsonValue(Played());
+        if (c.owed.is_null()) json.erase("owedRewardAmounts");
+        else json["owedRewardAmounts"] = c.owed;
+        GameData loaded;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(GameDataFile::Parse(JsonUtility::Dump(json), loaded, nullptr, &problems));
+        EXPECT_EQ(loaded.owedRewardAmounts, c.expected);
+        EXPECT_EQ(problems.size(), c.problems) << (problems.empty() ? "" : problems.front());
+        EXPECT_EQ(loaded.coin, Played().coin) << "every other member as written";
+    }
 }
 
 TEST_F(GameDataFileTest, LoadOfAGoodFileRefreshesTheBackup) {

@@ -280,7 +280,7 @@ TEST_F(GameDataTest, RollbackTakesTheCloudProgressButKeepsLocalWalletLivesAndBoo
                                         "dailyBonusLevelIndex", "dailyBonusLevelPlayedDatas",
                                         "dailyBonusLevelUsedCoinAmounts", "coinRewardAdCoolTime",
                                         "curCoinRewardAdCoolTime", "shopCoinRewardedCount", "firstEncountDateTime",
-                                        "dailyBonusWeekStartDay"};
+                                        "dailyBonusWeekStartDay", "owedRewardAmounts"};
     const Json after = JsonUtility::ToJsonValue(local);
     for (auto it = after.begin(); it != after.end(); ++it) {
         SCOPED_TRACE(it.key());

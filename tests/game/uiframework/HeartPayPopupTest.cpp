@@ -150,6 +150,7 @@ TEST_F(HeartPayPopupTest, AWatchedAdRefillsAndCountsAndOneClosedEarlyGrantsNothi
         EXPECT_EQ(ui->gameData.coin, 350) << "the ad pays";
         EXPECT_EQ(hearts->IsShown(), !c.watched) << "the player may still pay or leave";
         test::ResetWorld();
+        ForgetSavedRecord();  // the grant was saved; each case starts from a new record
         SetUp();
     }
 }

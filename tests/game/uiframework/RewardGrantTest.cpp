@@ -135,6 +135,7 @@ TEST_F(RewardTest, BoostersFlyToTheirOwnCountersInALevelAndToThePlayButtonInTheL
         m->building = building;
         boosterLanding.clear();
         launched.clear();
+        const int undoBefore = m->gameData.undoItemCount;  // the level's grant is saved, and the lobby reads it
         m->StackPackageData(Package({{eRewardType::PutDown, 1}, {eRewardType::Undo, 2}, {eRewardType::Shuffle, 3}}));
         m->GainReward(nullptr);
         EXPECT_EQ(building->blocksRaycasts, !lobby) << "the lobby's building lets touches through while rewards fly";
@@ -166,7 +167,7 @@ TEST_F(RewardTest, BoostersFlyToTheirOwnCountersInALevelAndToThePlayButtonInTheL
         for (const std::string& f : focus)
             if (f.size() > 3 && f.compare(f.size() - 3, 3, " on") == 0) on.push_back(f);
         EXPECT_EQ(on, (std::vector<std::string>{"Undo on", "Shuffle on", "PutDown on"}));
-        EXPECT_EQ(m->gameData.undoItemCount, GameData{}.undoItemCount + 2);
+        EXPECT_EQ(m->gameData.undoItemCount, undoBefore + 2);
         focus.clear();
         Object::Destroy(m->gameObject());
         Engine::Step();

@@ -2,6 +2,7 @@
 #include "game/uiframework/RewardFixture.h"
 
 #include "platform/Ads.h"
+#include "player/GameDataFile.h"
 #include "platform/MemoryAdService.h"
 #include "platform/Network.h"
 #include "resources/Templates.h"
@@ -123,6 +124,51 @@ TEST_F(RewardPopupTest, AWatchedAdDoublesThePackageInPlaceAndTheClaimQueuesTheDo
         EXPECT_FALSE(popup->IsShown());
         popup->rewardBtn->onClick.Invoke();  // a stray second press queues nothing more
         EXPECT_EQ(m->rewardDict[eRewardType::Coin], c.coin);
+        Object::Destroy(popup->gameObject());
+        Object::Destroy(m->gameObject());
+        Engine::Step();
+    }
+}
+
+TEST_F(RewardPopupTest, WhatItShowsIsOwedFromTheMomentItShowsAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        bool alreadyOwed;  // the caller owed it first (a room's last build)
+        bool watch;
+        int shownCoins, claimedCoins;
+    };
+    const Case cases[] = {
+        {"shown", false, false, 100, 100},
+        {"shown and doubled", false, true, 100, 200},
+        {"owed by its caller", true, false, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* m = MakeRewardManager();
+        const int owedBefore = m->gameData.OwedAmount(eRewardType::Coin);
+        const int coinsBefore = m->gameData.coin;
+        std::shared_ptr<PackageData> package = ThreeItems();
+        if (c.alreadyOwed) m->OweReward(*package);
+        RewardPopup* popup = MakePopup();
+        ASSERT_NE(popup, nullptr);
+        popup->Set(package, false, true, c.alreadyOwed)->ScreenOn(true, 0.25f);
+        EXPECT_EQ(m->gameData.OwedAmount(eRewardType::Coin), owedBefore + c.shownCoins) << "owed once it shows";
+        EXPECT_EQ(m->gameData.OwedAmount(eRewardType::OneHourLife), 60);
+        const GameData onDisk = GameDataFile::Load(GameDataFile::PathInStorage("/GameData.txt")).data;
+        EXPECT_EQ(onDisk.OwedAmount(eRewardType::Coin), owedBefore + c.shownCoins) << "and saved";
+        Advance(1);
+        if (c.watch) {
+            popup->doubleCoinBtn->onClick.Invoke();
+            ASSERT_TRUE(ads->Close(true));
+        }
+        EXPECT_EQ(m->gameData.OwedAmount(eRewardType::Coin), owedBefore + c.claimedCoins) << "a paid-for double too";
+        popup->rewardBtn->onClick.Invoke();
+        EXPECT_EQ(m->rewardDict[eRewardType::Coin], c.claimedCoins);
+        EXPECT_EQ(m->gameData.OwedAmount(eRewardType::Coin), owedBefore + c.claimedCoins) << "queued is not owed twice";
+        m->GainRewardSimply();
+        EXPECT_EQ(m->gameData.coin, coinsBefore + c.claimedCoins);
+        EXPECT_EQ(m->gameData.OwedAmount(eRewardType::Coin), owedBefore) << "granted is paid off";
+        EXPECT_EQ(m->gameData.OwedAmount(eRewardType::OneHourLife), 0);
         Object::Destroy(popup->gameObject());
         Object::Destroy(m->gameObject());
         Engine::Step();

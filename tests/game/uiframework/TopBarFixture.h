@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +85,11 @@ protected:
         AdManager::Instance();  // its first ads load before any offer is pressed
     }
     void TearDown() override { tn::test::ResetWorld(); }
+    // Grants are saved at once: a case that must start from a new record drops the saved one.
+    void ForgetSavedRecord() {
+        std::filesystem::remove(data / "GameData.txt");
+        std::filesystem::remove(data / "GameData.bak.txt");
+    }
 
     // The scene set up as a scene change leaves it (no level started), with nothing open.
     void Build(bool lobby) {

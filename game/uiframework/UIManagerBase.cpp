@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -48,6 +49,13 @@ constexpr float kShowerSettle = 1.2f;
 constexpr float kArrivalPunch = 0.2f;
 constexpr float kArrivalPunchDuration = 0.2f;
 const Color kNotificationAccent{1, 0, 0, 1};
+
+// A queue of rewards near the integer limit fills to the limit rather than wrapping round.
+void UIManagerBaseAddQueued(int32_t& queued, int amount) {
+    const int64_t sum = int64_t{queued} + amount;
+    queued = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+}
 
 // A refill is queued as five lives each, so it adds up with plain lives.
 void UIManagerBaseQueuedForm(eRewardType& type, int& amount) {
@@ -71,7 +79,7 @@ void UIManagerBase::Awake() {
 
     StackReward = [this](eRewardType type, int amount) {
         UIManagerBaseQueuedForm(type, amount);
-        rewardDict[type] += amount;
+        UIManagerBaseAddQueued(rewardDict[type], amount);
         // Queued is owed: the record carries it until the grant.
         gameData.AddOwed(type, amount);
     };
@@ -521,7 +529,7 @@ void UIManagerBase::StackOwedPackageData(const PackageData& package) {
         if (amount <= 0 || t >= _shownOwed.size()) continue;
         const int shown = std::min(amount, _shownOwed[t]);
         _shownOwed[t] -= shown;
-        rewardDict[type] += amount;
+        UIManagerBaseAddQueued(rewardDict[type], amount);
         if (amount > shown) {
             gameData.AddOwed(type, amount - shown);
             owedAnew = true;
@@ -716,7 +724,8 @@ Routine UIManagerBase::CoPlayCoinAnim(int amount, Vector2 startPoint, Ref<Transf
             startPoint + Vector2{static_cast<float>(Random::Range(-70, 20)), static_cast<float>(Random::Range(-30, 30))});
         if (coin) {
             // Rounded to the nearest, halves to even.
-            const int shown = from + static_cast<int>(std::nearbyint(share * (i + 1)));
+            const int64_t counted = int64_t{from} + static_cast<int64_t>(std::nearbyint(share * (i + 1)));
+            const int shown = static_cast<int>(std::min<int64_t>(counted, std::numeric_limits<int32_t>::max()));
             coin->SetBasicDatas(eRewardType::Coin, 0, kShotDuration, 1)
                 ->Move(
                     target.Get(),

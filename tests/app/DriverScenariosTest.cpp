@@ -529,6 +529,9 @@ TEST_F(FlowScenario, ClearsNearTheCoinLimitFillTheWalletToTheLimitAndNoFurther) 
     EXPECT_EQ(R("again")["clicked"], true);
     EXPECT_EQ(Record("full")["coin"], 2147483647);
     EXPECT_EQ(R("full")["stage"]["index"], 23);
+    EXPECT_EQ(R("chest")["clicked"], true);
+    EXPECT_EQ(R("afterChest")["clicked"], true);
+    EXPECT_EQ(Record("chestPaid")["coin"], 2147483647) << "the chest's 30 and the clear's 10 fill no further";
 }
 
 TEST_F(FlowScenario, APauseWhileTheLastTripleFliesOpensNothingAndTheClearFollowsOnce) {

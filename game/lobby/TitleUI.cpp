@@ -96,11 +96,12 @@ void TitleUI::Start() {
     }
 
     StartRoutine(CoUpdateLoadingText());
-    CheckVersion();
+    // A player whose store was lost comes home to the lobby, not to a new player's first level.
+    const bool storeLost = CheckVersion();
     // After the version check, so a wipe is what the rooms are read from.
     MetaManager::Instance()->SetDatas();
     SoundManager::Instance()->Play(SoundManager::GetAudioName(), 1.0f, false);
-    LoadSceneAysnc(enterCount != 0 ? "Lobby" : "InGame");
+    LoadSceneAysnc(enterCount != 0 || storeLost ? "Lobby" : "InGame");
 }
 
 bool TitleUI::IsWipeVersion(const std::string& previousVersion) {
@@ -112,7 +113,7 @@ bool TitleUI::IsWipeVersion(const std::string& previousVersion) {
     return !(v[0] > WIPE_MAJOR_UP_TO || v[2] > WIPE_PATCH_UP_TO);
 }
 
-void TitleUI::CheckVersion() {
+bool TitleUI::CheckVersion() {
     const bool versionStored = PlayerPrefs::HasKey(PrefKeys::LastEnterVerision);
     const std::string previous = PlayerPrefs::GetString(PrefKeys::LastEnterVerision, PrefKeys::LastEnterVerisionDefault);
     PlayerPrefs::SetString(PrefKeys::LastEnterVerision, Application::version());
@@ -124,23 +125,24 @@ void TitleUI::CheckVersion() {
                          "here: the stage number is lost (the next level to play is {} again) with the store's "
                          "counters; the record and the rooms are kept",
                          progress, PrefKeys::StageIndexDefault);
-            return;
+            return true;
         }
-    if (!IsWipeVersion(previous)) return;
+    if (!IsWipeVersion(previous)) return false;
 
     const std::string dir = GameDataFile::PathInStorage("/RoomBuildData");
     const std::string path = GameDataFile::PathInStorage("/GameData.txt");
-    if (dir.empty() || path.empty()) return;
+    if (dir.empty() || path.empty()) return false;
     if (Files::IsDirectory(dir) && !Files::DeleteRecursive(dir))
         Log::Warning("version check: could not delete '{}'", dir);
     GameDataFile::LoadResult loaded = GameDataFile::Load(path);
     // A record that could not be read is left as it is; it is never saved over.
-    if (loaded.source == GameDataFile::Source::NewAfterOpenError) return;
+    if (loaded.source == GameDataFile::Source::NewAfterOpenError) return false;
     loaded.data.builtCountInRoom = 0;
     loaded.data.roomIndex = 1;
     GameDataFile::Save(path, loaded.data);
     if (previous != PrefKeys::LastEnterVerisionDefault)
         Log::Info("version check: rooms saved by {} restart at the first room", previous);
+    return false;
 }
 
 Routine TitleUI::CoUpdateLoadingText() {

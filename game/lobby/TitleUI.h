@@ -44,8 +44,9 @@ public:
     static bool IsWipeVersion(const std::string& previousVersion);
     // Reads and replaces the stored previous version; wipes the room build files and resets the
     // record's room progress (coins, level and the rest stay) when IsWipeVersion says so. The
-    // record file is written then, a first installation's too.
-    static void CheckVersion();
+    // record file is written then, a first installation's too. True when the store had lost its
+    // entries beside a player's progress (nothing is wiped then).
+    static bool CheckVersion();
 
     // The scene this launch goes to ("" until the start-up has run).
     const std::string& nextScene() const { return _nextScene; }

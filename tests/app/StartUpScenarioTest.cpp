@@ -126,6 +126,7 @@ TEST_F(StartUpScenario, ALostKeyValueStoreKeepsTheRoomsAndSaysInOneLineThatTheSt
         ASSERT_EQ(r.replies.size(), 3u) << r.log;
         for (auto& reply : r.replies) EXPECT_TRUE(reply["ok"]) << reply.dump();
         const auto& record = r.replies[1]["gameData"];
+        EXPECT_EQ(r.replies[0]["scene"], "Lobby") << "a returning player comes home, not to a first level";
         EXPECT_EQ(record["roomIndex"], 2) << r.log;
         EXPECT_EQ(record["builtCountInRoom"], 3);
         EXPECT_EQ(record["coin"], 345);

@@ -351,15 +351,8 @@ TEST_F(FlowScenario, TheSpotListOpensSpotsBelowTheNextLevelAndTheVariantPopupWai
 }
 
 TEST_F(FlowScenario, BuildingTheLastSpotPlaysTheHistoryPaysFiftyAndShowsTheNextRoomUnstarted) {
-    // Every spot of the first room built but the last (its first variant each), all unlocked.
-    nlohmann::json target = nlohmann::json::array();
-    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
-    for (int spot = 0; spot < 12; ++spot)
-        for (int v = 0; v < variants[spot]; ++v)
-            target.push_back({{"isBuilt", spot < 11 && v == 0}, {"canBuild", true}, {"isListedUp", false},
-                              {"isDefaultSettingObj", false}});
-    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt",
-              nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump());
+    // Every spot of the first room built but the last, all unlocked.
+    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", scenario::FirstRoomBuildFile(11));
     RunFlow("LobbyLastSpot");
     EXPECT_EQ(R("history")["waiting"], "choice") << "the reward waits for its press";
     EXPECT_EQ(R("reward")["popups"], nlohmann::json::array({"ShowBuildHistory", "Reward"}));
@@ -492,15 +485,8 @@ TEST_F(FlowScenario, IdleWaitsForTheWeeklyBoxesToGrowInAndForTheirScreenToClose)
 }
 
 TEST_F(FlowScenario, IdleWaitsForAHistoryReplayedFromTheCollection) {
-    // Every spot of the first room built but the last (its first variant each), all unlocked.
-    nlohmann::json target = nlohmann::json::array();
-    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
-    for (int spot = 0; spot < 12; ++spot)
-        for (int v = 0; v < variants[spot]; ++v)
-            target.push_back({{"isBuilt", spot < 11 && v == 0}, {"canBuild", true}, {"isListedUp", false},
-                              {"isDefaultSettingObj", false}});
-    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt",
-              nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump());
+    // Every spot of the first room built but the last, all unlocked.
+    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", scenario::FirstRoomBuildFile(11));
     RunFlow("IdleHistoryReplay");
     EXPECT_EQ(R("replay")["clicked"], true);
     EXPECT_EQ(R("replayed")["idle"], true);

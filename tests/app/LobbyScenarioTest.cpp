@@ -85,13 +85,7 @@ TEST_F(LobbyScenario, AQuitInTheSecondAfterThePressOnBuildKeepsThePieceAtTheNext
 
 // Three pieces of the first room saved, then a content overlay whose room definition is cut short.
 TEST_F(LobbyScenario, ARoomWhoseDefinitionFailsToLoadKeepsItsBuildFileAndItsPiecesComeBack) {
-    nlohmann::json target = nlohmann::json::array();
-    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
-    for (int spot = 0; spot < 12; ++spot)
-        for (int v = 0; v < variants[spot]; ++v)
-            target.push_back({{"isBuilt", spot < 3 && v == 0}, {"canBuild", true}, {"isListedUp", false},
-                              {"isDefaultSettingObj", false}});
-    const std::string saved = nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump();
+    const std::string saved = scenario::FirstRoomBuildFile(3);
     WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", saved);
     WriteFile(dataDir / "GameData.txt", R"({"roomIndex":1,"builtCountInRoom":3})");
     WriteFile(overlay / "Room" / "Liam's room.json", R"({"name": )");

@@ -147,16 +147,6 @@ std::vector<std::string> OwedJoin(std::initializer_list<std::vector<std::string>
 }
 
 // The first room's build file with every spot built but the last `left` (their first variant each).
-std::string OwedRoomFile(int left) {
-    nlohmann::json target = nlohmann::json::array();
-    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
-    for (int spot = 0; spot < 12; ++spot)
-        for (int v = 0; v < variants[spot]; ++v)
-            target.push_back({{"isBuilt", spot < 12 - left && v == 0}, {"canBuild", true}, {"isListedUp", false},
-                              {"isDefaultSettingObj", false}});
-    return nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump();
-}
-
 int OwedCoins(const nlohmann::json& dump) { return dump["gameData"]["coin"].get<int>(); }
 // What the record owes of a reward type (a record without the member owes nothing).
 int OwedOf(const nlohmann::json& record, int type) {
@@ -178,7 +168,7 @@ constexpr int kOwedSundayCoinStage = 2;   // Sunday's daily level: one row of co
 class OwedRewardScenario : public ScenarioTest {
 protected:
     void Prepare(int setup) {
-        if (setup == kOwedRoomOneSpotLeft) WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", OwedRoomFile(1));
+        if (setup == kOwedRoomOneSpotLeft) WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", scenario::FirstRoomBuildFile(11));
         if (setup == kOwedSundayCoinStage)
             WriteFile(overlay / "StageData" / "DailyBonus" / "1" / "Sunday" / "1.json", OwedStage(kOwedCoinRow));
     }
@@ -355,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The room's 50 coins are owed from the build that completes it: a game killed before its history
 // even opens pays them at the next lobby entry, where the room moves on.
 TEST_F(OwedRewardScenario, TheRoomsRewardIsOwedFromTheBuildThatCompletesTheRoom) {
-    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", OwedRoomFile(1));
+    WriteFile(dataDir / "RoomBuildData" / "Liam's room.txt", scenario::FirstRoomBuildFile(11));
     {
         OwedGame game(Args(kOwedWednesday), Err("build"));
         Play(game, OwedJoin({kOwedLastBuild, {"wait 2"}}), "build");
@@ -452,7 +442,7 @@ protected:
     }
     void PrepareIn(const std::filesystem::path& dir, int setup) {
         std::filesystem::create_directories(dir / "data");
-        if (setup == kOwedRoomOneSpotLeft) WriteFile(dir / "data" / "RoomBuildData" / "Liam's room.txt", OwedRoomFile(2));
+        if (setup == kOwedRoomOneSpotLeft) WriteFile(dir / "data" / "RoomBuildData" / "Liam's room.txt", scenario::FirstRoomBuildFile(10));
     }
 };
 

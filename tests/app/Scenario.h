@@ -81,4 +81,16 @@ protected:
     std::filesystem::path root, dataDir, overlay;
 };
 
+// The build file of the first room (Liam's) with its first `builtSpots` spots built (the first
+// variant of each) and every spot unlocked.
+inline std::string FirstRoomBuildFile(int builtSpots) {
+    nlohmann::json target = nlohmann::json::array();
+    const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+    for (int spot = 0; spot < 12; ++spot)
+        for (int v = 0; v < variants[spot]; ++v)
+            target.push_back({{"isBuilt", spot < builtSpots && v == 0}, {"canBuild", true}, {"isListedUp", false},
+                              {"isDefaultSettingObj", false}});
+    return nlohmann::json{{"isCleaned", true}, {"metaBuildDataList", {{"target", target}}}}.dump();
+}
+
 } // namespace scenario

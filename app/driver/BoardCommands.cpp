@@ -1,4 +1,5 @@
 #include "driver/BoardCommands.h"
+#include "driver/PlayerWait.h"
 
 #include "autoplay/Autoplay.h"
 #include "board/GameManager.h"
@@ -181,6 +182,8 @@ void RegisterBoardCommands(Driver& driver) {
             if (!sm) return "stage: no level in this scene";
             if (sm->IsLoading()) return "stage: a stage is loading";
             if (Util::PopupCount() > 0) return "stage: a popup is open; close it first";
+            // A lesson's overlay takes every touch until its tap: a new board under it could never be played.
+            if (PlayerWait::Reason() == "lesson") return "stage: a lesson waits for its tap; take it first";
             // As a level entry starts a level: from its first part, the board rebuilt.
             sm->stageType = daily ? eStageType::DailyBonus : eStageType::Normal;
             if (normal) {

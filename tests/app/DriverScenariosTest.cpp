@@ -89,6 +89,7 @@ TEST_F(FlowScenario, TheBasicLessonWaitsForItsThreeTapsAndIdleSettlesMeanwhile) 
     EXPECT_EQ(R("waits")["waiting"], "lesson");
     EXPECT_LT(R("waits")["frames"].get<int>(), 300) << "not the whole 30 s";
     EXPECT_EQ(R("held")["isAnyActing"], true);
+    EXPECT_NE(R("noStage")["error"].get<std::string>().find("lesson"), std::string::npos) << R("noStage").dump();
 
     EXPECT_EQ(R("noTouch")["clicked"], true) << "the marked tile's button takes the press";
     EXPECT_TRUE(R("stepKept")["tray"].empty()) << "but no tile lies under a touch: nothing is taken";

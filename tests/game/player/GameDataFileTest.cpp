@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,33 @@ TEST_F(GameDataFileTest, LoadOfAGoodFileRefreshesTheBackup) {
     ASSERT_FALSE(Files::Exists(BackupPath()));
     EXPECT_EQ(GameDataFile::Load(SavePath()).source, GameDataFile::Source::File);
     EXPECT_EQ(Files::ReadAll(BackupPath()).value_or(""), GameDataFile::ToText(Played()));
+}
+
+// Several saves can land in one frame (a grant, the clear's queue, the stage's save): the same text
+// is not written and synced again, but a change, or a missing backup, is.
+TEST_F(GameDataFileTest, SavingTheTextFileAndBackupAlreadyHoldWritesNothing) {
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    GameData record = Played();
+    ASSERT_TRUE(GameDataFile::Save(SavePath(), record));
+    const auto file = inode(SavePath()), backup = inode(BackupPath());
+    ASSERT_NE(file, 0u);
+    ASSERT_NE(backup, 0u);
+    EXPECT_TRUE(GameDataFile::Save(SavePath(), record));
+    EXPECT_EQ(inode(SavePath()), file) << "the same text: not replaced";
+    EXPECT_EQ(inode(BackupPath()), backup);
+
+    ASSERT_TRUE(std::filesystem::remove(BackupPath()));
+    EXPECT_TRUE(GameDataFile::Save(SavePath(), record));
+    EXPECT_EQ(Files::ReadAll(BackupPath()).value_or(""), GameDataFile::ToText(record)) << "a lost backup is written again";
+
+    record.coin += 1;
+    EXPECT_TRUE(GameDataFile::Save(SavePath(), record));
+    EXPECT_NE(inode(SavePath()), file) << "a change is written";
+    EXPECT_EQ(Files::ReadAll(SavePath()).value_or(""), GameDataFile::ToText(record));
+    EXPECT_EQ(Files::ReadAll(BackupPath()).value_or(""), GameDataFile::ToText(record));
 }
 
 TEST_F(GameDataFileTest, DamagedFileIsKeptAsideAndTheGameGoesOnFromTheBackupOrANewRecord) {

@@ -273,7 +273,8 @@ void LobbyUIManager::OnCompleteOpeningPopups() {
         if (before) before();
         grant();
     };
-    reward->Set(debt, true, true, true)->ScreenOn(true, POPUP_FADE_SECONDS);
+    // Killing the game while a reward shows must not buy it another double.
+    reward->Set(debt, true, true, true)->WithoutDouble()->ScreenOn(true, POPUP_FADE_SECONDS);
 }
 
 void LobbyUIManager::MetaLobbyAnswer::SetUpBuildHistory(RoomSO* room, bool bLoadNewRoomAfterShowBuildHistory) {

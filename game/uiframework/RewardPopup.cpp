@@ -21,6 +21,7 @@ RewardPopup* RewardPopup::Set(std::shared_ptr<PackageData> packageData, bool eff
                               bool alreadyOwed) {
     _packageData = std::move(packageData);
     _owed = alreadyOwed;
+    _offerDouble = true;
     ClearItems();
     bEffectOn = effectOn;
     bPlayScaleTween = playScaleTween;
@@ -70,6 +71,7 @@ void RewardPopup::OnRewardPressed() {
 }
 
 void RewardPopup::OnDoublePressed() {
+    if (!_offerDouble) return;
     Ref<RewardPopup> self = this;
     auto watched = [self] {
         if (RewardPopup* p = self.Get()) p->OnDoubleWatched();
@@ -141,7 +143,7 @@ void RewardPopup::OnPopup() {
 
 void RewardPopup::ShowDoubleButton() {
     Button* btn = doubleCoinBtn.Get();
-    if (!btn) return;
+    if (!btn || !_offerDouble) return;
     Ref<Button> b = btn;
     Tweens::Scale(btn->transform(), 1.0f, kDoubleBtnGrow).SetEase(Ease::InOutBack).OnComplete([b] {
         if (Button* button = b.Get()) button->interactable = true;

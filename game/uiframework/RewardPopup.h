@@ -34,6 +34,7 @@ private:
     // Shared with the caller: doubling changes the caller's package too.
     std::shared_ptr<PackageData> _packageData;
     bool _owed = false;  // the package is owed in the scene manager's record
+    bool _offerDouble = true;  // the ad that doubles it is offered
 
 public:
     std::string rewardUIPrefab = "Objects/RewardUI";  // template of one item
@@ -46,6 +47,12 @@ public:
     // (`alreadyOwed`: a room's reward owed by its last build, a debt left by an earlier run).
     RewardPopup* Set(std::shared_ptr<PackageData> packageData, bool effectOn, bool playScaleTween,
                      bool alreadyOwed = false);
+    // No ad to double this showing (a debt paid late was already offered its double when it was
+    // first shown); Set offers it again.
+    RewardPopup* WithoutDouble() {
+        _offerDouble = false;
+        return this;
+    }
     void Init() override;
 
     // Inspection (tests, the driver).

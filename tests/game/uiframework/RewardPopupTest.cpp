@@ -82,6 +82,28 @@ TEST_F(RewardPopupTest, OpensWithOneItemPerLineAndTheDoubleButtonGrowingIn) {
     }
 }
 
+// A debt paid late (the game ended while its reward showed) was offered its double the first time:
+// showing it again offers none, or every kill at a reward would buy another one.
+TEST_F(RewardPopupTest, ShownWithoutTheDoubleItsButtonNeverGrowsNorTakesAPressAndTheNextShowingOffersItAgain) {
+    MakeRewardManager();
+    RewardPopup* popup = MakePopup();
+    ASSERT_NE(popup, nullptr);
+    Button* twice = popup->doubleCoinBtn.Get();
+    popup->Set(ThreeItems(), true, true, true)->WithoutDouble()->ScreenOn(true, 0.25f);
+    Advance(1.0f);
+    EXPECT_FALSE(twice->interactable);
+    EXPECT_FLOAT_EQ(twice->transform()->localScale().x, 0);
+    twice->onClick.Invoke();
+    Advance(0.1f);
+    EXPECT_FALSE(ads->IsShowing()) << "no ad is asked for";
+    popup->ScreenOn(false, 0.25f);
+    Advance(0.3f);
+
+    popup->Set(ThreeItems(), true, true)->ScreenOn(true, 0.25f);
+    Advance(1.0f);
+    EXPECT_TRUE(twice->interactable) << "an ordinary showing offers the double";
+}
+
 TEST_F(RewardPopupTest, AWatchedAdDoublesThePackageInPlaceAndTheClaimQueuesTheDoubledPackage) {
     struct Case {
         const char* name;

@@ -4,7 +4,8 @@
 // hangs.
 //
 // Inputs are scripts, one command a line. To keep one run short, time commands are bounded (longer
-// ones are skipped or shortened), `autoplay` is skipped, and screenshots go to the scratch folder.
+// ones are skipped or shortened), `autoplay` and `crash-at` (a deliberate SIGKILL) are skipped, and
+// screenshots go to the scratch folder.
 // With TRIPLENEST_FUZZ_VALID_UTF8 set, lines that are not UTF-8 are skipped: a way to look past
 // that known fault while it is open.
 #include "FuzzTarget.h"
@@ -45,6 +46,7 @@ long long FrameCost(const Driver::Args& w) {
         return Number(w[1], s) && !(s * 60 <= kMaxFramesPerLine) ? -1 : kMaxFramesPerLine;
     }
     if (c == "autoplay") return -1;
+    if (c == "crash-at") return -1;  // it ends the process with SIGKILL on purpose
     if (c == "tap" || c == "tap-tile" || c == "key" || c == "press" || c == "resume") return 2;
     return 0;
 }

@@ -170,6 +170,12 @@ int Files::RemoveStaleTemps(const std::string& dir, bool recursive) {
     return removed;
 }
 
+bool Files::Holds(const std::string& path, std::string_view data) {
+    int error = 0;
+    const std::optional<std::string> current = ReadAll(path, error);
+    return current && *current == data;
+}
+
 bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     std::string temp = TempPathFor(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -14,6 +14,9 @@ public:
     // Does not log, so the caller can tell a missing file from one it cannot read: on nullopt,
     // *error is ENOENT when nothing is at `path`, else the errno of the failed open or read.
     static std::optional<std::string> ReadAll(const std::string& path, int& error);
+    // The file at `path` reads back as exactly `data` (false when it is missing or unreadable; no
+    // log line): a save that would write the same bytes again can be skipped.
+    static bool Holds(const std::string& path, std::string_view data);
 
     // Replaces `path` so that readers (and a crash at any moment) see either the old
     // content or the new one, never a mix: writes "<path>.tmp-<pid>-<token>-<n>" (the token is

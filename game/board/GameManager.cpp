@@ -1,5 +1,4 @@
 #include "board/GameManager.h"
-#include "uiframework/UIManagerBase.h"
 
 #include "board/StageManager.h"
 #include "board/TileBase.h"
@@ -21,6 +20,7 @@
 #include "support/Util.h"
 #include "tween/Tweens.h"
 #include "ui/EventSystem.h"
+#include "uiframework/UIManagerBase.h"
 
 #include <algorithm>
 

@@ -1,5 +1,4 @@
 #include "board/StageManager.h"
-#include "uiframework/UIManagerBase.h"
 
 #include "board/GameManager.h"
 #include "board/StageRecordValidator.h"
@@ -28,6 +27,7 @@
 #include "support/SoundManager.h"
 #include "support/Util.h"
 #include "tween/Tweens.h"
+#include "uiframework/UIManagerBase.h"
 
 #include <fmt/format.h>
 

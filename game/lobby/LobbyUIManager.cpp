@@ -92,8 +92,8 @@ void LobbyUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback)
     FitRoomParents();
     _metaManager = MetaManager::Instance();
     CheckRoomBuildCompletedAndCanLoadNextRoom();
-    ShowRoomBackdrop();
-    // An unstarted room prepares its preview here; it plays after the opening popups.
+    // An unstarted room prepares its preview here; it plays after the opening popups. The listing
+    // also puts up the room's empty picture.
     if (MetaManager* meta = _metaManager.Get()) meta->SetMetaListDict(false);
     SetPopupDict();
     if (PopupScreen* history = showBuildHistoryPopup.Get()) popupDict[SHOW_BUILD_HISTORY] = history;

@@ -51,13 +51,6 @@ void RoomBuildFileMarkUnreadable(const std::string& path) {
     u.paths.insert(path);
 }
 
-// The file at `path` reads back as exactly `text`.
-bool RoomBuildFileHolds(const std::string& path, const std::string& text) {
-    int error = 0;
-    const std::optional<std::string> current = Files::ReadAll(path, error);
-    return current && *current == text;
-}
-
 } // namespace
 
 std::string RoomBuildFile::Directory() {
@@ -236,7 +229,7 @@ bool RoomBuildFile::Save(const std::string& path, const RoomBuildData& data) {
     // Saved with every save of the player record: a file and backup that already hold this text
     // stay as they are, so a grant pays for no room write.
     const std::string backup = BackupPath(path);
-    if (RoomBuildFileHolds(path, text) && RoomBuildFileHolds(backup, text)) return true;
+    if (Files::Holds(path, text) && Files::Holds(backup, text)) return true;
     bool saved = false;
     if (RoomBuildFileIsUnreadable(path)) {
         Log::Warning("not saving over {}: it could not be read in this run", path);

@@ -48,13 +48,6 @@ bool IsUnreadable(const std::string& path) {
     return u.paths.contains(path);
 }
 
-// The file at `path` reads back as exactly `text`.
-bool GameDataFileHolds(const std::string& path, const std::string& text) {
-    int error = 0;
-    const std::optional<std::string> current = Files::ReadAll(path, error);
-    return current && *current == text;
-}
-
 // A member's JSON text for a log line, cut short.
 std::string Shown(const Json& value) {
     std::string text = JsonUtility::Dump(value);
@@ -315,7 +308,7 @@ bool GameDataFile::Save(const std::string& path, const GameData& data) {
     const std::string backup = BackupPath(path);
     // A grant, the clear's queue and the stage's save can land in one frame: what the file and its
     // backup already hold is not synced to the disk again.
-    if (GameDataFileHolds(path, text) && GameDataFileHolds(backup, text)) return true;
+    if (Files::Holds(path, text) && Files::Holds(backup, text)) return true;
     bool saved = false;
     if (IsUnreadable(path)) {
         Log::Warning("not saving over {}: it could not be read in this run", path);

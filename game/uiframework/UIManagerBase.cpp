@@ -64,6 +64,19 @@ void UIManagerBaseQueuedForm(eRewardType& type, int& amount) {
     amount *= 5;
 }
 
+// Each line of `package` in the queue's form (a refill as lives), for positive amounts of known
+// reward types only.
+template <typename Fn> void UIManagerBaseForEachOwedLine(const PackageData& package, Fn&& fn) {
+    const size_t lines = std::min(package.items.size(), package.amounts.size());
+    for (size_t i = 0; i < lines; ++i) {
+        eRewardType type = package.items[i].type;
+        int amount = package.amounts[i];
+        UIManagerBaseQueuedForm(type, amount);
+        if (amount <= 0 || static_cast<size_t>(type) >= GameData::kRewardTypeCount) continue;
+        fn(type, amount);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- creation and first frame
@@ -505,36 +518,25 @@ void UIManagerBase::PayOffDebt(const PackageData& paid) {
 }
 
 void UIManagerBase::OweReward(const PackageData& package) {
-    const size_t lines = std::min(package.items.size(), package.amounts.size());
-    for (size_t i = 0; i < lines; ++i) {
-        eRewardType type = package.items[i].type;
-        int amount = package.amounts[i];
-        UIManagerBaseQueuedForm(type, amount);
-        const auto t = static_cast<size_t>(type);
-        if (amount <= 0 || t >= _shownOwed.size()) continue;
+    UIManagerBaseForEachOwedLine(package, [this](eRewardType type, int amount) {
         gameData.AddOwed(type, amount);
-        _shownOwed[t] += amount;
-    }
+        _shownOwed[static_cast<size_t>(type)] += amount;
+    });
     SaveData();
 }
 
 void UIManagerBase::StackOwedPackageData(const PackageData& package) {
     bool owedAnew = false;
-    const size_t lines = std::min(package.items.size(), package.amounts.size());
-    for (size_t i = 0; i < lines; ++i) {
-        eRewardType type = package.items[i].type;
-        int amount = package.amounts[i];
-        UIManagerBaseQueuedForm(type, amount);
-        const auto t = static_cast<size_t>(type);
-        if (amount <= 0 || t >= _shownOwed.size()) continue;
-        const int shown = std::min(amount, _shownOwed[t]);
-        _shownOwed[t] -= shown;
+    UIManagerBaseForEachOwedLine(package, [this, &owedAnew](eRewardType type, int amount) {
+        int& shownOwed = _shownOwed[static_cast<size_t>(type)];
+        const int shown = std::min(amount, shownOwed);
+        shownOwed -= shown;
         UIManagerBaseAddQueued(rewardDict[type], amount);
         if (amount > shown) {
             gameData.AddOwed(type, amount - shown);
             owedAnew = true;
         }
-    }
+    });
     if (owedAnew) SaveData();
 }
 

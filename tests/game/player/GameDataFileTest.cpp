@@ -34,6 +34,15 @@ protected:
         return out;
     }
 
+    // Loads a file holding `source` with one member's value replaced; the log starts empty.
+    GameDataFile::LoadResult LoadWithMember(const GameData& source, const char* member, const Json& value) {
+        Json json = JsonUtility::ToJsonValue(source);
+        json[member] = value;
+        EXPECT_TRUE(Files::WriteAtomic(SavePath(), JsonUtility::Dump(json)));
+        log.Clear();
+        return GameDataFile::Load(SavePath());
+    }
+
     // A record whose every member differs from a new one.
     static GameData Played() {
         GameData d;
@@ -437,12 +446,7 @@ TEST_F(GameDataFileTest, OneBadMemberFallsBackToItsDefaultAndEveryOtherKeepsItsV
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.member << " = " << c.value.dump());
-        Json json = JsonUtility::ToJsonValue(source);
-        json[c.member] = c.value;
-        ASSERT_TRUE(Files::WriteAtomic(SavePath(), JsonUtility::Dump(json)));
-        log.Clear();
-
-        GameDataFile::LoadResult loaded = GameDataFile::Load(SavePath());
+        GameDataFile::LoadResult loaded = LoadWithMember(source, c.member, c.value);
         EXPECT_EQ(loaded.source, GameDataFile::Source::File) << "the record is kept";
         EXPECT_TRUE(c.holds(loaded.data));
         if (c.warns) {
@@ -485,12 +489,7 @@ TEST_F(GameDataFileTest, OutOfRangeValuesAreClampedWithAWarning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.member << " = " << c.value.dump());
-        Json json = JsonUtility::ToJsonValue(source);
-        json[c.member] = c.value;
-        ASSERT_TRUE(Files::WriteAtomic(SavePath(), JsonUtility::Dump(json)));
-        log.Clear();
-
-        GameDataFile::LoadResult loaded = GameDataFile::Load(SavePath());
+        GameDataFile::LoadResult loaded = LoadWithMember(source, c.member, c.value);
         EXPECT_EQ(loaded.source, GameDataFile::Source::File) << "the record is kept";
         Json got = JsonUtility::ToJsonValue(loaded.data);
         EXPECT_EQ(got[c.member], c.read.is_null() ? c.value : c.read);

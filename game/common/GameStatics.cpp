@@ -24,6 +24,7 @@ void RegisterLobbyUIManagerStatics();
 void RegisterHomeUIStatics();
 void RegisterSettingUIStatics();
 void RegisterGameClockStatics();
+void RegisterUplinkStatics();
 
 namespace {
 
@@ -68,6 +69,7 @@ void RegisterListed() {
     RegisterHomeUIStatics();
     RegisterSettingUIStatics();
     RegisterGameClockStatics();
+    RegisterUplinkStatics();
 }
 
 } // namespace

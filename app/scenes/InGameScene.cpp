@@ -106,17 +106,6 @@ Image* AddPanel(GameObject* go, Color color) {
     return img;
 }
 
-// Titles and counters in the rounded display face.
-Text* AddLabel(GameObject* go, const std::string& text, float size, Color color, Alignment align) {
-    auto* label = go->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(align);
-    label->SetDisplayFace(true);
-    return label;
-}
-
 // The room's picture behind everything; returns it for the manager.
 SpriteRenderer* BuildBackdrop() {
     const int layer = LayerMask::NameToLayer(kBackdropLayer);
@@ -219,7 +208,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
 
     GameObject* stage = TemplateKit::Box("StageText", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kTopRow},
                               {kLeftColumnWidth, 92});
-    ui->stageText = AddLabel(stage, "Level", 54, kInk, Alignment::MiddleLeft);
+    ui->stageText = TemplateKit::Label(stage, "Level", 54, kInk, Alignment::MiddleLeft);
     ui->stageText->SetShrinkToFit(36);
 
     // The sub-stage progress line: segments laid out from the left, only the shown ones.
@@ -251,7 +240,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
     AddImage(coin, "Sprites/InlineIcons/Coin");
     ui->ingameCoinUITrm = coin->transform();
     GameObject* coinText = TemplateKit::Box("CoinText", coins->transform(), {0, 0.5f}, {165, 2}, {150, 84});
-    ui->ingameCoinText = AddLabel(coinText, "0", 52, kInk, Alignment::MiddleCenter);
+    ui->ingameCoinText = TemplateKit::Label(coinText, "0", 52, kInk, Alignment::MiddleCenter);
     ui->ingameCoinText->SetShrinkToFit(34);
 
     // The lives, compact: the heads-up keeps its own coins.
@@ -263,7 +252,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
     GameObject* clock = TemplateKit::Box("Clock", timer->transform(), {0, 0.5f}, {44, 0}, {64, 64});
     AddImage(clock, "Sprites/InGame/Clock");
     GameObject* time = TemplateKit::Box("timerText", timer->transform(), {0, 0.5f}, {160, 2}, {160, 72});
-    hud->timerText = AddLabel(time, "01:05", 48, kInk, Alignment::MiddleCenter);
+    hud->timerText = TemplateKit::Label(time, "01:05", 48, kInk, Alignment::MiddleCenter);
     hud->levelUI = timer;
     timer->SetActive(false);
 
@@ -273,7 +262,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
     GameObject* panel = TemplateKit::Box("Message", root, {0.5f, 0.5f}, {0, 180}, {840, 170});
     AddPanel(panel, kToast);
     GameObject* message = TemplateKit::Box("MessageText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {800, 150});
-    ui->messageText = AddLabel(message, "", 58, Color::white(), Alignment::MiddleCenter);
+    ui->messageText = TemplateKit::Label(message, "", 58, Color::white(), Alignment::MiddleCenter);
     ui->messagePanel = panel->transform();
     panel->SetActive(false);
 }
@@ -303,7 +292,7 @@ void BuildBoosters(InGameUIManager* ui, Transform* bar) {
         disc->SetColor(kGoGreen);
         disc->raycastTarget = false;
         GameObject* countGo = TemplateKit::Box("CountText", badge->transform(), {0.5f, 0.5f}, {0, 2}, {76, 70});
-        Text* count = AddLabel(countGo, "0", 44, Color::white(), Alignment::MiddleCenter);
+        Text* count = TemplateKit::Label(countGo, "0", 44, Color::white(), Alignment::MiddleCenter);
         count->SetOutline(kGoGreenDark, 3);
 
         auto* item = go->AddComponent<ItemUI>();

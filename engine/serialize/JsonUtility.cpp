@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -135,5 +137,7 @@ double JsonUtility::FloatAsShortestDouble(float value) {
 void JsonUtility::ReportWrongType(const char* member) {
     Log::Debug("JsonUtility: member '{}' has the wrong type or range, keeping its value", member);
 }
+
+std::string JsonUtility::WrongKind(const char* member) { return fmt::format("\"{}\" has the wrong kind", member); }
 
 } // namespace tn

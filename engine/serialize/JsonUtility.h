@@ -66,6 +66,18 @@ public:
     // Keeps current values where `json` does not set them; unchanged if the kind does not fit.
     template <typename T> static bool FromJsonValueOverwrite(const Json& json, T& inout) { return Read(json, inout); }
 
+    // One member of an object read strictly, for definitions a wrong member must refuse whole: an absent
+    // member keeps `field`, one of the wrong kind keeps it too but fails and says so in *why
+    // ("\"name\" has the wrong kind").
+    template <typename T>
+    static bool ReadMember(const Json& object, const char* name, T& field, std::string* why = nullptr) {
+        const auto member = object.find(name);
+        if (member == object.end()) return true;
+        if (Read(*member, field)) return true;
+        if (why) *why = WrongKind(name);
+        return false;
+    }
+
     // Our own writer, not Json::dump: nlohmann's double printing is not always shortest,
     // which would turn some floats into 17 digits. Invalid UTF-8 in strings becomes U+FFFD.
     static std::string Dump(const Json& value, bool pretty = false);
@@ -90,6 +102,7 @@ private:
     // The double whose shortest decimal form equals the float's shortest form.
     static double FloatAsShortestDouble(float value);
     static void ReportWrongType(const char* member);
+    static std::string WrongKind(const char* member);
 
     template <typename T> static bool FitsInteger(std::int64_t v) {
         if constexpr (std::is_signed_v<T>)

@@ -15,17 +15,8 @@ void PropertyTween::Render(double total, bool fire) {
         _complete = false;
         return;
     }
-    if (!_started) {
-        _started = true;
-        Begin();
-        if (fire && _onStart) {
-            _onStart();
-            if (Changed(stamp)) return;
-        }
-    }
-    const double full = FullTime();
-    pos = std::clamp(pos, 0.0, full);
-    if (pos >= full - kTimeEpsilon) pos = full;
+    bool atEnd = false;
+    if (!StartAndClamp(pos, atEnd, fire, stamp, [this] { Begin(); })) return;
     _pos = pos;
 
     int64_t loop = 0;
@@ -40,7 +31,7 @@ void PropertyTween::Render(double total, bool fire) {
         _onUpdate();
         if (Changed(stamp)) return;
     }
-    UpdateCompletion(pos >= full, fire);
+    UpdateCompletion(atEnd, fire);
 }
 
 } // namespace tn

@@ -110,26 +110,20 @@ void Sequence::Render(double total, bool fire) {
         _complete = false;
         return;
     }
-    if (!_started) {
-        _started = true;
+    bool atEnd = false;
+    const auto sortEntries = [this] {
         // Time order, insertion order among equals: forward renders go down the list, backward up.
         std::stable_sort(_entries.begin(), _entries.end(),
                          [](const Entry& a, const Entry& b) { return a.start < b.start; });
-        if (fire && _onStart) {
-            _onStart();
-            if (Changed(stamp)) return;
-        }
-    }
-    const double full = FullTime();
-    pos = std::clamp(pos, 0.0, full);
-    if (pos >= full - kTimeEpsilon) pos = full;
+    };
+    if (!StartAndClamp(pos, atEnd, fire, stamp, sortEntries)) return;
     if (WalkTo(pos, fire, stamp)) return;
     _pos = pos;
     if (fire && _onUpdate) {
         _onUpdate();
         if (Changed(stamp)) return;
     }
-    UpdateCompletion(pos >= full, fire);
+    UpdateCompletion(atEnd, fire);
 }
 
 bool Sequence::WalkTo(double pos, bool fire, uint32_t stamp) {

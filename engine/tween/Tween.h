@@ -14,6 +14,7 @@
 #include "core/Ref.h"
 #include "tween/Ease.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -120,6 +121,25 @@ protected:
     void Split(double pos, int64_t& loop, double& local) const;
     // Completion bookkeeping after a render at `pos`.
     void UpdateCompletion(bool atEnd, bool fire);
+    // How every render past the delay opens: the first one starts play (`begin`, then OnStart when
+    // firing), and the play position is clamped to the run, snapped to its end within kTimeEpsilon.
+    // atEnd: the position is the run's end. False when OnStart changed the tween: the render ends there.
+    template <typename StartFn>
+    bool StartAndClamp(double& pos, bool& atEnd, bool fire, uint32_t stamp, StartFn&& begin) {
+        if (!_started) {
+            _started = true;
+            begin();
+            if (fire && _onStart) {
+                _onStart();
+                if (Changed(stamp)) return false;
+            }
+        }
+        const double full = FullTime();
+        pos = std::clamp(pos, 0.0, full);
+        if (pos >= full - kTimeEpsilon) pos = full;
+        atEnd = pos >= full;
+        return true;
+    }
     // No callbacks: the target is gone.
     void DieQuietly() { MarkKilled(false); }
     bool RejectNested(const char* what) const;

@@ -1,6 +1,8 @@
 #pragma once
 // Headless drawing tests: an offscreen software backend, an assets overlay in a temporary folder for
 // SVG/PNG fixtures written by the test, and pixel read-back helpers (y up, like the screen).
+#include "engine/render/OffscreenFixture.h"
+
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "render/Camera.h"
@@ -30,26 +32,14 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public OffscreenTest<200, 400> {  // camera orthographicSize 5 -> 40 px per world unit
 protected:
-    static constexpr int kWidth = 200;
-    static constexpr int kHeight = 400;   // camera orthographicSize 5 -> 40 px per world unit
-
-    void SetUp() override {
-        ASSERT_TRUE(Display::OpenOffscreen(kWidth, kHeight));
-        Resources::AddOverlay(dir.Path());
-        RenderPipeline::clearColor = Color(0, 0, 0, 1);
-    }
-    void TearDown() override { Engine::ResetContext(); }
-
     // A square SVG of one colour, `px` pixels on a side (100 px = one world unit at 100 pixels per unit).
     std::string WriteSquareSvg(const std::string& name, const std::string& fill, int px = 100) {
-        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(px) + "\" height=\"" +
-                          std::to_string(px) + "\" viewBox=\"0 0 " + std::to_string(px) + " " + std::to_string(px) +
-                          "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(px) + "\" height=\"" + std::to_string(px) +
-                          "\" fill=\"" + fill + "\"/></svg>";
-        dir.Write("Sprites/" + name + ".svg", svg);
-        return "Sprites/" + name;
+        const std::string side = std::to_string(px);
+        const std::string rect =
+            "<rect x=\"0\" y=\"0\" width=\"" + side + "\" height=\"" + side + "\" fill=\"" + fill + "\"/>";
+        return WriteSvg(name, rect, px, px);
     }
 
     Camera* MakeCamera(Vector3 position = {0, 0, -10}, float orthographicSize = 5) {
@@ -72,18 +62,9 @@ protected:
         return sr;
     }
 
-    // Steps one frame (which draws) and reads the frame back.
-    void Frame() {
-        Engine::Step();
-        int w = 0, h = 0;
-        ASSERT_TRUE(RenderPipeline::ReadPixels(pixels, w, h));
-        ASSERT_EQ(w, kWidth);
-        ASSERT_EQ(h, kHeight);
-    }
-
     // Pixel at screen (x, y), y up, as the engine's screen coordinates are.
     Rgb At(int x, int y) const {
-        uint32_t p = pixels[static_cast<size_t>(kHeight - 1 - y) * kWidth + x];
+        const uint32_t p = PixelAt(x, y);
         return {ImageFile::R(p), ImageFile::G(p), ImageFile::B(p)};
     }
     // Pixel under a world point for a camera at the origin with orthographicSize 5.
@@ -91,9 +72,6 @@ protected:
         int px = static_cast<int>(kWidth / 2 + x * 40), py = static_cast<int>(kHeight / 2 + y * 40);
         return At(std::clamp(px, 0, kWidth - 1), std::clamp(py, 0, kHeight - 1));
     }
-
-    TestDirectory dir;
-    std::vector<uint32_t> pixels;
 };
 
 } // namespace tn::test

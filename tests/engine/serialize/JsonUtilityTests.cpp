@@ -318,6 +318,42 @@ TEST(JsonUtilityRead, OverwriteKeepsCurrentValuesForMissingAndWrongMembers) {
     EXPECT_EQ(current, expected);
 }
 
+// A definition read member by member refuses itself on the first wrong member, and says which.
+TEST(JsonUtilityRead, ReadMemberRefusesAWrongKindByNameAndKeepsAnAbsentOne) {
+    struct Case {
+        const char* object;
+        bool ok;
+        int value;        // of "n", which starts at 7
+        const char* why;  // left as "-" when the read passes
+    };
+    const Case cases[] = {
+        {R"({"n":3})", true, 3, "-"},
+        {R"({})", true, 7, "-"},
+        {R"({"other":"x"})", true, 7, "-"},
+        {R"({"n":"3"})", false, 7, R"("n" has the wrong kind)"},
+        {R"({"n":1.5})", false, 7, R"("n" has the wrong kind)"},
+        {R"({"n":null})", false, 7, R"("n" has the wrong kind)"},
+        {R"({"n":4294967296})", false, 7, R"("n" has the wrong kind)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const std::optional<Json> object = JsonUtility::ParseText(c.object);
+        ASSERT_TRUE(object);
+        int n = 7;
+        std::string why = "-";
+        EXPECT_EQ(JsonUtility::ReadMember(*object, "n", n, &why), c.ok);
+        EXPECT_EQ(n, c.value);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(JsonUtility::ReadMember(*object, "n", n), c.ok) << "the reason is optional";
+    }
+    // A list is taken whole or refused whole.
+    std::vector<int> list = {1};
+    std::string why;
+    EXPECT_FALSE(JsonUtility::ReadMember(*JsonUtility::ParseText(R"({"l":[2,"3"]})"), "l", list, &why));
+    EXPECT_EQ(list, std::vector<int>{1});
+    EXPECT_EQ(why, R"("l" has the wrong kind)");
+}
+
 class JsonUtilityMalformed : public testing::Test {
 protected:
     tn::test::LogCapture log;

@@ -2,6 +2,8 @@
 // Interface tests on the offscreen software backend at 540 x 960 (canvas scale 0.5: one canvas unit
 // is half a pixel), with an assets overlay in a temporary folder and pixel read-back (y up, like the
 // screen).
+#include "engine/render/OffscreenFixture.h"
+
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "input/Input.h"
@@ -42,18 +44,9 @@ inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
     return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
 }
 
-class UiTest : public ::testing::Test {
+class UiTest : public OffscreenTest<540, 960> {
 protected:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
     static constexpr Rgba kBackground{0, 0, 0, 255};
-
-    void SetUp() override {
-        ASSERT_TRUE(Display::OpenOffscreen(kWidth, kHeight));
-        Resources::AddOverlay(dir.Path());
-        RenderPipeline::clearColor = Color(0, 0, 0, 1);
-    }
-    void TearDown() override { Engine::ResetContext(); }
 
     Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         GameObject* go = GameObject::CreateUI(name);
@@ -84,26 +77,9 @@ protected:
         return b;
     }
 
-    // A w x h SVG filled with one colour, written into the overlay; returns its resource path.
-    std::string WriteSvg(const std::string& name, const std::string& body, int w, int h) {
-        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-                          std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" +
-                          body + "</svg>";
-        dir.Write("Sprites/" + name + ".svg", svg);
-        return "Sprites/" + name;
-    }
-
-    // Steps one frame (which draws) and reads it back.
-    void Frame() {
-        Engine::Step();
-        int w = 0, h = 0;
-        ASSERT_TRUE(RenderPipeline::ReadPixels(pixels, w, h));
-        ASSERT_EQ(w, kWidth);
-        ASSERT_EQ(h, kHeight);
-    }
     // Pixel at screen (x, y), y up.
     Rgba At(int x, int y) const {
-        uint32_t p = pixels[static_cast<size_t>(kHeight - 1 - y) * kWidth + x];
+        const uint32_t p = PixelAt(x, y);
         return {ImageFile::R(p), ImageFile::G(p), ImageFile::B(p), ImageFile::A(p)};
     }
     // Pixel under a canvas point (canvas units).
@@ -127,9 +103,6 @@ protected:
         Input::QueuePointerUp(screen);
         Engine::Step();
     }
-
-    TestDirectory dir;
-    std::vector<uint32_t> pixels;
 };
 
 } // namespace tn::test

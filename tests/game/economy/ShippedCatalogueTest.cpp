@@ -2,7 +2,10 @@
 // game's economy. A content edit that breaks one of these fails here.
 #include "game/economy/EconomyFixture.h"
 
+#include "board/TileChecker.h"
+#include "levelend/LevelFailPopup.h"
 #include "player/GameData.h"
+#include "uiframework/HeartPayPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +22,11 @@ namespace {
 const std::map<std::string, bool> kShopViews = {
     {"AdCoin", true}, {"CoinS", true}, {"CoinM", true}, {"CoinL", true}, {"Bundle", false}};
 
-// Coins a booster is worth when used, and what a life refill costs.
-const std::map<eRewardType, int32_t> kCoinValue = {
-    {eRewardType::Undo, 20}, {eRewardType::PutDown, 60}, {eRewardType::Shuffle, 10}};
-constexpr int32_t kLifeRefill = 400;
+// Coins a booster is worth when used (what the board charges for it), and what a life refill costs.
+const std::map<eRewardType, int32_t> kCoinValue = {{eRewardType::Undo, TileChecker::kUndoCoins},
+                                                   {eRewardType::PutDown, TileChecker::kPutDownCoins},
+                                                   {eRewardType::Shuffle, TileChecker::kShuffleCoins}};
+constexpr int32_t kLifeRefill = HeartPayPopup::kFillLifeCoins;
 
 class ShippedCatalogue : public EconomyTest {};
 
@@ -128,7 +132,7 @@ TEST_F(ShippedCatalogue, MeetsEveryExpectationOfTheGame) {
     // Last chance.
     ASSERT_NE(bm->LastChancePackageData(), nullptr);
     ExpectWellFormed(*bm->LastChancePackageData(), "last chance");
-    EXPECT_GE(bm->LastChancePackageData()->GetRewardAmount(eRewardType::Coin), kLifeRefill)
+    EXPECT_GE(bm->LastChancePackageData()->GetRewardAmount(eRewardType::Coin), LevelFailPopup::kContinueCoins)
         << "it pays at least the continue it replaces";
 
     // Wheels: one prize per slot of the eight, with weights that read as percentages.

@@ -4,6 +4,7 @@
 // a bar. With TRIPLENEST_POPUP_SHOTS set to a directory the pictures are written there as
 // "level-<width>x<height>.png".
 #include "game/uiframework/ScenePopupFixture.h"
+#include "game/uiframework/ScenePicture.h"
 
 #include "board/GameManager.h"
 #include "board/StageManager.h"
@@ -22,19 +23,10 @@
 #include <filesystem>
 
 using namespace tn;
+using popuptest::ScenePicture;
 using popuptest::ScenePopupTest;
 
 namespace {
-
-struct LevelLayoutPicture {
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    // Rows from the top; RGBA with red in the low byte.
-    int R(int x, int y) const { return static_cast<int>(px[static_cast<size_t>(y) * w + x] & 0xFF); }
-    int G(int x, int y) const { return static_cast<int>((px[static_cast<size_t>(y) * w + x] >> 8) & 0xFF); }
-    int B(int x, int y) const { return static_cast<int>((px[static_cast<size_t>(y) * w + x] >> 16) & 0xFF); }
-    int Luma(int x, int y) const { return (R(x, y) * 3 + G(x, y) * 6 + B(x, y)) / 10; }
-};
 
 // A screen rectangle of an interface object (pixels, y up).
 Rect LevelLayoutRectOf(const std::string& tail, const std::function<GameObject*(const std::string&)>& find) {
@@ -73,7 +65,7 @@ TEST_F(LevelLayoutPictureTest, TheRoomReachesEveryEdgeAndTheBarsFrameTheBoardOnE
         ASSERT_NE(hud, nullptr);
         ASSERT_TRUE(Engine::RunUntil([&] { return !sm->IsLoading() && !ui->IsAnyActing() && !hud->IsAnimating(); }, 600));
         RenderPipeline::RenderFrame();
-        LevelLayoutPicture p;
+        ScenePicture p;
         ASSERT_TRUE(RenderPipeline::ReadPixels(p.px, p.w, p.h));
         if (shots) {
             std::filesystem::create_directories(shots);

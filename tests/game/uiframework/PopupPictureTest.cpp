@@ -3,6 +3,7 @@
 // the close button is red. With TRIPLENEST_POPUP_SHOTS set to a directory, the pictures are also
 // written there as "<width>x<height>/<popup>.png" to look at.
 #include "game/uiframework/ScenePopupFixture.h"
+#include "game/uiframework/ScenePicture.h"
 
 #include "board/GameManager.h"
 #include "core/Screen.h"
@@ -23,29 +24,20 @@
 #include <functional>
 
 using namespace tn;
+using popuptest::ScenePicture;
 using popuptest::ScenePopupTest;
 
 namespace {
 
-struct PopupPicture {
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    // Rows from the top; RGBA with red in the low byte.
-    int R(int x, int y) const { return static_cast<int>(px[static_cast<size_t>(y) * w + x] & 0xFF); }
-    int G(int x, int y) const { return static_cast<int>((px[static_cast<size_t>(y) * w + x] >> 8) & 0xFF); }
-    int B(int x, int y) const { return static_cast<int>((px[static_cast<size_t>(y) * w + x] >> 16) & 0xFF); }
-    int Luma(int x, int y) const { return (R(x, y) * 3 + G(x, y) * 6 + B(x, y)) / 10; }
-};
-
-PopupPicture Grab() {
+ScenePicture Grab() {
     RenderPipeline::RenderFrame();
-    PopupPicture p;
+    ScenePicture p;
     EXPECT_TRUE(RenderPipeline::ReadPixels(p.px, p.w, p.h));
     return p;
 }
 
 // Share of pixels in a canvas-unit box (centre and size, y up from the screen's centre) that pass.
-template <typename Pred> double Share(const PopupPicture& p, Vector2 centre, Vector2 size, Pred pass) {
+template <typename Pred> double Share(const ScenePicture& p, Vector2 centre, Vector2 size, Pred pass) {
     const float s = static_cast<float>(p.h) / 1920.0f;
     const int x0 = static_cast<int>(p.w / 2.0f + (centre.x - size.x / 2) * s);
     const int x1 = static_cast<int>(p.w / 2.0f + (centre.x + size.x / 2) * s);
@@ -57,12 +49,12 @@ template <typename Pred> double Share(const PopupPicture& p, Vector2 centre, Vec
     return n ? static_cast<double>(ok) / n : 0;
 }
 
-bool White(const PopupPicture& p, int x, int y) { return p.R(x, y) > 235 && p.G(x, y) > 235 && p.B(x, y) > 235; }
-bool Cream(const PopupPicture& p, int x, int y) {
+bool White(const ScenePicture& p, int x, int y) { return p.R(x, y) > 235 && p.G(x, y) > 235 && p.B(x, y) > 235; }
+bool Cream(const ScenePicture& p, int x, int y) {
     return std::abs(p.R(x, y) - 0xFA) < 14 && std::abs(p.G(x, y) - 0xF1) < 14 && std::abs(p.B(x, y) - 0xE3) < 18;
 }
-bool Reddish(const PopupPicture& p, int x, int y) { return p.R(x, y) > 170 && p.G(x, y) < 140 && p.B(x, y) < 140; }
-bool DarkText(const PopupPicture& p, int x, int y) { return p.Luma(x, y) < 120; }
+bool Reddish(const ScenePicture& p, int x, int y) { return p.R(x, y) > 170 && p.G(x, y) < 140 && p.B(x, y) < 140; }
+bool DarkText(const ScenePicture& p, int x, int y) { return p.Luma(x, y) < 120; }
 
 } // namespace
 
@@ -81,7 +73,7 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
         ASSERT_TRUE(Display::OpenOffscreen(size.w, size.h));
         BuildScene();
         Engine::RunFrames(2);
-        const PopupPicture before = Grab();
+        const ScenePicture before = Grab();
         const std::string dir = shots ? fmt::format("{}/{}x{}", shots, size.w, size.h) : "";
         if (!dir.empty()) std::filesystem::create_directories(dir);
 
@@ -102,7 +94,7 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
             Engine::RunFrames(15);
             // The weekly reward's boxes and its collect button come in one after the other after the fade.
             if (name == "DailyLevelReward") Engine::RunFrames(60);
-            const PopupPicture p = Grab();
+            const ScenePicture p = Grab();
             if (!dir.empty()) {
                 std::string file = entry;
                 std::replace(file.begin(), file.end(), ':', '-');
@@ -140,12 +132,12 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
         // popups' green and blue.
         ui->ShowStageLoadFailed("test");
         Engine::RunFrames(2);
-        const PopupPicture failed = Grab();
+        const ScenePicture failed = Grab();
         if (!dir.empty()) {
             EXPECT_TRUE(RenderPipeline::SaveScreenshot(dir + "/StageLoadFailed.png"));
         }
-        auto green = [](const PopupPicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
-        auto blue = [](const PopupPicture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
+        auto green = [](const ScenePicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
+        auto blue = [](const ScenePicture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
         EXPECT_GT(Share(failed, {-200, 180 - 85}, {300, 60}, green), 0.5);
         EXPECT_GT(Share(failed, {200, 180 - 85}, {300, 60}, blue), 0.5);
         Engine::Shutdown();
@@ -164,7 +156,7 @@ TEST_F(PopupPictureTest, OpeningGrowsThePanelFromTheCentreWithoutStrayPixels) {
     for (int frame = 1; frame <= 15; ++frame) {
         SCOPED_TRACE(frame);
         Engine::Step();
-        const PopupPicture p = Grab();
+        const ScenePicture p = Grab();
         if (shots && frame <= 4) {
             std::filesystem::create_directories(std::string(shots) + "/opening");
             EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/opening/Confirm-{:02d}.png", shots, frame)));
@@ -187,8 +179,8 @@ TEST_F(PopupPictureTest, OpeningGrowsThePanelFromTheCentreWithoutStrayPixels) {
 // in the middle of the screen (no way out before it has paid), and at its end with the buttons.
 TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
     const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
-    auto gold = [](const PopupPicture& p, int x, int y) { return p.R(x, y) > 200 && p.G(x, y) > 150 && p.B(x, y) < 110; };
-    auto green = [](const PopupPicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
+    auto gold = [](const ScenePicture& p, int x, int y) { return p.R(x, y) > 200 && p.G(x, y) > 150 && p.B(x, y) < 110; };
+    auto green = [](const ScenePicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
     struct Shot {
         const char* file;
         int stage;
@@ -215,7 +207,7 @@ TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
         ASSERT_NE(popup, nullptr);
         popup->ScreenOn(true, 0.25f);
         ASSERT_TRUE(Engine::RunUntil([&] { return c.reached(*popup); }, 900));
-        const PopupPicture p = Grab();
+        const ScenePicture p = Grab();
         if (shots) {
             std::filesystem::create_directories(std::string(shots) + "/levelclear");
             EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/levelclear/{}.png", shots, c.file)));
@@ -232,7 +224,7 @@ TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
             EXPECT_GT(Share(p, {0, 410}, {200, 200}, gold), 0.2);
         } else if (std::string(c.file) == "LevelClear-piggy") {
             // The pink piggy bank, with coins dropping into it.
-            auto pink = [](const PopupPicture& p, int x, int y) {
+            auto pink = [](const ScenePicture& p, int x, int y) {
                 return p.R(x, y) > 200 && p.G(x, y) > 110 && p.G(x, y) < 200 && p.B(x, y) > 130 && p.R(x, y) > p.B(x, y) + 20;
             };
             EXPECT_GT(Share(p, {-240, 64}, {220, 200}, pink), 0.12);
@@ -250,9 +242,9 @@ TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
 // its continue while the level is over, and without its package once that has been bought.
 TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
-    auto green = [](const PopupPicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
-    auto blue = [](const PopupPicture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
-    auto gold = [](const PopupPicture& p, int x, int y) { return p.R(x, y) > 200 && p.G(x, y) > 150 && p.B(x, y) < 110; };
+    auto green = [](const ScenePicture& p, int x, int y) { return p.G(x, y) > p.R(x, y) + 40 && p.G(x, y) > p.B(x, y) + 40; };
+    auto blue = [](const ScenePicture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
+    auto gold = [](const ScenePicture& p, int x, int y) { return p.R(x, y) > 200 && p.G(x, y) > 150 && p.B(x, y) < 110; };
     auto save = [shots](const std::string& file) {
         if (!shots) return;
         std::filesystem::create_directories(std::string(shots) + "/levelfail");
@@ -261,7 +253,7 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     ASSERT_TRUE(Display::OpenOffscreen(540, 960));
     BuildScene();
     Engine::RunFrames(2);
-    const PopupPicture before = Grab();
+    const ScenePicture before = Grab();
     auto* fail = ui->GetUI<LevelFailPopup>("LevelFail");
     auto* tempt = ui->GetUI<TemptAddMovePopup>("TemptAddMove");
     ASSERT_NE(fail, nullptr);
@@ -270,7 +262,7 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
 
     fail->Set(eFailCase::TimeOver)->ScreenOn(true, 0.25f);
     Engine::RunFrames(40);
-    const PopupPicture offers = Grab();
+    const ScenePicture offers = Grab();
     save("LevelFail-timeover");
     EXPECT_EQ(Label("LevelFail/failDescText"), "Time's up!");
     EXPECT_GT(Share(offers, {0, -290}, {500, 60}, green), 0.5);
@@ -281,7 +273,7 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     // Held: the screen fades away and the board reads as it did before the loss.
     Input::QueuePointerDown({270, 960 - 960 * 0.5f + 540 * 0.5f});
     Engine::RunFrames(90);
-    const PopupPicture peek = Grab();
+    const ScenePicture peek = Grab();
     save("LevelFail-peek");
     EXPECT_NEAR(peek.Luma(4, 4), before.Luma(4, 4), 6);
     EXPECT_NEAR(peek.Luma(270, 300), before.Luma(270, 300), 6);
@@ -290,7 +282,7 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
 
     tempt->ScreenOn(true, 0.25f);
     Engine::RunFrames(40);
-    const PopupPicture last = Grab();
+    const ScenePicture last = Grab();
     save("TemptAddMove-over");
     EXPECT_GT(Share(last, {0, -250}, {640, 110}, gold), 0.005) << "the continue's price";
     EXPECT_GT(Share(last, {-200, 245}, {100, 100}, gold), 0.3) << "the package's coin";
@@ -301,7 +293,7 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     Engine::RunFrames(1);
     tempt->ScreenOn(true, 0.25f);
     Engine::RunFrames(40);
-    const PopupPicture bought = Grab();
+    const ScenePicture bought = Grab();
     save("TemptAddMove-bought");
     EXPECT_LT(Share(bought, {-200, 245}, {100, 100}, gold), 0.01) << "no package once bought";
     EXPECT_GT(Share(bought, {0, 210}, {120, 160}, green), 0.05) << "what the continue gives back instead";

@@ -1,18 +1,12 @@
 #pragma once
 // The level scene as it ships (real assets, English texts) with its popups built, a temporary
 // data directory and virtual time; the drawing backend is null unless a test opens an offscreen one.
-#include "game/ResetWorld.h"
-#include "core/Application.h"
-#include "core/Clock.h"
+#include "game/uiframework/ShippedSceneFixture.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/SceneManager.h"
-#include "engine/storage/LogCapture.h"
-#include "engine/storage/TestDirectory.h"
 #include "ingame/InGameUIManager.h"
-#include "platform/Localization.h"
-#include "platform/Network.h"
 #include "render/Display.h"
 #include "render/Sprite.h"
 #include "scenes/InGameScene.h"
@@ -30,20 +24,11 @@
 
 namespace popuptest {
 
-class ScenePopupTest : public ::testing::Test {
+class ScenePopupTest : public scenetest::ShippedSceneTest {
 protected:
     void SetUp() override {
-        tn::Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(tn::PlayerPrefs::Open(data / "prefs.sqlite"));
-        tn::Clock::SetVirtual(true);
-        tn::Clock::Set(tn::DateTime::FromParts(2026, 1, 7, 9, 30, 15));
-        tn::Localization::SetLanguage("en");
-        tn::Network::SetReachable(true);
+        ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
         SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
-    }
-
-    void TearDown() override {
-        tn::test::ResetWorld();
     }
 
     // The scene set up as a scene change leaves it, without starting a level.
@@ -95,8 +80,6 @@ protected:
         return text ? text->text() : "<no label at " + tail + ">";
     }
 
-    tn::test::TestDirectory data;
-    tn::test::LogCapture log;
     std::vector<std::string> sounds;
     InGameUIManager* ui = nullptr;
 };

@@ -2,26 +2,20 @@
 // The lobby or the level scene as they ship (real templates, English texts), each with its top bar
 // and the life refill popup, a scripted ad service and recorded analytics; a temporary data
 // directory, virtual time and the wall clock fixed on a Wednesday morning.
-#include "game/ResetWorld.h"
+#include "game/uiframework/ShippedSceneFixture.h"
 
 #include "common/PrefKeys.h"
-#include "core/Application.h"
-#include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
-#include "engine/storage/LogCapture.h"
-#include "engine/storage/TestDirectory.h"
 #include "ingame/InGameUIManager.h"
 #include "lobby/LobbyUIManager.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/IAnalyticsService.h"
-#include "platform/Localization.h"
 #include "platform/MemoryAdService.h"
-#include "platform/Network.h"
 #include "render/Display.h"
 #include "scenes/InGameScene.h"
 #include "scenes/LoadingScene.h"
@@ -60,15 +54,10 @@ private:
     TopBarEvents* _out;
 };
 
-class TopBarTest : public ::testing::Test {
+class TopBarTest : public scenetest::ShippedSceneTest {
 protected:
     void SetUp() override {
-        tn::Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(tn::PlayerPrefs::Open(data / "prefs.sqlite"));
-        tn::Clock::SetVirtual(true);
-        tn::Clock::Set(tn::DateTime::FromParts(2026, 1, 7, 9, 30, 15));
-        tn::Localization::SetLanguage("en");
-        tn::Network::SetReachable(true);
+        ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
         if (!tn::Display::isOpen()) tn::Display::OpenNull();
         SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
         auto fake = std::make_unique<tn::MemoryAdService>();
@@ -84,7 +73,6 @@ protected:
         LobbyScene::Register();
         AdManager::Instance();  // its first ads load before any offer is pressed
     }
-    void TearDown() override { tn::test::ResetWorld(); }
     // Grants are saved at once: a case that must start from a new record drops the saved one.
     void ForgetSavedRecord() {
         std::filesystem::remove(data / "GameData.txt");
@@ -149,8 +137,6 @@ protected:
         return n;
     }
 
-    tn::test::TestDirectory data;
-    tn::test::LogCapture log;
     tn::MemoryAdService* ads = nullptr;
     TopBarEvents events;
     std::vector<std::string> sounds;

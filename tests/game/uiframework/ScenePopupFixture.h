@@ -1,6 +1,7 @@
 #pragma once
 // The level scene as it ships (real assets, English texts) with its popups built, a temporary
 // data directory and virtual time; the drawing backend is null unless a test opens an offscreen one.
+#include "game/UplinkFakes.h"
 #include "game/ResetWorld.h"
 #include "core/Application.h"
 #include "core/Clock.h"
@@ -39,7 +40,7 @@ protected:
         tn::Clock::Set(tn::DateTime::FromParts(2026, 1, 7, 9, 30, 15));
         tn::Localization::SetLanguage("en");
         tn::Network::SetReachable(true);
-        SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
     }
 
     void TearDown() override {

@@ -1,7 +1,9 @@
 #include "App.h"
+#include "LocalTitlePlatform.h"
 
 #include "autoplay/Autoplay.h"
 #include "common/GameInfo.h"
+#include "common/Uplink.h"
 #include "cli/CommandLine.h"
 #include "audio/Audio.h"
 #include "core/Application.h"
@@ -28,7 +30,6 @@
 #include "platform/LocalUrlOpener.h"
 #include "platform/Network.h"
 #include "economy/BMManager.h"
-#include "lobby/TitleUI.h"
 #include "meta/MetaManager.h"
 #include "services/AdManager.h"
 #include "support/SoundManager.h"
@@ -90,10 +91,7 @@ bool OpenDisplay(const CommandLine& cl) {
 }
 
 // The desktop's permission and update providers only log what a phone would be asked.
-void PlugInStartUpProviders() {
-    TitleUI::requestPermission = [](const std::string& permission) { Log::Info("permission asked: {}", permission); };
-    TitleUI::checkForUpdate = [] { Log::Info("update check: the desktop build updates with its package"); };
-}
+void PlugInStartUpProviders() { Uplink<ITitlePlatform>::Plug(&LocalTitlePlatform::Desktop()); }
 
 // Store and web pages open in the desktop's browser from a window; headless runs only log them.
 void PlugInUrlOpener(const CommandLine& cl) { LocalUrlOpener::Install(!cl.headless); }

@@ -1,19 +1,16 @@
 #pragma once
 // A named sound asked for below the sound manager (the record's "Purchase" when a price is affordable).
-// The sound manager installs itself as the player of these requests; with none installed they are
+// It goes to whoever serves ISoundRequests (the sound manager while it lives); with none plugged it is
 // skipped, like any sound that cannot play.
-#include <functional>
+#include "common/ISoundRequests.h"
+#include "common/Uplink.h"
+
 #include <string>
 
 namespace SoundRequest {
 
-inline std::function<void(const std::string& audioName)>& Player() {
-    static std::function<void(const std::string&)> player;
-    return player;
-}
-
 inline void Play(const std::string& audioName) {
-    if (const auto& player = Player()) player(audioName);
+    if (ISoundRequests* player = Uplink<ISoundRequests>::Get()) player->PlayRequested(audioName);
 }
 
 } // namespace SoundRequest

@@ -1,10 +1,12 @@
 #include "ingame/InterruptionPopup.h"
 
 #include "board/StageManager.h"
+#include "common/Uplink.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "ingame/InGameUIManager.h"
 #include "support/SoundManager.h"
+#include "uiframework/ISceneLoader.h"
 #include "uiframework/UIManagerBase.h"
 
 using namespace tn;
@@ -61,8 +63,9 @@ void InterruptionPopup::OnClickQuit() {
         offer->ScreenOn(true, FADE);
     } else if (!normal) {
         // The level is left: nothing of its board may fire while the scene changes.
-        if (InGameUIManager* ui = InGameUIManager::Instance(); ui && UIManagerBase::loadScene) ui->StopBoardWaits();
-        if (UIManagerBase::loadScene) UIManagerBase::loadScene(false, "", "Lobby", nullptr);
+        ISceneLoader* loader = Uplink<ISceneLoader>::Get();
+        if (InGameUIManager* ui = InGameUIManager::Instance(); ui && loader) ui->StopBoardWaits();
+        if (loader) loader->LoadScene(false, "", "Lobby", nullptr);
         else Log::Info("pause: no scene change installed; the daily level stays");
     }
 }

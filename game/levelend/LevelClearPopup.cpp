@@ -3,9 +3,9 @@
 #include "board/GameManager.h"
 #include "board/StageManager.h"
 #include "board/TileChecker.h"
-#include "common/GameStatics.h"
 #include "common/PrefKeys.h"
 #include "common/GameClock.h"
+#include "common/Uplink.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -13,6 +13,7 @@
 #include "economy/PiggyBankPopup.h"
 #include "economy/StarterPackPopup.h"
 #include "ingame/InGameUIManager.h"
+#include "levelend/IBuildableRooms.h"
 #include "resources/Templates.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsSystem.h"
@@ -27,6 +28,7 @@
 #include "tween/Tweens.h"
 #include "ui/CanvasGroup.h"
 #include "uiframework/RewardParticleUI.h"
+#include "uiframework/ISceneLoader.h"
 #include "uiframework/RewardPopup.h"
 
 #include <fmt/format.h>
@@ -740,11 +742,12 @@ void LevelClearPopup::OnHomePressed() {
     SoundManager::PlaySound("Button");
     sm->CheckAdsOnClearStage();
     if (CanvasGroup* group = cvsGroup.Get()) group->blocksRaycasts = false;
-    if (!UIManagerBase::loadScene) {
+    ISceneLoader* loader = Uplink<ISceneLoader>::Get();
+    if (!loader) {
         Log::Warning("level clear: no scene change installed; staying in the level");
         return;
     }
-    UIManagerBase::loadScene(true, kClearLoadingKey, "Lobby", [] {
+    loader->LoadScene(true, kClearLoadingKey, "Lobby", [] {
         if (PlayerPrefs::GetInt(PrefKeys::StageIndex, PrefKeys::StageIndexDefault) > 11)
             AdManager::Instance()->ShowInterstitial("IngameExit");
     });
@@ -782,6 +785,7 @@ void LevelClearPopup::OnDoubleCoinWatched() {
     StartRoutine(CoMakeRewardParticle(ui->topBarCoinUITrm, from, eRewardType::Coin, coins));
 }
 
-void RegisterLevelClearPopupStatics() {
-    GameStatics::Register("LevelClearPopup hooks", [] { LevelClearPopup::isBuildableMetaExist = nullptr; });
+bool LevelClearPopup::IsBuildableMetaExist() {
+    const IBuildableRooms* rooms = Uplink<IBuildableRooms>::Get();
+    return rooms && rooms->IsBuildableMetaExist();
 }

@@ -46,10 +46,9 @@ public:
     static constexpr int kStagesPerChest = 10;
     static constexpr int kLastEarlyStage = 20;
 
-    // Whether a furniture piece can now be built in the lobby; the room catalogue (a folder above
-    // this one) fills it in while it lives. Empty: nothing is buildable and the mark stays hidden.
-    static inline std::function<bool()> isBuildableMetaExist;
-    static bool IsBuildableMetaExist() { return isBuildableMetaExist && isBuildableMetaExist(); }
+    // Whether a furniture piece can now be built in the lobby, asked of the rooms (IBuildableRooms,
+    // served by a folder above this one while it lives). None: nothing is buildable, the mark stays hidden.
+    static bool IsBuildableMetaExist();
 
     // --- Fields (set by the template) ---
     tn::Ref<tn::Transform> piggyBankPanel;

@@ -6,6 +6,7 @@
 #include "common/PrefKeys.h"
 #include "common/eStageType.h"
 #include "common/GameClock.h"
+#include "common/Uplink.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "ingame/InGameUIManager.h"
@@ -16,6 +17,7 @@
 #include "support/Util.h"
 #include "tween/Tween.h"
 #include "tween/TweenManager.h"
+#include "uiframework/ISceneLoader.h"
 #include "uiframework/UIManagerBase.h"
 
 #include <fmt/format.h>
@@ -169,7 +171,7 @@ void LevelFailPopup::OnStopGame() {
         Log::Warning("no popup 'TemptAddMove'; giving up stays on the level-fail screen");
         return;
     }
-    if (type != eStageType::Normal && !UIManagerBase::loadScene) {
+    if (type != eStageType::Normal && !Uplink<ISceneLoader>::Get()) {
         Log::Warning("no scene loader: the lobby cannot be opened from the level");
         return;
     }
@@ -200,13 +202,14 @@ void LevelFailPopup::OnStopGame() {
 }
 
 void LevelFailPopup::GoToLobby(std::function<void()> onArrival) {
-    if (!UIManagerBase::loadScene) {
+    ISceneLoader* loader = Uplink<ISceneLoader>::Get();
+    if (!loader) {
         Log::Warning("no scene loader: the lobby cannot be opened from the level");
         return;
     }
     // The level is left: nothing of its board may fire while the scene changes.
     if (InGameUIManager* ui = InGameUIManager::Instance()) ui->StopBoardWaits();
-    UIManagerBase::loadScene(false, "", "Lobby", std::move(onArrival));
+    loader->LoadScene(false, "", "Lobby", std::move(onArrival));
 }
 
 void LevelFailPopup::ShowExitInterstitial() {

@@ -54,7 +54,7 @@ public:
     // changes and it answers false.
     static bool ContinueWithCoins(InGameUIManager& ui);
 
-    // Scene changes go through UIManagerBase::loadScene; without it a log line says so.
+    // Scene changes go through the plugged ISceneLoader; without one a log line says so.
     static void GoToLobby(std::function<void()> onArrival);
     // On arrival in the lobby: the interstitial "IngameExit" when the stored stage is above 11.
     static void ShowExitInterstitial();

@@ -3,6 +3,7 @@
 #include "board/GameManager.h"
 #include "board/StageManager.h"
 #include "common/PrefKeys.h"
+#include "common/Uplink.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
@@ -17,6 +18,7 @@
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 #include "uiframework/HeartPayPopup.h"
+#include "uiframework/ISceneLoader.h"
 
 using namespace tn;
 
@@ -197,7 +199,7 @@ void TemptAddMovePopup::ReloadStage() {
 
 void TemptAddMovePopup::OnLeave() {
     if (IsIgnoringInput()) return;
-    if (!UIManagerBase::loadScene) {
+    if (!Uplink<ISceneLoader>::Get()) {
         Log::Warning("no scene loader: the lobby cannot be opened from the level");
         return;
     }

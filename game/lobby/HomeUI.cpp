@@ -1,7 +1,6 @@
 #include "lobby/HomeUI.h"
 #include "lobby/SwipeUI.h"
 
-#include "common/GameStatics.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Screen.h"
@@ -219,8 +218,4 @@ void HomeUI::ActivateRebuildButton() {
     // A build started from the home page must not leave buttons over its play button.
     const SwipeUI* swipe = swipeUI.Get();
     FadeBtns(!swipe || swipe->currentPage == SwipeUI::REBUILD_PAGE);
-}
-
-void RegisterHomeUIStatics() {
-    GameStatics::Register("HomeUI::openRebuildPopup", [] { HomeUI::openRebuildPopup = {}; });
 }

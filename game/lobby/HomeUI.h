@@ -38,7 +38,7 @@ public:
     tn::Ref<tn::Canvas> cvs;
     // Stands in for the variant popup (tests): puts it into rebuild mode for the spot of that name
     // and opens it; true when it opened. While empty the lobby's own variant popup does it.
-    static inline std::function<bool(const std::string& spotKey)> openRebuildPopup;
+    std::function<bool(const std::string& spotKey)> openRebuildPopup;
 
     void Init() override;
     void MakeBtns();

@@ -4,6 +4,7 @@
 #include "board/StageManager.h"
 #include "common/PackageData.h"
 #include "common/PrefKeys.h"
+#include "common/Uplink.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -117,10 +118,10 @@ void InGameEnterUI::SetStackedCoinText() {
         label->SetText(std::to_string(stacked));
 }
 
-std::shared_ptr<InGameEnterUI::IconAnswer> InGameEnterUI::AskForIcon() {
+std::shared_ptr<InGameEnterUI::IconAnswer> InGameEnterUI::AskForIcon(IIconDownload& download) {
     // The answer may come after this widget is gone, so it lands in a state of its own.
     auto answer = std::make_shared<IconAnswer>();
-    downloadIcon(Predefined::CrossPromotion_IconURL, [answer](std::shared_ptr<Sprite> sprite) {
+    download.DownloadIcon(Predefined::CrossPromotion_IconURL, [answer](std::shared_ptr<Sprite> sprite) {
         answer->sprite = std::move(sprite);
         answer->done = true;
     });
@@ -135,8 +136,10 @@ Routine InGameEnterUI::InitCrossPromotionUI() {
     Button* btn = crossPromotionBtn.Get();
     if (!btn) co_return;
     btn->gameObject()->SetActive(false);
-    if (!Predefined::CrossPromotion_BtnEnabled || !downloadIcon) co_return;
-    std::shared_ptr<IconAnswer> answer = AskForIcon();
+    if (!Predefined::CrossPromotion_BtnEnabled) co_return;
+    IIconDownload* download = Uplink<IIconDownload>::Get();
+    if (!download) co_return;
+    std::shared_ptr<IconAnswer> answer = AskForIcon(*download);
     co_await WaitUntil(IconArrived(answer));
     if (!answer->sprite) {
         Log::Info("InGameEnterUI: the cross-promotion icon did not download; its button stays hidden");

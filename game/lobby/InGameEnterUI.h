@@ -8,6 +8,7 @@
 #include "core/Event.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
+#include "lobby/IIconDownload.h"
 #include "render/Sprite.h"
 #include "routine/Routine.h"
 #include "ui/Button.h"
@@ -33,10 +34,8 @@ public:
     static constexpr tn::Color kCoinAdReady{1, 1, 1, 1};
     static constexpr tn::Color kCoinAdWaiting{0.8f, 0.8f, 0.8f, 0.5f};
 
-    // The promoted game's icon: fetches the picture at a web address and calls back with it, or
-    // with null when the fetch fails. Filled by the app; empty: no icon, the button stays hidden.
-    static inline std::function<void(const std::string& url, std::function<void(std::shared_ptr<tn::Sprite>)>)>
-        downloadIcon;
+    // The promoted game's icon comes from the plugged IIconDownload; with none, no icon and the
+    // button stays hidden.
 
     // --- Fields (set by the template) ---
     tn::Ref<tn::Button> playBtn;
@@ -101,7 +100,7 @@ private:
         bool done = false;
         std::shared_ptr<tn::Sprite> sprite;
     };
-    static std::shared_ptr<IconAnswer> AskForIcon();
+    static std::shared_ptr<IconAnswer> AskForIcon(IIconDownload& download);
     static std::function<bool()> IconArrived(std::shared_ptr<IconAnswer> answer);
     void SetLevelText();
     void SetStackedCoinText();

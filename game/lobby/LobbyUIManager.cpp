@@ -34,11 +34,7 @@ LobbyUIManager* LobbyUIManager::Instance() {
 void LobbyUIManager::Awake() {
     UIManagerBase::Awake();
     _Instance = this;
-    Ref<LobbyUIManager> self = this;
-    MetaLobbyHook::find = [self]() -> IMetaLobby* {
-        LobbyUIManager* m = self.Get();
-        return m && !m->IsDestroying() ? m->MetaLobby() : nullptr;
-    };
+    Uplink<IMetaLobby>::Plug(MetaLobby(), this);
 }
 
 void LobbyUIManager::Start() {
@@ -48,7 +44,7 @@ void LobbyUIManager::Start() {
 }
 
 void LobbyUIManager::OnDestroy() {
-    if (IMetaLobby* found = MetaLobbyHook::Find(); !found || found == MetaLobby()) MetaLobbyHook::find = nullptr;
+    Uplink<IMetaLobby>::Unplug(MetaLobby());
     if (_Instance.Get() == this) _Instance = {};
     if (CanvasGroup* g = cvsGroup_FadeWithBuild.Get()) TweenManager::KillTarget(g);
     if (CanvasGroup* g = cvsGroup_FadeWithShowHistory.Get()) TweenManager::KillTarget(g);

@@ -4,7 +4,7 @@
 // the room listed, the popups built, the widgets initialised), the chain of popups offered when
 // the lobby opens, the grant of rewards queued for the lobby and the preview of an unstarted room,
 // and the switches that keep the lobby from taking touches while something plays. One per lobby
-// scene; the room pieces below this folder reach it through MetaLobbyHook.
+// scene; the room pieces below this folder reach it through Uplink<IMetaLobby>.
 // Sections: fields | busy flag and set-up | main UI switches | opening popups | room hooks.
 #include "core/Event.h"
 #include "core/Ref.h"
@@ -95,7 +95,7 @@ public:
     void OnCompleteOpeningPopups();
 
     // --- Room hooks ---
-    // What the room pieces reach through MetaLobbyHook while this lobby lives. The interface's
+    // What the room pieces reach through Uplink<IMetaLobby> while this lobby lives. The interface's
     // SwipePage would clash with the field of that name, so a small member answers for the manager.
     IMetaLobby* MetaLobby() { return &_metaLobby; }
     // A turn asked by the rooms (the daily bonus page after the first preview) comes as the hold

@@ -1,6 +1,7 @@
 #include "lobby/SceneLoader.h"
 
 #include "common/GameStatics.h"
+#include "common/Uplink.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/RectTransform.h"
@@ -16,6 +17,7 @@
 #include "tween/Tweens.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "uiframework/ISceneLoader.h"
 #include "uiframework/UIManagerBase.h"
 
 using namespace tn;
@@ -202,9 +204,16 @@ void SceneLoader::FinishChange() {
     });
 }
 
-void SceneLoader::InstallSceneChangeHook() {
-    UIManagerBase::loadScene = [](bool on, const std::string& key, const std::string& sceneName,
-                                  std::function<void()> callback) {
+namespace {
+// The scene changes asked for below the lobby: the loader is made on the first one if need be.
+class SceneLoaderChanges final : public ISceneLoader {
+public:
+    void LoadScene(bool on, const std::string& key, const std::string& sceneName,
+                   std::function<void()> callback) override {
         SceneLoader::Instance()->LoadScene(on, key, sceneName, std::move(callback));
-    };
-}
+    }
+};
+SceneLoaderChanges sceneLoaderChanges;
+} // namespace
+
+void SceneLoader::InstallSceneChangeHook() { Uplink<ISceneLoader>::Plug(&sceneLoaderChanges); }

@@ -51,7 +51,7 @@ public:
     int ScenesReady() const { return _scenesReady; }
     void NoteSceneReady() { ++_scenesReady; }
 
-    // Fills UIManagerBase::loadScene, through which lower subsystems change scene.
+    // Plugs the loader into Uplink<ISceneLoader>, through which lower subsystems change scene.
     static void InstallSceneChangeHook();
 
 protected:

@@ -1,12 +1,13 @@
 #include "lobby/TitleUI.h"
 
 #include "board/StageManager.h"
-#include "common/GameStatics.h"
 #include "common/PrefKeys.h"
+#include "common/Uplink.h"
 #include "core/Application.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "lobby/ITitlePlatform.h"
 #include "lobby/RoomProgressCheck.h"
 #include "lobby/SceneLoader.h"
 #include "meta/MetaManager.h"
@@ -81,9 +82,10 @@ void TitleUI::Awake() {
 }
 
 void TitleUI::Start() {
-    if (Util::GetSDKVersion() > NOTIFICATION_PERMISSION_API_LEVEL && requestPermission)
-        requestPermission(NOTIFICATION_PERMISSION);
-    if (checkForUpdate) checkForUpdate();
+    if (ITitlePlatform* platform = Uplink<ITitlePlatform>::Get()) {
+        if (Util::GetSDKVersion() > NOTIFICATION_PERMISSION_API_LEVEL) platform->RequestPermission(NOTIFICATION_PERMISSION);
+        platform->CheckForUpdate();
+    }
 
     PlayerPrefs::SetInt(PrefKeys::LobbyLoadedCount, 0);
     const int enterCount = PlayerPrefs::GetInt(PrefKeys::EnterCount, PrefKeys::EnterCountDefault);
@@ -167,7 +169,10 @@ void TitleUI::LoadSceneAysnc(const std::string& sceneName) {
     StartRoutine(CoAllowActivationWhenReady(op));
 }
 
-bool TitleUI::RemoteConfigEnded() { return !isRemoteConfigProcessCompleted || isRemoteConfigProcessCompleted(); }
+bool TitleUI::RemoteConfigEnded() {
+    ITitlePlatform* platform = Uplink<ITitlePlatform>::Get();
+    return !platform || platform->IsRemoteConfigProcessCompleted();
+}
 
 bool TitleUI::FirstAdLoadsEnded() {
     if (!AdManager::HasInstance()) return true;  // no ads at all: nothing to wait for
@@ -223,12 +228,4 @@ void TitleUI::LogEcountData(const GameData& gameData) {
          "Defalut_RoomNumber", gameData.roomIndex, "Defalut_RoomName", roomName, "Defalut_Currency", gameData.coin,
          "Defalut_ItemPutDownCount", gameData.putDownItemCount, "Defalut_ItemShuffleCount", gameData.shuffleItemCount,
          "Defalut_ItemUndoCount", gameData.undoItemCount});
-}
-
-void RegisterTitleUIStatics() {
-    GameStatics::Register("TitleUI providers", [] {
-        TitleUI::requestPermission = nullptr;
-        TitleUI::checkForUpdate = nullptr;
-        TitleUI::isRemoteConfigProcessCompleted = nullptr;
-    });
 }

@@ -31,12 +31,8 @@ public:
 
     tn::Ref<tn::Text> loadingText;  // its last three characters (the dots) appear one by one
 
-    // Platform providers, filled by the app; an empty one is skipped.
-    static inline std::function<void(const std::string& permission)> requestPermission;
-    static inline std::function<void()> checkForUpdate;
-    // Whether the remote configuration process has ended; empty: there is no such service, so
-    // there is nothing to wait for.
-    static inline std::function<bool()> isRemoteConfigProcessCompleted;
+    // The platform's permission, update and remote configuration requests go to the plugged
+    // ITitlePlatform; with none plugged nothing is asked and there is nothing to wait for.
 
     // Whether a previous launch of `previousVersion` left room progress that must be wiped: major
     // up to 1 and patch up to 13 (the minor number plays no part). A version that is not three

@@ -73,7 +73,7 @@ BuildMetaPopup* BuildMetaPopup::Set(const std::vector<MetaSO>& metaDatas) {
     _metaDatas = metaDatas;
     targetMetaSO.reset();
     _buildKept = false;  // a new spot: nothing kept for it yet
-    IMetaLobby* lobby = MetaLobbyHook::Find();
+    IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
     Transform* parent = lobby ? (lobby->PrebuildObjTrm() ? lobby->PrebuildObjTrm() : lobby->RoomTrm()) : nullptr;
     if (parent)
         for (const MetaSO& meta : _metaDatas)
@@ -108,7 +108,7 @@ void BuildMetaPopup::ShowPreview(int i) {
 void BuildMetaPopup::FrameShownPreview() {
     MetaBase* shown = prebuildObj.Get();
     RectTransform* bar = variantBar.Get();
-    IMetaLobby* lobby = MetaLobbyHook::Find();
+    IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
     Camera* cam = lobby ? lobby->RoomCam() : nullptr;
     if (!shown || !bar || !cam || Screen::height() <= 0) return;
     // Measured at full size: the pop-in starts from nothing.
@@ -138,7 +138,7 @@ void BuildMetaPopup::ReturnRoomCamera() {
     if (!_roomCamHomeY) return;
     const float home = *_roomCamHomeY;
     _roomCamHomeY.reset();
-    IMetaLobby* lobby = MetaLobbyHook::Find();
+    IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
     Camera* cam = lobby ? lobby->RoomCam() : nullptr;
     if (!cam) return;
     TweenManager::KillTarget(cam->transform(), false);
@@ -202,7 +202,7 @@ void BuildMetaPopup::OnPopup() {
     SetBtns();
     ShowPreview(0);
     if (!_metaDatas.empty()) MetaManager::Instance()->SetReplaceTargetMeta(_metaDatas.front().key);
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->FadeCvsBuilding(false);
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->FadeCvsBuilding(false);
 }
 
 void BuildMetaPopup::SetButtonsInteractable(bool on) {
@@ -272,7 +272,7 @@ void BuildMetaPopup::OnClose() {
     if (_cancelledBuild) {
         // A normal build given up: the pre-placed piece comes back while the lobby waits for it.
         _cancelledBuild = false;
-        if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->BlockAllInteractForSeconds(CANCEL_BLOCK_SECONDS);
+        if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->BlockAllInteractForSeconds(CANCEL_BLOCK_SECONDS);
         MetaManager::Instance()->ActivateReplacingObj(true);
         if (ActivateRebuildButton) ActivateRebuildButton();
     }
@@ -310,7 +310,7 @@ void BuildMetaPopup::OnClickBuild() {
 void BuildMetaPopup::OnClickExit() {
     // The frame's handler has played the sound and started the close.
     SetButtonsInteractable(false);
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->FadeCvsBuilding(true);
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->FadeCvsBuilding(true);
     if (!isReBuilding) {
         _cancelledBuild = true;
         PopOutPreviewsThen(nullptr);
@@ -363,7 +363,7 @@ void BuildMetaPopup::Build(const MetaSO& target) {
     // A spot of one variant and a rebuild given up come here straight; a press has kept it already.
     if (!_buildKept) KeepBuild(target);
     _buildKept = false;
-    if (IMetaLobby* lobby = MetaLobbyHook::Find())
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get())
         if (Transform* room = lobby->RoomTrm())
             if (MetaBase* piece = MetaBase::Place(target, room, target.key)) piece->Set(true, true, true);
     _metaDatas.clear();
@@ -390,7 +390,7 @@ bool BuildMetaPopup::IsBuildComplete() {
 
 Routine BuildMetaPopup::WaitBuildingMoment() {
     UIManagerBase* ui = BuildMetaUIManager();
-    IMetaLobby* lobby = MetaLobbyHook::Find();
+    IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
     if (ui) ui->SetIsAnyActing(true);
     if (lobby) lobby->WholeUIInteractableOn(false);
     const bool rebuilding = isReBuilding;
@@ -401,7 +401,7 @@ Routine BuildMetaPopup::WaitBuildingMoment() {
     }
     co_await WaitForSeconds(BUILDING_MOMENT_SECONDS);
     ui = BuildMetaUIManager();
-    lobby = MetaLobbyHook::Find();
+    lobby = Uplink<IMetaLobby>::Get();
     MetaManager* m = MetaManager::Instance();
     if (!rebuilding && IsBuildComplete() && ui) {
         if (PopupScreen* history = ui->GetUI("ShowBuildHistory")) {
@@ -410,7 +410,7 @@ Routine BuildMetaPopup::WaitBuildingMoment() {
             std::function<void()> before = std::move(history->callback);
             history->callback = [before, owner] {
                 if (before) before();
-                if (IMetaLobby* l = MetaLobbyHook::Find()) l->FadeCvsBuilding(true);
+                if (IMetaLobby* l = Uplink<IMetaLobby>::Get()) l->FadeCvsBuilding(true);
                 if (UIManagerBase* u = owner.Get()) u->GainReward(nullptr);
             };
             history->ScreenOn(true, POPUP_FADE_SECONDS);
@@ -430,7 +430,7 @@ Routine BuildMetaPopup::WaitBuildingMoment() {
 
 void BuildMetaPopup::OnBuildingMomentEnd() {
     UIManagerBase* ui = BuildMetaUIManager();
-    IMetaLobby* lobby = MetaLobbyHook::Find();
+    IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
     if (!isReBuilding && !IsBuildComplete() && ui)
         if (PopupScreen* list = ui->GetUI("SelectMeta")) list->ScreenOn(true, POPUP_FADE_SECONDS);
     if (lobby) lobby->FadeCvsBuilding(true);

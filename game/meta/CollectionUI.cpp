@@ -22,7 +22,7 @@ void CollectionUI::InitUis() {
     _metaManager = MetaManager::Instance();
     MetaManager* meta = _metaManager.Get();
     if (!_hooked)
-        if (IMetaLobby* lobby = MetaLobbyHook::Find()) {
+        if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) {
             Ref<CollectionUI> self = this;
             _updateToken = lobby->SubscribeUpdateBuildUIs([self] {
                 if (CollectionUI* c = self.Get()) c->OnUpdateBuildUIs();
@@ -100,6 +100,6 @@ void CollectionUI::FocusBuildingRoom() {
 
 void CollectionUI::OnDestroy() {
     if (_hooked)
-        if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->UnsubscribeUpdateBuildUIs(_updateToken);
+        if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->UnsubscribeUpdateBuildUIs(_updateToken);
     _hooked = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the room pieces need from the lobby scene, which sits above this folder: the lobby fills
-// `MetaLobbyHook::find` when it is created (and empties it when it goes), and this folder reaches
-// the lobby only through it.
+// What the room pieces need from the lobby scene, which sits above this folder: the lobby plugs
+// its answer into Uplink<IMetaLobby> when it is created (it reads as empty once the lobby goes), and
+// this folder reaches the lobby only through Uplink<IMetaLobby>::Get().
+#include "common/Uplink.h"
 #include "core/Event.h"
 
 #include <functional>
@@ -46,12 +47,4 @@ public:
     // Runs `handler` whenever the build count or the room changes; the token ends it (0: nothing).
     virtual tn::EventToken SubscribeUpdateBuildUIs(std::function<void()> /*handler*/) { return 0; }
     virtual void UnsubscribeUpdateBuildUIs(tn::EventToken /*token*/) {}
-};
-
-class MetaLobbyHook {
-public:
-    // The live lobby, or null outside the lobby scene.
-    static inline std::function<IMetaLobby*()> find;
-
-    static IMetaLobby* Find() { return find ? find() : nullptr; }
 };

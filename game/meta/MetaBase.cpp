@@ -76,7 +76,7 @@ Routine MetaBase::CoDissolve(bool on, bool bPlayEffect, std::function<void()> ca
     }
     if (callback) callback();
     if (on && bPlayEffect && EffectManager::HasInstance()) {
-        IMetaLobby* lobby = MetaLobbyHook::Find();
+        IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
         const Vector3 screen = Util::GetScreenPos(lobby ? lobby->RoomCam() : nullptr, transform()->position());
         EffectManager::Instance()->GetParticle("MetaBuildEffect", screen);
     }
@@ -126,7 +126,6 @@ MetaBase* MetaBase::Place(const MetaSO& meta, Transform* parent, const std::stri
 
 void RegisterMetaBaseStatics() {
     GameStatics::Register("MetaBase placing definition", [] { MetaBase::placing = nullptr; });
-    GameStatics::Register("MetaLobbyHook", [] { MetaLobbyHook::find = nullptr; });
 }
 
 bool MetaBase::WorldBounds(Rect& out) const {

@@ -1,9 +1,7 @@
 #include "meta/MetaManager.h"
 
-#include "levelend/LevelClearPopup.h"
-
-#include "common/GameStatics.h"
 #include "common/PrefKeys.h"
+#include "common/Uplink.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -51,24 +49,17 @@ void MetaManagerPlaySound(const char* name) {
 void MetaManager::Awake() {
     if (!RegisterPersistent()) return;
     _persistent = true;
-    // A cloud restore writes the build files back and asks the rooms to be read again.
-    UIManagerBase::resetMetaAfterCloudLoad = [] {
-        if (MetaManager::HasInstance()) MetaManager::Instance()->ResetDatasAfterLoadDatasFromCloud();
-    };
-    UIManagerBase::recordSaved = [] {
-        if (MetaManager::HasInstance()) MetaManager::Instance()->SaveMetaBuildDatas();
-    };
+    // A cloud restore writes the build files back and asks the rooms to be read again; every
+    // record save saves the current room with it.
+    Uplink<IRoomRecords>::Plug(this, this);
     // The clear screen's mark on its home button: a piece is waiting to be built.
-    LevelClearPopup::isBuildableMetaExist = [] {
-        return MetaManager::HasInstance() && MetaManager::Instance()->IsBuildableMetaExist();
-    };
+    Uplink<IBuildableRooms>::Plug(this, this);
 }
 
 void MetaManager::OnDestroy() {
     if (_persistent) {
-        UIManagerBase::resetMetaAfterCloudLoad = nullptr;
-        UIManagerBase::recordSaved = nullptr;
-        LevelClearPopup::isBuildableMetaExist = nullptr;
+        Uplink<IRoomRecords>::Unplug(this);
+        Uplink<IBuildableRooms>::Unplug(this);
     }
 }
 
@@ -275,13 +266,13 @@ int MetaManager::GetNeedBuildCountPerRoom(int index) {
 
 Transform* MetaManager::RoomParent() {
     if (!roomTrm)
-        if (IMetaLobby* lobby = MetaLobbyHook::Find()) roomTrm = lobby->RoomTrm();
+        if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) roomTrm = lobby->RoomTrm();
     return roomTrm.Get();
 }
 
 Transform* MetaManager::DefaultSettingParent() {
     if (!defaultSettingRoomTrm)
-        if (IMetaLobby* lobby = MetaLobbyHook::Find()) defaultSettingRoomTrm = lobby->DefaultSettingRoomTrm();
+        if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) defaultSettingRoomTrm = lobby->DefaultSettingRoomTrm();
     return defaultSettingRoomTrm.Get();
 }
 
@@ -319,7 +310,7 @@ void MetaManager::SetMetaListDict(bool bShowWholeMetaDissolving) {
     tempMetaList.clear();
     defaultSettingMetaList.clear();
     // The pieces listed stand on their own room's picture (a history may have shown another's).
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->ShowRoomBackdrop(GetCurrentBuildingRoom());
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->ShowRoomBackdrop(GetCurrentBuildingRoom());
     if (!IsRoomBuildStarted(bShowWholeMetaDissolving)) return;
     const RoomSO* room = GetCurrentBuildingRoom();
     if (!room) return;
@@ -514,7 +505,7 @@ void MetaManager::ClearActions() { ActivateRebuildBtns = nullptr; }
 
 Routine MetaManager::CoShowWholeMetaDissolving(std::vector<MetaSO> buildMetaList) {
     float remaining = PREVIEW_BLOCK_SECONDS;
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->BlockAllInteractForSeconds(remaining);
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->BlockAllInteractForSeconds(remaining);
     MetaManagerPlaySound("DissolveFalseAllMetas");
     for (const MetaSO& meta : buildMetaList) {
         if (Transform* parent = RoomParent())
@@ -531,7 +522,7 @@ Routine MetaManager::CoShowWholeMetaDissolving(std::vector<MetaSO> buildMetaList
 
 void MetaManager::FocusDailyBonusUI() {
     if (PlayerPrefs::HasKey(PrefKeys::DailyBonusFocusedCount)) return;
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->SwipePage(3, false);
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->SwipePage(3, false);
     PlayerPrefs::SetInt(PrefKeys::DailyBonusFocusedCount, 1);
 }
 
@@ -541,7 +532,7 @@ Routine MetaManager::CoMeltWholeMetas() {
     if (RoomSO* room = GetCurrentBuildingRoom()) room->isBuildStarted = true;
     // Touches stay blocked until the room is listed and its spot list opens: a press in between
     // would open an empty spot list.
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->BlockAllInteractForSeconds(START_BLOCK_SECONDS);
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->BlockAllInteractForSeconds(START_BLOCK_SECONDS);
     std::vector<Ref<MetaBase>> preview;
     for (const Ref<MetaBase>& piece : tempMetaList)
         if (std::find(defaultSettingMetaList.begin(), defaultSettingMetaList.end(), piece) == defaultSettingMetaList.end())

@@ -8,9 +8,11 @@
 // pre-placed pieces | presentation (preview, starting a room).
 #include "core/Ref.h"
 #include "core/Singleton.h"
+#include "levelend/IBuildableRooms.h"
 #include "meta/MetaBase.h"
 #include "meta/MetaSO.h"
 #include "meta/RoomSO.h"
+#include "uiframework/IRoomRecords.h"
 
 #include <functional>
 #include <map>
@@ -27,7 +29,7 @@ class Transform;
 class GameData;
 class UIManagerBase;
 
-class MetaManager : public tn::Singleton<MetaManager> {
+class MetaManager : public tn::Singleton<MetaManager>, public IRoomRecords, public IBuildableRooms {
 public:
     static constexpr const char* ROOM_PATH = "Room/";
     static constexpr const char* META_PATH = "Meta/";
@@ -95,7 +97,7 @@ public:
     // first whose variants are all unbuilt, unlisted and unlocked; nothing when none is left.
     std::optional<MetaArray> GetBuildableMetas() const;
     // Whether some spot is unlocked, unbuilt and open at the next level to play ("StageIndex").
-    bool IsBuildableMetaExist() const;
+    bool IsBuildableMetaExist() const override;
     MetaArray GetReBuildTargetMetas(const std::string& name) const;
     // Every variant of the spots named, spot by spot.
     MetaArray GetChildMetas(const std::vector<std::string>& keyList) const;
@@ -128,6 +130,12 @@ public:
     void MeltWholeMetasExcludePrebuildObjs();
     // The first time ever, turns the lobby to its daily bonus page.
     void FocusDailyBonusUI();
+
+    // --- What the UI manager asks of the rooms (IRoomRecords) ---
+    // A cloud restore wrote the build files back: ResetDatasAfterLoadDatasFromCloud.
+    void ResetRoomsAfterCloudLoad() override { ResetDatasAfterLoadDatasFromCloud(); }
+    // Every record save: SaveMetaBuildDatas.
+    void RecordSaved() override { SaveMetaBuildDatas(); }
 
 protected:
     void Awake() override;

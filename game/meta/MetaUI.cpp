@@ -107,7 +107,7 @@ void MetaUI::AfterPulse() {
     const std::vector<MetaSO> metas = _metaDatas;
     // One variant: set up (and kept) at the press already.
     if (metas.size() > 1) popup->Set(metas);
-    IMetaLobby* lobby = MetaLobbyHook::Find();
+    IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
     if (lobby) lobby->FadeCvsBuilding(false);
     if (metas.size() > 1) {
         popup->ScreenOn(true, BuildMetaPopup::POPUP_FADE_SECONDS);

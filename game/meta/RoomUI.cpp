@@ -45,14 +45,14 @@ void RoomUI::OnHistoryPressed() {
     }
     // The collection's list (and the whole main UI) stands over the room the history rebuilds: it
     // steps aside while the history plays and comes back when it closes.
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) {
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) {
         lobby->FadeCvsBuilding(false);
         // Its pieces on its own picture; listing the current room again on close puts that one back.
         lobby->ShowRoomBackdrop(&_room);
     }
     history->callback = [before = std::move(history->callback)] {
         if (before) before();
-        if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->FadeCvsBuilding(true);
+        if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->FadeCvsBuilding(true);
     };
     history->Set(_room, false)->ScreenOn(true, 0.25f);
 }

@@ -17,7 +17,7 @@ void SelectMetaPopup::Awake() {
     if (Button* exit = exitBtn.Get()) {
         // After the frame's own handler (the sound and the close): the lobby takes touches again.
         exit->onClick += [] {
-            if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->WholeUIInteractableOn(true);
+            if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->WholeUIInteractableOn(true);
             if (MetaManager::HasInstance())
                 if (UIManagerBase* ui = MetaManager::Instance()->GetUIManager()) ui->SetIsAnyActing(false);
         };
@@ -25,7 +25,7 @@ void SelectMetaPopup::Awake() {
 }
 
 void SelectMetaPopup::OnPopup() {
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) lobby->WholeUIInteractableOn(false);
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->WholeUIInteractableOn(false);
     if (CanvasGroup* group = cvsGroup.Get()) group->interactable = true;
     MetaManager* m = MetaManager::Instance();
     const RoomSO* room = m->GetCurrentBuildingRoom();

@@ -34,7 +34,7 @@ void ShowBuildHistoryPopup::Init() { TakeSceneParts(); }
 void ShowBuildHistoryPopup::TakeSceneParts() {
     if (!_uiManager || _uiManager->IsDestroying()) _uiManager = UIManagerBase::SceneUIManager();
     if (!_metaManager) _metaManager = MetaManager::Instance();
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) {
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) {
         if (!_roomTrm) _roomTrm = lobby->RoomTrm();
         if (!_defaultSettingRoomTrm) _defaultSettingRoomTrm = lobby->DefaultSettingRoomTrm();
     }
@@ -42,7 +42,7 @@ void ShowBuildHistoryPopup::TakeSceneParts() {
 
 void ShowBuildHistoryPopup::OnPopup() {
     TakeSceneParts();
-    IMetaLobby* lobby = MetaLobbyHook::Find();
+    IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
     if (UIManagerBase* ui = _uiManager.Get())
         if (auto* list = ui->GetUI<SelectMetaPopup>("SelectMeta")) list->CleanList();
     // No spot stays marked as listed, with or without a spot list in the scene.
@@ -158,7 +158,7 @@ void ShowBuildHistoryPopup::OnClose() {
 
 Routine ShowBuildHistoryPopup::CoAfterClose() {
     co_await WaitForSeconds(kCloseDelaySeconds);
-    if (IMetaLobby* lobby = MetaLobbyHook::Find()) {
+    if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) {
         lobby->FadeCvsShowHistory(true);
         lobby->WholeUIInteractableOn(true);
     }

@@ -2,10 +2,12 @@
 
 #include "common/GameStatics.h"
 #include "common/PrefKeys.h"
+#include "common/Uplink.h"
 #include "core/Log.h"
 #include "platform/Ads.h"
 #include "platform/Network.h"
 #include "services/AnalyticsSystem.h"
+#include "services/INetworkConfirm.h"
 #include "storage/PlayerPrefs.h"
 
 using namespace tn;
@@ -104,7 +106,8 @@ void AdManager::ShowInterstitial(const std::string& adType) {
 
 void AdManager::ShowReward(const std::string& adType, std::function<void()> rewardedCallback) {
     if (!Network::IsReachable()) {
-        if (showNetworkConfirm) showNetworkConfirm();
+        // The "Network" notice comes from the showing scene's UI; without one the request only logs.
+        if (INetworkConfirm* confirm = Uplink<INetworkConfirm>::Get()) confirm->ShowNetworkConfirm();
         else Log::Warning("rewarded ad '{}' asked for offline, and nothing opens the network notice", adType);
         return;
     }
@@ -195,8 +198,5 @@ void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&) {
 }
 
 void RegisterAdManagerStatics() {
-    GameStatics::Register("AdManager hooks", [] {
-        AdManager::SDK_KEY.clear();
-        AdManager::showNetworkConfirm = nullptr;
-    });
+    GameStatics::Register("AdManager SDK key", [] { AdManager::SDK_KEY.clear(); });
 }

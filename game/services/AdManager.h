@@ -30,10 +30,6 @@ public:
     bool isRewardAdsLoadProcessCompleted = false;
     bool isInterAdsLoadProcessCompleted = false;
 
-    // Opens the "Network" confirmation popup; wired by the scene UI. When empty, an offline rewarded
-    // request only logs.
-    static inline std::function<void()> showNetworkConfirm;
-
     void ShowInterstitial(const std::string& type);
     // `rewardedCallback` runs only when the player has earned the reward.
     void ShowReward(const std::string& type, std::function<void()> rewardedCallback);

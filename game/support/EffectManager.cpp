@@ -9,7 +9,7 @@
 #include "serialize/JsonUtility.h"
 #include "support/EffectSO.h"
 #include "support/ISceneUI.h"
-#include "common/CachedLookup.h"
+#include "common/Uplink.h"
 #include "ui/Canvas.h"
 
 using namespace tn;
@@ -35,7 +35,7 @@ void EffectManager::LoadEffects() {
 }
 
 // The lobby's manager when there is one, else the level's: whichever scene is showing.
-ISceneUI* EffectManager::SceneUI() { return CachedFind<ISceneUI>(_sceneUI); }
+ISceneUI* EffectManager::SceneUI() { return Uplink<ISceneUI>::Get(); }
 
 Transform* EffectManager::ParticleParent() {
     ISceneUI* scene = SceneUI();

@@ -33,6 +33,4 @@ protected:
 private:
     ISceneUI* SceneUI();
     tn::Transform* ParticleParent();
-
-    tn::Ref<tn::Component> _sceneUI;
 };

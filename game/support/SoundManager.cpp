@@ -1,7 +1,7 @@
 #include "support/SoundManager.h"
 
-#include "common/GameStatics.h"
-#include "common/SoundRequest.h"
+#include "common/Uplink.h"
+#include "support/ISoundListener.h"
 
 #include "audio/AudioMixer.h"
 #include "core/GameObject.h"
@@ -16,22 +16,18 @@
 
 using namespace tn;
 
-namespace {
-// Sounds asked for by the records below this manager come through here.
-[[maybe_unused]] const bool kPlaysRequests = [] {
-    SoundRequest::Player() = [](const std::string& audioName) { SoundManager::PlaySound(audioName); };
-    return true;
-}();
-} // namespace
-
 void SoundManager::PlaySound(const std::string& audioName, float volume, bool bPitchDown) {
-    if (soundRequested) soundRequested(audioName);
+    if (ISoundListener* listener = Uplink<ISoundListener>::Get()) listener->SoundRequested(audioName);
     if (HasInstance()) Instance()->Play(audioName, volume, bPitchDown);
 }
+
+void SoundManager::OnDestroy() { Uplink<ISoundRequests>::Unplug(this); }
 
 void SoundManager::Awake() {
     LoadGameData();
     if (!RegisterPersistent()) return;
+    // Sounds asked for by the records below this manager come through here.
+    Uplink<ISoundRequests>::Plug(this, this);
 
     AudioMixer& mixer = AudioMixer::Load(AUDIOMIXER_PATH);
     _audioMixer = &mixer;
@@ -153,8 +149,4 @@ Routine SoundManager::DelayEvent(std::string key, float audioDuration) {
     co_await WaitForSecondsRealtime(audioDuration);
     auto it = _audioCountDic.find(key);
     if (it != _audioCountDic.end() && it->second > 0) --it->second;
-}
-
-void RegisterSoundManagerStatics() {
-    GameStatics::Register("SoundManager::soundRequested", [] { SoundManager::soundRequested = nullptr; });
 }

@@ -6,6 +6,7 @@
 #include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "core/Ref.h"
+#include "common/ISoundRequests.h"
 #include "core/Singleton.h"
 #include "player/GameData.h"
 #include "support/AudioSO.h"
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class SoundManager : public tn::Singleton<SoundManager> {
+class SoundManager : public tn::Singleton<SoundManager>, public ISoundRequests {
 public:
     std::string saveDataPath = "/GameData.txt";
     static constexpr const char* MASTER_NAME = "Master";
@@ -54,9 +55,10 @@ public:
     static std::string GetAudioName();
 
     // From code that must not create the manager (the record's rules): plays through the live
-    // manager when there is one. Every request also reaches `soundRequested` (observers, tests).
+    // manager when there is one. Every request also reaches the plugged ISoundListener (tests).
     static void PlaySound(const std::string& audioName, float volume = 1.0f, bool bPitchDown = false);
-    static inline std::function<void(const std::string& audioName)> soundRequested;
+    // The requests from below this folder (SoundRequest), served while this manager lives.
+    void PlayRequested(const std::string& audioName) override { PlaySound(audioName); }
 
     // Inspection (tests, the driver).
     tn::AudioSource* bgmSource() const { return _bgmSource.Get(); }
@@ -67,6 +69,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void LoadGameData();

@@ -2,6 +2,7 @@
 
 #include "common/GameStatics.h"
 #include "common/GameClock.h"
+#include "common/Uplink.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -77,7 +78,7 @@ void Util::SetAmountText(eRewardType rewardType, int amount, const std::function
     case eRewardType::FillLife: {
         // A refill always fills up to the cap, whatever the amount.
         int maxHearts = kDefaultMaxHearts;
-        if (const ISceneUI* scene = World::FindObjectOfType<ISceneUI>()) maxHearts = scene->MaxHeartCount();
+        if (const ISceneUI* scene = Uplink<ISceneUI>::Get()) maxHearts = scene->MaxHeartCount();
         else Log::Warning("SetAmountText(FillLife): no UI manager in the scene; showing {} lives", maxHearts);
         setText(fmt::format("x{0}", maxHearts));
         return;

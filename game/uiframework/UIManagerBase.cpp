@@ -1,7 +1,7 @@
 #include "uiframework/UIManagerBase.h"
 
 #include "common/GameClock.h"
-#include "common/GameStatics.h"
+#include "common/Uplink.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
@@ -25,6 +25,8 @@
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 #include "uiframework/ConfirmPopup.h"
+#include "uiframework/IRoomRecords.h"
+#include "uiframework/ISceneLoader.h"
 #include "uiframework/RewardParticleUI.h"
 
 #include <algorithm>
@@ -82,6 +84,8 @@ template <typename Fn> void UIManagerBaseForEachOwedLine(const PackageData& pack
 // ---------------------------------------------------------------- creation and first frame
 
 void UIManagerBase::Awake() {
+    // The shared helpers below reach the showing scene's manager: this one from now on.
+    Uplink<ISceneUI>::Plug(this, this);
     LoadData();
     gameData.OnChangeCurrency = [this] {
         if (UpdateCoinText) UpdateCoinText(std::to_string(gameData.coin));
@@ -102,15 +106,17 @@ void UIManagerBase::Awake() {
         if (lines > 0) SaveData();
     };
     // A rewarded ad asked for offline tells the player why nothing happens.
-    AdManager::showNetworkConfirm = [this] {
-        if (auto* confirm = GetUI<ConfirmPopup>("Confirm"))
-            confirm->Set(eConfirmRequiredType::Network, nullptr)->ScreenOn(true, 0.25f);
-    };
-    _ownsNetworkConfirm = true;
+    Uplink<INetworkConfirm>::Plug(this, this);
+}
+
+void UIManagerBase::ShowNetworkConfirm() {
+    if (auto* confirm = GetUI<ConfirmPopup>("Confirm"))
+        confirm->Set(eConfirmRequiredType::Network, nullptr)->ScreenOn(true, 0.25f);
 }
 
 void UIManagerBase::OnDestroy() {
-    if (_ownsNetworkConfirm) AdManager::showNetworkConfirm = nullptr;
+    Uplink<INetworkConfirm>::Unplug(this);
+    Uplink<ISceneUI>::Unplug(this);
 }
 
 void UIManagerBase::Start() { GetLocalizePushTexts(); }
@@ -406,7 +412,7 @@ void UIManagerBase::SaveData() {
     const std::string path = GameDataFile::PathInStorage(saveDataPath);
     if (path.empty()) return;
     GameDataFile::Save(path, gameData);
-    if (recordSaved) recordSaved();
+    if (IRoomRecords* rooms = Uplink<IRoomRecords>::Get()) rooms->RecordSaved();
 }
 
 void UIManagerBase::OnApplicationPause(bool pause) {
@@ -779,19 +785,11 @@ void UIManagerBase::SetDatasWithLoadedData(const CloudSaveData& loadedCloudData)
         }
     }
 
-    if (resetMetaAfterCloudLoad) resetMetaAfterCloudLoad();
+    if (IRoomRecords* rooms = Uplink<IRoomRecords>::Get()) rooms->ResetRoomsAfterCloudLoad();
     else Log::Warning("cloud restore: no room manager hooked; room state is re-read at the next start");
     // The scene change saves the rolled-back record.
-    if (loadScene) loadScene(true, "loading_script_load", "Lobby", nullptr);
+    if (ISceneLoader* loader = Uplink<ISceneLoader>::Get()) loader->LoadScene(true, "loading_script_load", "Lobby", nullptr);
     else Log::Warning("cloud restore: no scene loader hooked; the lobby is not reloaded");
-}
-
-void RegisterUIManagerBaseStatics() {
-    GameStatics::Register("UIManagerBase hooks", [] {
-        UIManagerBase::resetMetaAfterCloudLoad = nullptr;
-        UIManagerBase::loadScene = nullptr;
-        UIManagerBase::recordSaved = nullptr;
-    });
 }
 
 UIManagerBase* UIManagerBase::SceneUIManager() {

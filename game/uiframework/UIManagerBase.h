@@ -13,6 +13,7 @@
 #include "common/PackageData.h"
 #include "common/eRewardType.h"
 #include "player/GameData.h"
+#include "services/INetworkConfirm.h"
 #include "support/ISceneUI.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
@@ -30,7 +31,7 @@
 struct CloudSaveData;
 class RewardParticleUI;
 
-class UIManagerBase : public tn::Component, public ISceneUI {
+class UIManagerBase : public tn::Component, public ISceneUI, public INetworkConfirm {
 public:
     // --- Fields (subclass fields follow these) ---
     // Where reward icons fly to.
@@ -72,9 +73,6 @@ private:
 protected:
     bool isAnyActing = false;  // storage of the busy flag
 
-private:
-    bool _ownsNetworkConfirm = false;  // this manager installed AdManager's offline notice
-
 protected:
 
 private:
@@ -114,6 +112,8 @@ public:
         if (tn::Canvas* canvas = ParticleCvs()) return canvas->transform();
         return RootCvs();  // a scene without a canvas of its own for effects
     }
+    // A rewarded ad asked for offline tells the player why nothing happens.
+    void ShowNetworkConfirm() override;
 
     // --- Popups ---
     // Builds the scene's popups from every template of the folder "Popup", in `layer` order (equal
@@ -186,17 +186,6 @@ public:
     // Puts a cloud copy into the running game and reloads the lobby.
     void SetDatasWithLoadedData(const CloudSaveData& loadedCloudData);
 
-    // --- Hooks filled by managers that arrive later; an empty hook is skipped with a log line ---
-    // MetaManager.ResetDatasAfterLoadDatasFromCloud: re-read the room build files after a restore.
-    static inline std::function<void()> resetMetaAfterCloudLoad;
-    // MetaManager.SaveMetaBuildDatas: the current room's build file is saved with every record
-    // save, so the two never disagree.
-    static inline std::function<void()> recordSaved;
-    // SceneLoader.LoadScene(on, key, sceneName, callback): the only scene change.
-    static inline std::function<void(bool on, const std::string& key, const std::string& sceneName,
-                                     std::function<void()> callback)>
-        loadScene;
-
 protected:
     // Creation step: load the record, hook its events, copy the lives, make the queueing handlers.
     void Awake() override;
@@ -208,7 +197,7 @@ protected:
     void OnApplicationPause(bool pause) override;
     // Grant what is still queued, then save.
     void OnApplicationQuit() override;
-    // Lets go of the scene-wide hooks this manager installed.
+    // Lets go of what this manager plugged in for the subsystems below it.
     void OnDestroy() override;
 
     void LoadData();

@@ -2,6 +2,7 @@
 // lower subsystems use reaches the same loader, and leaving a scene saves the record first. Its
 // screens: a room replayed from the collection in full view, swipes that start on a button, and a
 // page row that always comes to rest on a page.
+#include "game/UplinkFakes.h"
 #include "game/ResetWorld.h"
 
 #include "core/World.h"
@@ -108,12 +109,12 @@ TEST_F(LobbySceneFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     Engine::RunFrames(120);
 
     std::vector<std::string> asked;
-    auto installed = UIManagerBase::loadScene;
+    ISceneLoader* installed = Uplink<ISceneLoader>::Get();
     ASSERT_TRUE(installed) << "registering the lobby fills the hook";
-    UIManagerBase::loadScene = [&](bool on, const std::string& key, const std::string& scene, std::function<void()> cb) {
+    tn::test::PlugSceneLoader([&](bool on, const std::string& key, const std::string& scene, std::function<void()> cb) {
         asked.push_back(scene);
-        installed(on, key, scene, std::move(cb));
-    };
+        installed->LoadScene(on, key, scene, std::move(cb));
+    });
     ASSERT_TRUE(EventSystem::current()->Click(Find("playBtn")));
     EXPECT_TRUE(asked.empty()) << "the button goes to the loader itself";
     EXPECT_TRUE(SceneLoader::Instance()->IsChanging());
@@ -127,7 +128,7 @@ TEST_F(LobbySceneFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {
     EXPECT_TRUE(sm->IsLoading() || !sm->mapDataTexts.empty()) << "the play button's callback starts the stage";
 
     // The hook that lower subsystems use goes through the same loader.
-    UIManagerBase::loadScene(true, "loading_script_load", "Lobby", nullptr);
+    Uplink<ISceneLoader>::Get()->LoadScene(true, "loading_script_load", "Lobby", nullptr);
     EXPECT_EQ(asked, std::vector<std::string>{"Lobby"});
     EXPECT_TRUE(SceneLoader::Instance()->IsChanging());
     ASSERT_TRUE(FinishChange());
@@ -207,7 +208,7 @@ TEST_F(LobbySceneFixture, TheCallbackRunsOnceAfterTheNewSceneIsSetUp) {
     int runs = 0;
     bool levelWasSetUp = false;
     std::string sceneAtCallback;
-    UIManagerBase::loadScene(true, "loading_script_load", "InGame", [&] {
+    Uplink<ISceneLoader>::Get()->LoadScene(true, "loading_script_load", "InGame", [&] {
         ++runs;
         sceneAtCallback = SceneManager::activeSceneName();
         InGameUIManager* ui = InGameUIManager::Instance();
@@ -229,7 +230,7 @@ TEST_F(LobbySceneFixture, LeavingTheLevelSavesTheRecordFirst) {
     InGameUIManager* ui = InGameUIManager::Instance();
     ASSERT_NE(ui, nullptr);
     ui->gameData.coin = 4321;
-    UIManagerBase::loadScene(true, "loading_script_load", "Lobby", nullptr);
+    Uplink<ISceneLoader>::Get()->LoadScene(true, "loading_script_load", "Lobby", nullptr);
     ASSERT_TRUE(Engine::RunUntil([] { return SceneManager::activeSceneName() != "InGame"; }, 120));
     EXPECT_NE(SavedRecord().find("\"coin\":4321"), std::string::npos) << "saved before the level scene went";
     ASSERT_TRUE(FinishChange());
@@ -239,7 +240,7 @@ TEST_F(LobbySceneFixture, LeavingTheLevelSavesTheRecordFirst) {
 TEST_F(LobbySceneFixture, AnUnknownSceneLeavesEverythingAsItIs) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
     bool ran = false;
-    UIManagerBase::loadScene(true, "loading_script_load", "Nowhere", [&] { ran = true; });
+    Uplink<ISceneLoader>::Get()->LoadScene(true, "loading_script_load", "Nowhere", [&] { ran = true; });
     Engine::RunFrames(5);
     EXPECT_EQ(SceneManager::activeSceneName(), "Lobby");
     EXPECT_FALSE(ran);

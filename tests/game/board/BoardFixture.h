@@ -3,6 +3,7 @@
 // store, a resources root holding only the stage files the test writes (so the stage count is the
 // test's), the real tile and effect templates, recorded analytics and sounds, a fixed Wednesday and
 // a fixed random seed. Everything is put back at the end of each test.
+#include "game/UplinkFakes.h"
 #include "board/GameManager.h"
 #include "board/MapData.h"
 #include "board/StageManager.h"
@@ -166,7 +167,7 @@ protected:
         EffectTemplates::Register();
         tn::Analytics::Set(std::make_unique<RecordingAnalytics>(&events));
         tn::Analytics::SetAttribution(std::make_unique<RecordingAttribution>(&events));
-        SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
     }
 
     void TearDown() override {

@@ -1,4 +1,5 @@
 // The game's own statics come back to a fresh run's values in one call.
+#include "game/UplinkFakes.h"
 #include "board/StageManager.h"
 #include "common/GameClock.h"
 #include "common/GameStatics.h"
@@ -6,6 +7,7 @@
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
 #include "economy/PiggyBankPopup.h"
+#include "levelend/IBuildableRooms.h"
 #include "levelend/LevelClearPopup.h"
 #include "lobby/TitleUI.h"
 #include "game/ResetWorld.h"
@@ -17,6 +19,7 @@
 #include "storage/Files.h"
 #include "support/SoundManager.h"
 #include "support/Util.h"
+#include "uiframework/IRoomRecords.h"
 #include "uiframework/UIManagerBase.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,15 @@ struct GameStatic {
     std::function<bool(const TestDirectory&)> fresh;
 };
 
+// Room answers a run leaves plugged in.
+struct GameStaticsTestRooms final : IRoomRecords {
+    void ResetRoomsAfterCloudLoad() override {}
+    void RecordSaved() override {}
+} gameStaticsTestRooms;
+struct GameStaticsTestBuildable final : IBuildableRooms {
+    bool IsBuildableMetaExist() const override { return true; }
+} gameStaticsTestBuildable;
+
 const std::vector<GameStatic>& Statics() {
     static const std::vector<GameStatic> all = {
         {"Util", [](const TestDirectory& root) {
@@ -67,8 +79,8 @@ const std::vector<GameStatic>& Statics() {
              AnalyticsSystem::parameters.emplace_back("half", "built");
          },
          [](const TestDirectory&) { return AnalyticsSystem::UUID.empty() && AnalyticsSystem::parameters.empty(); }},
-        {"SoundManager::soundRequested", [](const TestDirectory&) { SoundManager::soundRequested = [](const std::string&) {}; },
-         [](const TestDirectory&) { return !SoundManager::soundRequested; }},
+        {"Uplink slots", [](const TestDirectory&) { tn::test::HearSounds([](const std::string&) {}); },
+         [](const TestDirectory&) { return !Uplink<ISoundListener>::Get(); }},
         {"StageManager hooks", [](const TestDirectory&) {
              StageManager::playTutorial = [](int) { return true; };
              StageManager::openReviewPopup = [](int) { return true; };
@@ -77,25 +89,16 @@ const std::vector<GameStatic>& Statics() {
          [](const TestDirectory&) {
              return !StageManager::playTutorial && !StageManager::openReviewPopup && !StageManager::showInterstitial;
          }},
-        {"UIManagerBase hooks", [](const TestDirectory&) {
-             UIManagerBase::resetMetaAfterCloudLoad = [] {};
-             UIManagerBase::loadScene = [](bool, const std::string&, const std::string&, std::function<void()>) {};
-             UIManagerBase::recordSaved = [] {};
+        {"Uplink slots", [](const TestDirectory&) {
+             Uplink<IRoomRecords>::Plug(&gameStaticsTestRooms);
+             tn::test::PlugSceneLoader([](bool, const std::string&, const std::string&, std::function<void()>) {});
          },
-         [](const TestDirectory&) {
-             return !UIManagerBase::resetMetaAfterCloudLoad && !UIManagerBase::loadScene && !UIManagerBase::recordSaved;
-         }},
-        {"TitleUI providers", [](const TestDirectory&) {
-             TitleUI::requestPermission = [](const std::string&) {};
-             TitleUI::checkForUpdate = [] {};
-             TitleUI::isRemoteConfigProcessCompleted = [] { return false; };
-         },
-         [](const TestDirectory&) {
-             return !TitleUI::requestPermission && !TitleUI::checkForUpdate && !TitleUI::isRemoteConfigProcessCompleted;
-         }},
+         [](const TestDirectory&) { return !Uplink<IRoomRecords>::Get() && !Uplink<ISceneLoader>::Get(); }},
+        {"Uplink slots", [](const TestDirectory&) { tn::test::PlugTitlePlatform([] { return false; }); },
+         [](const TestDirectory&) { return !Uplink<ITitlePlatform>::Get(); }},
         {"PiggyBankPopup thresholds", [](const TestDirectory&) { PiggyBankPopup::amounts = {10, 20}; },
          [](const TestDirectory&) { return PiggyBankPopup::amounts[0] == 250 && PiggyBankPopup::amounts[1] == 500; }},
-        {"LevelClearPopup hooks", [](const TestDirectory&) { LevelClearPopup::isBuildableMetaExist = [] { return true; }; },
+        {"Uplink slots", [](const TestDirectory&) { Uplink<IBuildableRooms>::Plug(&gameStaticsTestBuildable); },
          [](const TestDirectory&) { return !LevelClearPopup::IsBuildableMetaExist(); }},
         {"GameClock latest moment", [](const TestDirectory&) { GameClock::Observe(tn::DateTime::FromParts(9000, 1, 1)); },
          [](const TestDirectory&) { return GameClock::Now() < tn::DateTime::FromParts(9000, 1, 1); }},

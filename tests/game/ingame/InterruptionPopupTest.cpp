@@ -2,6 +2,7 @@
 // plays on at normal speed; quit in a normal level hands over to the continue offer with the time
 // still stopped; quit in a daily bonus level goes to the lobby; the two switches turn music and
 // sound effects on and off.
+#include "game/UplinkFakes.h"
 #include "game/ingame/HudFixture.h"
 #include "game/support/SoundFixture.h"
 
@@ -25,13 +26,13 @@ protected:
         HudTest::SetUp();
         WriteStages(2);
         PlayerPrefs::SetInt("StageIndex", 2);  // past the first stage's lesson
-        UIManagerBase::loadScene = [this](bool on, const std::string& key, const std::string& scene,
-                                          std::function<void()>) { changes.push_back({on, key, scene}); };
+        tn::test::PlugSceneLoader([this](bool on, const std::string& key, const std::string& scene,
+                                         std::function<void()>) { changes.push_back({on, key, scene}); });
         BuildHud();
         StartLevel();
     }
     void TearDown() override {
-        UIManagerBase::loadScene = nullptr;
+        tn::test::PlugSceneLoader(nullptr);
         HudTest::TearDown();
     }
     void OpenPause() {

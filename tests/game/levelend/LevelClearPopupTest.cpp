@@ -1,6 +1,7 @@
 // The level-clear screen over the shipped level scene, opened directly after the stage is set:
 // what a clear pays and queues, how the stored stage advances, the piggy bank and the starter pack
 // offer, the chest of every tenth stage, the coin counter, and the three buttons.
+#include "game/UplinkFakes.h"
 #include "game/board/BoardFixture.h"
 #include "game/uiframework/ScenePopupFixture.h"
 
@@ -9,6 +10,7 @@
 #include "common/PrefKeys.h"
 #include "economy/PiggyBankPopup.h"
 #include "economy/StarterPackPopup.h"
+#include "levelend/IBuildableRooms.h"
 #include "levelend/LevelClearPopup.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
@@ -145,9 +147,9 @@ TEST_F(LevelClearFixture, ADailyBonusClearQueuesItsRewardAndLeavesTheStageAndBan
     daily.SetRewardAmount(eRewardType::Undo, 1);
     sm->calculatedDailyLevelRewardPackageData = daily;
     std::vector<std::string> scenes;
-    UIManagerBase::loadScene = [&](bool, const std::string&, const std::string& scene, std::function<void()>) {
+    tn::test::PlugSceneLoader([&](bool, const std::string&, const std::string& scene, std::function<void()>) {
         scenes.push_back(scene);
-    };
+    });
     Open();
     EXPECT_EQ(Queued(eRewardType::Coin), 40);
     EXPECT_EQ(Queued(eRewardType::Undo), 1);
@@ -439,10 +441,10 @@ TEST_F(LevelClearFixture, HomeGoesToTheLobbyAndShowsTheExitAdOnlyAboveStageEleve
         SCOPED_TRACE(c.stage);
         BuildAt(c.stage);
         std::vector<std::string> scenes;
-        UIManagerBase::loadScene = [&](bool, const std::string&, const std::string& scene, std::function<void()> cb) {
+        tn::test::PlugSceneLoader([&](bool, const std::string&, const std::string& scene, std::function<void()> cb) {
             scenes.push_back(scene);
             if (cb) cb();
-        };
+        });
         ui->gameData.firstPointPopupOpened = ui->gameData.secondPointPopupOpened = true;
         Open();
         ASSERT_TRUE(RunUntilReady());
@@ -459,11 +461,14 @@ TEST_F(LevelClearFixture, HomeGoesToTheLobbyAndShowsTheExitAdOnlyAboveStageEleve
 }
 
 TEST_F(LevelClearFixture, TheBuildableMarkFollowsTheRoomCatalogue) {
+    struct AlwaysBuildable final : IBuildableRooms {
+        bool IsBuildableMetaExist() const override { return true; }
+    } buildableRooms;
     const bool cases[] = {false, true};
     for (bool buildable : cases) {
         SCOPED_TRACE(buildable);
         BuildAt(5);
-        if (buildable) LevelClearPopup::isBuildableMetaExist = [] { return true; };
+        if (buildable) Uplink<IBuildableRooms>::Plug(&buildableRooms);
         Open();
         ASSERT_TRUE(RunUntilReady());
         Engine::RunFrames(40);

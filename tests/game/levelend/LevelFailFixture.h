@@ -3,6 +3,7 @@
 // English texts, the shipped package tables and a scripted ad service. Scene changes are recorded
 // instead of made; ArriveInLobby() plays the last one out into a bare lobby with a UI manager of
 // its own, then runs the arrival action the way the scene loader would.
+#include "game/UplinkFakes.h"
 #include "game/board/BoardFixture.h"
 
 #include "TestPaths.h"
@@ -58,9 +59,9 @@ protected:
         ads = fake.get();
         tn::Ads::Set(std::move(fake));
         AdManager::Instance();  // its first ads are loaded before any offer is pressed
-        UIManagerBase::loadScene = [this](bool, const std::string&, const std::string& scene, std::function<void()> cb) {
+        tn::test::PlugSceneLoader([this](bool, const std::string&, const std::string& scene, std::function<void()> cb) {
             sceneChanges.push_back({scene, std::move(cb)});
-        };
+        });
         tn::SceneManager::Register("Lobby", [](tn::Scene&) {
             tn::GameObject::Create("LobbyUIManager")->AddComponent<LevelFailLobbyStub>();
         });

@@ -34,7 +34,7 @@ protected:
             go->AddComponent<Image>();
             return go->AddComponent<Button>();
         };
-        HomeUI::openRebuildPopup = [this](const std::string& key) {
+        home->openRebuildPopup = [this](const std::string& key) {
             rebuilt.push_back(key);
             return true;
         };

@@ -2,6 +2,7 @@
 // and starts the stored stage through the scene loader (or opens the life refill, which only
 // refills), the level sign, the build button's progress, the coin ad's cooldown on virtual time, the
 // offer buttons and their popups, and the picture of the whole page.
+#include "game/UplinkFakes.h"
 #include "TestPaths.h"
 #include "game/ResetWorld.h"
 
@@ -89,7 +90,7 @@ protected:
         Localization::SetLanguage("en");
         Network::SetReachable(true);
         if (!Display::isOpen()) Display::OpenNull();
-        SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
         auto fake = std::make_unique<MemoryAdService>();
         ads = fake.get();
         Ads::Set(std::move(fake));
@@ -550,10 +551,10 @@ TEST_F(InGameEnterFixture, TheCrossPromotionIconShowsOnlyOnceItHasDownloaded) {
         Predefined::CrossPromotion_IconURL = "file:///promo/icon.png";
         std::vector<std::string> asked;
         std::function<void(std::shared_ptr<Sprite>)> answer;
-        InGameEnterUI::downloadIcon = [&](const std::string& url, std::function<void(std::shared_ptr<Sprite>)> cb) {
+        test::PlugIconDownload([&](const std::string& url, std::function<void(std::shared_ptr<Sprite>)> cb) {
             asked.push_back(url);
             answer = std::move(cb);
-        };
+        });
         BuildAndInit();
         EXPECT_FALSE(entry->crossPromotionBtn->gameObject()->activeSelf()) << "hidden while it downloads";
         EXPECT_EQ(asked.size(), c.enabled ? 1u : 0u);
@@ -567,7 +568,7 @@ TEST_F(InGameEnterFixture, TheCrossPromotionIconShowsOnlyOnceItHasDownloaded) {
             EXPECT_EQ(OpenPopups(), std::vector<std::string>{"CrossPromotion"});
             EXPECT_EQ(Count("PromotionIconClick"), 1);
         }
-        InGameEnterUI::downloadIcon = nullptr;
+        test::PlugIconDownload(nullptr);
         test::ResetWorld();
         SetUp();
     }

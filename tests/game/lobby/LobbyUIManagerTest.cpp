@@ -69,7 +69,7 @@ TEST_F(LobbyUIManagerTest, SetUpListsTheRoomBuildsThePopupsAndRunsTheWidgetsInOr
     }
     auto* history = GameObject::CreateUI("History", ui->RootCvs())->AddComponent<popuptest::CountingPopup>();
     ui->showBuildHistoryPopup = history;
-    EXPECT_EQ(MetaLobbyHook::Find(), ui->MetaLobby()) << "the rooms reach the lobby while it lives";
+    EXPECT_EQ(Uplink<IMetaLobby>::Get(), ui->MetaLobby()) << "the rooms reach the lobby while it lives";
     ASSERT_TRUE(SetUpLobby(ui));
     EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
     EXPECT_EQ(ui->GetUI(LobbyUIManager::SHOW_BUILD_HISTORY), history);
@@ -79,7 +79,7 @@ TEST_F(LobbyUIManagerTest, SetUpListsTheRoomBuildsThePopupsAndRunsTheWidgetsInOr
     EXPECT_TRUE(static_cast<bool>(MetaManager::Instance()->ShowWholeMetaDissolving));
 
     DestroyLobby(ui);
-    EXPECT_EQ(MetaLobbyHook::Find(), nullptr) << "gone with the lobby";
+    EXPECT_EQ(Uplink<IMetaLobby>::Get(), nullptr) << "gone with the lobby";
     EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
 }
 

@@ -2,6 +2,7 @@
 // the two store links through the URL provider, and the cloud buttons: each asks first with the
 // confirmation popup; until the cloud step fills its stand-in the answer says honestly that
 // nothing reached the cloud (the network notice offline, "no cloud save" otherwise).
+#include "game/UplinkFakes.h"
 #include "game/ResetWorld.h"
 
 #include "core/Application.h"
@@ -48,7 +49,7 @@ protected:
         Localization::SetLanguage("en");
         Network::SetReachable(true);
         if (!Display::isOpen()) Display::OpenNull();
-        SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
         Application::urlOpener = [this](const std::string& url) { opened.push_back(url); };
         PopupTemplates::Register();
     }

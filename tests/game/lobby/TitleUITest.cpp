@@ -2,6 +2,7 @@
 // wipes old room progress (and nothing else), the loading-text animation, and the readiness wait
 // that always ends: at once offline, when remote configuration and both first ad loads have ended
 // (loaded, failed or no fill), and after about 10 s when something never answers.
+#include "game/UplinkFakes.h"
 #include "game/ResetWorld.h"
 
 #include "common/GameInfo.h"
@@ -248,9 +249,9 @@ TEST_F(TitleUIFixture, TheWaitForRemoteConfigurationAndTheFirstAdsAlwaysEnds) {
         ads.fillInterstitial = c.fillInterstitial;
         Network::SetReachable(c.online);
         const double start = Time::unscaledTime();
-        if (c.remote == 0) TitleUI::isRemoteConfigProcessCompleted = nullptr;
-        else if (c.remote == 1) TitleUI::isRemoteConfigProcessCompleted = [start] { return Time::unscaledTime() - start >= 1.0; };
-        else TitleUI::isRemoteConfigProcessCompleted = [] { return false; };
+        if (c.remote == 0) tn::test::PlugTitlePlatform(nullptr);
+        else if (c.remote == 1) tn::test::PlugTitlePlatform([start] { return Time::unscaledTime() - start >= 1.0; });
+        else tn::test::PlugTitlePlatform([] { return false; });
         // A fresh ad manager: its first loads are this case's.
         if (AdManager::HasInstance()) Object::DestroyImmediate(AdManager::Instance()->gameObject());
         AdManager::Instance();

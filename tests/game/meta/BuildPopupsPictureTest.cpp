@@ -53,7 +53,7 @@ TEST_F(BuildPopupsPictureTest, TheSpotListAndTheVariantPopupOverTheFirstRoom) {
     lobby.room = GameObject::Create("RoomTrm")->transform();
     lobby.preset = lobby.room;
     lobby.prebuild = GameObject::Create("PrebuildObjTrm")->transform();
-    MetaLobbyHook::find = [this] { return &lobby; };
+    Uplink<IMetaLobby>::Plug(&lobby);
 
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();

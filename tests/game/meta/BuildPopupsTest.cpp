@@ -64,7 +64,7 @@ protected:
         lobby2.room = GameObject::Create("RoomTrm")->transform();
         lobby2.preset = GameObject::Create("DefaultSettingRoomTrm")->transform();
         lobby2.prebuild = GameObject::Create("PrebuildObjTrm")->transform();
-        MetaLobbyHook::find = [this] { return &lobby2; };
+        Uplink<IMetaLobby>::Plug(&lobby2);
         m = MakeManager();
         m->SetMetaListDict(false);
         ui->SetPopupDict();

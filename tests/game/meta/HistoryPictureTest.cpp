@@ -59,7 +59,7 @@ protected:
         }
         lobby.room = GameObject::Create("RoomTrm")->transform();
         lobby.preset = GameObject::Create("DefaultSettingRoomTrm")->transform();
-        MetaLobbyHook::find = [this] { return &lobby; };
+        Uplink<IMetaLobby>::Plug(&lobby);
         ui = GameObject::Create("UI")->AddComponent<MetaTestUIManager>();
         ui->gameData.roomIndex = roomIndex;
         ui->gameData.builtCountInRoom = built;

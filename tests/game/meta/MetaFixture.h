@@ -118,7 +118,7 @@ protected:
     void HookLobby() {
         lobby.room = tn::GameObject::Create("RoomTrm")->transform();
         lobby.preset = tn::GameObject::Create("DefaultSettingRoomTrm")->transform();
-        MetaLobbyHook::find = [this] { return &lobby; };
+        Uplink<IMetaLobby>::Plug(&lobby);
     }
 
     std::string BuildFile(const std::string& room) const { return data / ("RoomBuildData/" + room + ".txt"); }

@@ -34,7 +34,7 @@ protected:
         MetaPieceTemplate::Register();
     }
     void TearDown() override {
-        MetaLobbyHook::find = nullptr;
+        Uplink<IMetaLobby>::Plug(nullptr);
         tn::test::ResetWorld();
     }
 

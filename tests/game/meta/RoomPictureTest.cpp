@@ -62,7 +62,7 @@ TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
         sr->sortingOrder = -100;
         lobby.room = GameObject::Create("RoomTrm")->transform();
         lobby.preset = lobby.room;
-        MetaLobbyHook::find = [&lobby] { return &lobby; };
+        Uplink<IMetaLobby>::Plug(&lobby);
         const std::vector<uint32_t> empty = Take(name + " empty");
 
         auto* ui = GameObject::Create("UI")->AddComponent<RoomPictureUIManager>();
@@ -73,7 +73,7 @@ TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
         for (int i = 1; i <= 5 && !room; ++i)
             if (m->GetRoom(i)->name == name) room = m->GetRoom(i);
         if (!room) {  // not in play with the shipped stages
-            MetaLobbyHook::find = nullptr;
+            Uplink<IMetaLobby>::Plug(nullptr);
             test::ResetWorld();
             SetUp();
             ASSERT_TRUE(Display::OpenOffscreen(540, 960));
@@ -98,7 +98,7 @@ TEST_F(RoomPictureTest, EveryShippedRoomBuiltShowsItsPiecesOnItsBackdrop) {
         EXPECT_GT(Changed(built, half), 0);
         EXPECT_GT(Changed(empty, half), 0);
         ++drawn;
-        MetaLobbyHook::find = nullptr;
+        Uplink<IMetaLobby>::Plug(nullptr);
         test::ResetWorld();
         SetUp();
         ASSERT_TRUE(Display::OpenOffscreen(540, 960));
@@ -123,7 +123,7 @@ TEST_F(RoomPictureTest, TheFirstRoomUnstartedShowsItsPrePlacedPiecesAndThePrevie
     sr->sortingOrder = -100;
     lobby.room = GameObject::Create("RoomTrm")->transform();
     lobby.preset = lobby.room;
-    MetaLobbyHook::find = [&lobby] { return &lobby; };
+    Uplink<IMetaLobby>::Plug(&lobby);
     auto* ui = GameObject::Create("UI")->AddComponent<RoomPictureUIManager>();
     ui->gameData.roomIndex = 1;
     Engine::Step();
@@ -135,7 +135,7 @@ TEST_F(RoomPictureTest, TheFirstRoomUnstartedShowsItsPrePlacedPiecesAndThePrevie
     Engine::RunFrames(75);  // the preview pieces are dissolving in
     const std::vector<uint32_t> preview = Take(room->name + " unstarted");
     EXPECT_GT(Changed(empty, preview), static_cast<int>(empty.size() / 20));
-    MetaLobbyHook::find = nullptr;
+    Uplink<IMetaLobby>::Plug(nullptr);
 }
 
 } // namespace metatest

@@ -73,11 +73,11 @@ protected:
         CollectionTemplate::Register();
         lobby.room = GameObject::Create("RoomTrm")->transform();
         lobby.preset = GameObject::Create("DefaultSettingRoomTrm")->transform();
-        MetaLobbyHook::find = [this] { return &lobby; };
+        Uplink<IMetaLobby>::Plug(&lobby);
     }
 
     void TearDown() override {
-        MetaLobbyHook::find = nullptr;
+        Uplink<IMetaLobby>::Plug(nullptr);
         MetaTest::TearDown();
     }
 
@@ -295,7 +295,7 @@ TEST_F(ShowBuildHistoryTest, CardsShowProgressLockAndTheFinishedLookForThePlayer
         }
         EXPECT_EQ(collection->roomList[0]->roomNameText->text(), "Liam's Room");
         EXPECT_EQ(collection->roomList[1]->roomNameText->text(), "Noah's Room");
-        MetaLobbyHook::find = nullptr;
+        Uplink<IMetaLobby>::Plug(nullptr);
         test::ResetWorld();
         MetaTest::TearDown();
         SetUp();

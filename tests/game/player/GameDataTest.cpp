@@ -1,5 +1,6 @@
 // The record's own rules: rewards and their caps, the life check, the rewarded-ad gate, day counts,
 // the weekday rule of a new record and the cloud rollback.
+#include "game/UplinkFakes.h"
 #include "game/player/PlayerFixture.h"
 
 #include "common/GameClock.h"
@@ -151,7 +152,7 @@ TEST_F(GameDataTest, SpendingCoinsHasNoFloorAndRaisesTheCurrencyEvent) {
 
 TEST_F(GameDataTest, HasEnoughMoneyPlaysThePurchaseSoundOnlyWhenItCanPay) {
     std::vector<std::string> sounds;
-    SoundManager::soundRequested = [&](const std::string& name) { sounds.push_back(name); };
+    tn::test::HearSoundRequests([&](const std::string& name) { sounds.push_back(name); });
     GameData data;
     EXPECT_FALSE(data.HasEnoughMoney(101));
     EXPECT_TRUE(sounds.empty());

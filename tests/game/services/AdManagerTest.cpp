@@ -7,6 +7,8 @@
 #include "platform/Ads.h"
 #include "platform/MemoryAdService.h"
 #include "services/AdManager.h"
+#include "services/INetworkConfirm.h"
+#include "common/Uplink.h"
 
 using namespace tn;
 using namespace boardtest;
@@ -140,13 +142,18 @@ TEST_F(AdManagerTest, RewardRequestsThatCannotBeServedDoNothing) {
 TEST_F(AdManagerTest, OfflineRewardRequestsOpenTheNetworkNoticeInstead) {
     Network::SetReachable(false);
     int notices = 0;
-    AdManager::showNetworkConfirm = [&] { ++notices; };
+    struct CountedNotice final : INetworkConfirm {
+        int& notices;
+        explicit CountedNotice(int& n) : notices(n) {}
+        void ShowNetworkConfirm() override { ++notices; }
+    } notice(notices);
+    Uplink<INetworkConfirm>::Plug(&notice);
     ShowReward("LobbyCoinReward");
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(ads->shows.empty());
     EXPECT_FALSE(manager->adPlay);
 
-    AdManager::showNetworkConfirm = nullptr;
+    Uplink<INetworkConfirm>::Plug(nullptr);
     tn::test::LogCapture capture;
     ShowReward("LobbyCoinReward");
     EXPECT_TRUE(ads->shows.empty());

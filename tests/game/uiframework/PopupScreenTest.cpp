@@ -1,5 +1,6 @@
 // The popup state machine: opening and closing with their count, the requests that are ignored,
 // the one-shot close callback, the close button, fading and time.
+#include "game/UplinkFakes.h"
 #include "game/uiframework/PopupFixture.h"
 
 #include "core/Transform.h"
@@ -172,7 +173,7 @@ TEST_F(PopupTest, HundredAndOneOpeningsClampTheCountAndClosingLeavesZero) {
 TEST_F(PopupTest, CloseButtonPlaysTheButtonSoundAndCloses) {
     CountingPopup* popup = MakePopup("WithExit", {.exitButton = true});
     std::vector<std::string> sounds;
-    SoundManager::soundRequested = [&sounds](const std::string& name) { sounds.push_back(name); };
+    tn::test::HearSounds([&sounds](const std::string& name) { sounds.push_back(name); });
     popup->ScreenOn(true, 0.25f);
     Engine::RunFrames(FramesFor(0.25f));
     popup->ExitButton()->onClick.Invoke();

@@ -2,6 +2,7 @@
 // A scene manager on a root canvas with an object pool and the flying icon's template, the
 // counters that rewards fly to, and recorders for the coin label, the highlights and the icons
 // that fly. Virtual time: every frame is 1/60 s.
+#include "game/UplinkFakes.h"
 #include "game/player/PlayerFixture.h"
 
 #include "core/Random.h"
@@ -41,7 +42,7 @@ protected:
         tn::Display::OpenNull();
         tn::Random::InitState(20260107);
         RewardParticleTemplate::Register();
-        SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
         MakeScene();
     }
     // The scene's object pool and root canvas (again after an engine shutdown).

@@ -1,6 +1,7 @@
 #pragma once
 // The level scene as it ships (real assets, English texts) with its popups built, a temporary
 // data directory and virtual time; the drawing backend is null unless a test opens an offscreen one.
+#include "game/UplinkFakes.h"
 #include "game/uiframework/ShippedSceneFixture.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -28,7 +29,7 @@ class ScenePopupTest : public scenetest::ShippedSceneTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
-        SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
     }
 
     // The scene set up as a scene change leaves it, without starting a level.

@@ -294,5 +294,5 @@ TEST_F(ScenePopupsTest, ARewardedAdAskedForOfflineOpensTheNetworkNotice) {
 
     Object::Destroy(ui->gameObject());
     Engine::Step();
-    EXPECT_FALSE(AdManager::showNetworkConfirm) << "a destroyed scene's manager must not be called";
+    EXPECT_EQ(Uplink<INetworkConfirm>::Get(), nullptr) << "a destroyed scene's manager must not be called";
 }

@@ -2,6 +2,7 @@
 // The lobby or the level scene as they ship (real templates, English texts), each with its top bar
 // and the life refill popup, a scripted ad service and recorded analytics; a temporary data
 // directory, virtual time and the wall clock fixed on a Wednesday morning.
+#include "game/UplinkFakes.h"
 #include "game/uiframework/ShippedSceneFixture.h"
 
 #include "common/PrefKeys.h"
@@ -59,7 +60,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
         if (!tn::Display::isOpen()) tn::Display::OpenNull();
-        SoundManager::soundRequested = [this](const std::string& name) { sounds.push_back(name); };
+        tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
         auto fake = std::make_unique<tn::MemoryAdService>();
         ads = fake.get();
         tn::Ads::Set(std::move(fake));

@@ -1,9 +1,11 @@
 // The scene manager's duties around the record: time away, the lives clock, the daily reset,
 // saving, notifications, the reward queue, quitting and the cloud restore.
+#include "game/UplinkFakes.h"
 #include "game/player/PlayerFixture.h"
 
 #include "core/Time.h"
 #include "player/CloudSaveData.h"
+#include "uiframework/IRoomRecords.h"
 #include "common/PrefKeys.h"
 
 #include <algorithm>
@@ -323,13 +325,19 @@ TEST_F(UIManagerBaseTest, CloudRestoreRollsBackReplacesRoomFilesAndReloadsTheLob
         bool hasCallback;
     };
     std::vector<SceneCall> sceneCalls;
-    UIManagerBase::resetMetaAfterCloudLoad = [&] {
+    struct CloudRooms final : IRoomRecords {
+        std::function<void()> reset;
+        void ResetRoomsAfterCloudLoad() override { reset(); }
+        void RecordSaved() override {}
+    } rooms;
+    rooms.reset = [&] {
         ++metaResets;
         EXPECT_TRUE(Files::Exists(dir / "RoomBuildData/Noah's room.txt")) << "rooms are written before the reset";
     };
-    UIManagerBase::loadScene = [&](bool on, const std::string& key, const std::string& scene, std::function<void()> cb) {
+    Uplink<IRoomRecords>::Plug(&rooms);
+    tn::test::PlugSceneLoader([&](bool on, const std::string& key, const std::string& scene, std::function<void()> cb) {
         sceneCalls.push_back({on, key, scene, static_cast<bool>(cb)});
-    };
+    });
 
     CloudSaveData copy;
     copy.gameData.roomIndex = 2;

@@ -22,6 +22,7 @@ class Camera;
 class IBoardHost;
 class StageManager;
 class TileBase;
+class TileChecker;
 
 class GameManager : public tn::Singleton<GameManager> {
 public:
@@ -32,8 +33,9 @@ public:
     ClearType clearType = ClearType::OneTryClear;
 
 private:
-    tn::Ref<tn::Component> _host;  // the scene's UI manager, as the board's host
+    // The board's own parts, handed over once by whoever builds the board (Connect).
     tn::Ref<StageManager> _stageManager;
+    tn::Ref<TileChecker> _tileChecker;
 
 public:
     std::vector<TileBase*> tileList;  // board and put-down row, in load order
@@ -48,12 +50,17 @@ public:
     // Cleared with isGameOvered at every stage load.
     bool isLevelCleared = false;
     tn::Ref<tn::Camera> mainCam;
-    std::function<bool()> IsAreaFull;              // extra gate on touches (the tray installs it)
+    // Installed by the tray when it is made; each goes straight to the tray.
+    std::function<bool()> IsAreaFull;              // extra gate on touches
     std::function<void(TileBase*)> OnTileInserted; // a taken tile has landed in the tray
     std::function<void(TileBase*)> OnTileUndo;     // an undone tile is back on its spot
 
     // The level's outcome is decided: lost, or won by the last tap.
     bool IsLevelOver() const { return isGameOvered || isLevelCleared; }
+
+    // The stage loader and the tray of this board; the board builder hands them over before the
+    // board wakes, and a taken tile goes from here straight into this tray.
+    void Connect(StageManager& stageManager, TileChecker& tileChecker);
 
     // --- Taking tiles ---
     void TakeTile(TileBase* tile);
@@ -76,13 +83,13 @@ public:
     void CheckDayOfWeek(std::function<void()> callback);
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
     IBoardHost* UI();
     StageManager* SM();
+    TileChecker* Tray();
     tn::Camera* MainCam();
     tn::Routine CoShuffle();
 };

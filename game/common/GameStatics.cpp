@@ -8,7 +8,6 @@ void RegisterUtilStatics();
 void RegisterPredefinedStatics();
 void RegisterAnalyticsSystemStatics();
 void RegisterSoundManagerStatics();
-void RegisterStageManagerStatics();
 void RegisterTileBaseStatics();
 void RegisterInGameUIManagerStatics();
 void RegisterUIManagerBaseStatics();
@@ -25,6 +24,7 @@ void RegisterHomeUIStatics();
 void RegisterSettingUIStatics();
 void RegisterGameClockStatics();
 void RegisterUplinkStatics();
+void RegisterTutorialStatics();
 
 namespace {
 
@@ -53,7 +53,6 @@ void RegisterListed() {
     RegisterPredefinedStatics();
     RegisterAnalyticsSystemStatics();
     RegisterSoundManagerStatics();
-    RegisterStageManagerStatics();
     RegisterTileBaseStatics();
     RegisterInGameUIManagerStatics();
     RegisterUIManagerBaseStatics();
@@ -70,6 +69,7 @@ void RegisterListed() {
     RegisterSettingUIStatics();
     RegisterGameClockStatics();
     RegisterUplinkStatics();
+    RegisterTutorialStatics();
 }
 
 } // namespace

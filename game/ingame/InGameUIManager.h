@@ -75,7 +75,6 @@ public:
     static float CoverScale(tn::Vector2 canvas, tn::Vector2 picture);
     bool isInitialized() const { return _initialized; }
     GameData& LiveRecord() override { return gameData; }
-    TileChecker* BoardTileChecker() override;
     // The root canvas (parent of popups and reward flights); the scene builder sets it.
     void SetRootCanvas(tn::Transform* canvas) { rootCvs = canvas; }
 
@@ -98,12 +97,8 @@ public:
     static constexpr float kLevelEndFade = 0.25f;
     // The tray's clear: opens "LevelClear", which pays, advances the stage and offers the next one.
     void OpenLevelClearPopup() override;
-    // The loss: tells "LevelFail" why (through `setLevelFailPopup`) and opens it.
+    // The loss: tells "LevelFail" why (through Uplink<ILevelFailScreen>) and opens it.
     void OpenLevelFailPopup(eFailCase failCase) override;
-    // LevelFailPopup::Set(failCase) on this scene's fail screen, returning the screen to open. The
-    // level-end screens sit above this folder, so app/ fills it in; while empty the screen opens
-    // without its reason.
-    static inline std::function<PopupScreen*(eFailCase)> setLevelFailPopup;
     // The weekly daily-bonus reward screen; runs `callback` when it closes (at once when the scene has none).
     void OpenDailyLevelRewardPopup(std::function<void()> callback) override;
     // A stage whose files cannot be built: the message stays on an empty board, nothing is busy,

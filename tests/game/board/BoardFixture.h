@@ -4,11 +4,13 @@
 // test's), the real tile and effect templates, recorded analytics and sounds, a fixed Wednesday and
 // a fixed random seed. Everything is put back at the end of each test.
 #include "board/GameManager.h"
+#include "board/IStageTutorial.h"
 #include "board/MapData.h"
 #include "board/StageManager.h"
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
 #include "board/TileKey.h"
+#include "common/Uplink.h"
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
@@ -195,7 +197,7 @@ protected:
         sm = StageManager::Instance();
         checker = ui->tileChecker.Get();
         // The boards here are the tests' own; the lessons are laid out over the shipped stages.
-        StageManager::playTutorial = nullptr;
+        Uplink<IStageTutorial>::Plug(nullptr);
         ui->CloseLoadingScreenAfterInit(nullptr);
     }
     // Loads the stored stage and steps until the board is handed to play.

@@ -150,6 +150,19 @@ void GameManager::PoolTiles() {
     tileDict.clear();
 }
 
+void GameManager::ResetBoard(bool isLoadingNextStage) {
+    if (!isLoadingNextStage) {
+        StopBoardWaits();
+        if (TileChecker* tray = Tray()) tray->ResetLevel();
+    }
+    if (TileChecker* tray = Tray()) tray->ResetDatas();
+}
+
+void GameManager::StopBoardWaits() {
+    if (TileChecker* tray = Tray()) tray->StopWaits();
+    StopAllRoutines();
+}
+
 void GameManager::ShuffleTiles() {
     IBoardHost* ui = UI();
     if (ui) ui->SetIsAnyActing(true);

@@ -75,6 +75,13 @@ public:
     void UpdateTile();
     // Every board tile back to the pool; board list and dictionary emptied.
     void PoolTiles();
+    // At every stage load, once the board's tiles are back in the pool: empties the tray. A new
+    // level (not its next sub-stage) first stops every wait of the old board and starts the tray's
+    // counts (coins collected, boosters used) at 0.
+    void ResetBoard(bool isLoadingNextStage);
+    // Every pending wait of the board stops: the tray's (pops, the wait before the next sub-stage or
+    // the clear, a put-down) and the shuffle's.
+    void StopBoardWaits();
     // Redistributes the kinds over the board and the put-down row, gathers the tiles and animates
     // them back to their spots; busy until they have settled.
     void ShuffleTiles();

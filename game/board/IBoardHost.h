@@ -18,7 +18,7 @@ public:
     virtual bool IsAnyActing() const = 0;
     virtual void SetIsAnyActing(bool on) = 0;
     virtual GameData& LiveRecord() = 0;
-    // At every stage load: empties the tray and refreshes the heads-up labels.
+    // At every stage load, after the board has emptied its tray: refreshes the heads-up.
     virtual void ResetDatas(bool isLoadingNextStage) = 0;
     virtual void MakeReward_OnTileMatched(int stackedCoin, std::vector<TileBase*> tileList, float delay) = 0;
     virtual void OpenLevelClearPopup() = 0;

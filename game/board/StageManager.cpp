@@ -134,6 +134,7 @@ void StageManager::ResetDatas(bool isLoadingNextStage) {
         gm->PoolTiles();
         gm->isGameOvered = false;
         gm->isLevelCleared = false;
+        gm->ResetBoard(isLoadingNextStage);
     }
     if (IBoardHost* ui = UI()) ui->ResetDatas(isLoadingNextStage);
 }

@@ -222,19 +222,14 @@ void InGameUIManager::ConnectBoosters() {
 // ---------------------------------------------------------------- stage events
 
 void InGameUIManager::ResetDatas(bool isLoadingNextStage) {
-    if (!isLoadingNextStage) {
-        StopBoardWaits();
-        if (TileChecker* checker = Checker()) checker->ResetLevel();
-        ++_coinRound;
-    }
-    if (TileChecker* checker = Checker()) checker->ResetDatas();
+    // (The board has emptied its tray already.)
+    if (!isLoadingNextStage) ++_coinRound;
     HideMessage();
     RefreshLabels();
 }
 
 void InGameUIManager::StopBoardWaits() {
-    if (TileChecker* checker = Checker()) checker->StopWaits();
-    if (GameManager* gm = GM()) gm->StopAllRoutines();
+    if (GameManager* gm = GM()) gm->StopBoardWaits();
 }
 
 void InGameUIManager::RefreshLabels() {

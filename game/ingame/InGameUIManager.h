@@ -79,8 +79,8 @@ public:
     void SetRootCanvas(tn::Transform* canvas) { rootCvs = canvas; }
 
     // --- Stage events ---
-    // At every stage load: empties the tray and refreshes the heads-up labels. A new level (not its
-    // next sub-stage) first stops every wait of the old board and starts its coin counter at 0.
+    // At every stage load, after the board has emptied its tray: hides the message and refreshes
+    // the heads-up labels; a new level (not its next sub-stage) starts its coin counter at 0.
     void ResetDatas(bool isLoadingNextStage) override;
     // Every pending wait of the board (pops, the wait before the next sub-stage or the clear, a
     // put-down, a shuffle) stops; for a leave, whose scene change takes a moment.

@@ -10,7 +10,9 @@
 //                synced to the disk
 // and prints the ratio of the two after the Google Benchmark table.
 #include "FastestRunReporter.h"
+#include "board/IStageTutorial.h"
 #include "board/StageManager.h"
+#include "common/Uplink.h"
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
@@ -50,7 +52,7 @@ struct SaveBenchScene {
         InGameScene::Register();
         ui = InGameScene::Build(false);
         ui->CloseLoadingScreenAfterInit(nullptr);
-        StageManager::playTutorial = nullptr;
+        Uplink<IStageTutorial>::Plug(nullptr);
         if (StageManager* sm = StageManager::Instance()) sm->LoadStage(false, nullptr);
         Engine::RunFrames(240);  // the board has dropped in
         clear = ui->GetUI(LevelClearPopup::NAME);

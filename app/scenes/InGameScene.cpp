@@ -15,7 +15,6 @@
 #include "physics2d/LayerMask.h"
 #include "templates/TemplateKit.h"
 #include "ui/Button.h"
-#include "ingame/Tutorial.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
@@ -149,12 +148,13 @@ InGameUIManager* BuildManagers(Transform*& tileSortStart, Transform*& putDownSta
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("GameObjectPoolManager")->AddComponent<GameObjectPoolManager>();
-    GameObject::Create("GameManager")->AddComponent<GameManager>();
-    GameObject::Create("StageManager")->AddComponent<StageManager>();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto* sm = GameObject::Create("StageManager")->AddComponent<StageManager>();
     auto* ui = GameObject::Create("InGameUIManager")->AddComponent<InGameUIManager>();
     auto* checker = GameObject::Create("TileChecker")->AddComponent<TileChecker>();
     checker->_tileSortStart = tileSortStart;
     checker->_putDownStart = putDownStart;
+    gm->Connect(*sm, *checker);  // the board takes its tiles straight to its tray
     ui->tileChecker = checker;
     return ui;
 }
@@ -329,8 +329,8 @@ InGameUIManager* InGameScene::Build(bool startLevel) {
     BuildBoosters(ui, ui->RootCvs()->GetComponent<IngameUIController>()->bottomUI.Get());
     // The lessons of stages 1, 4 and 14 draw over the heads-up and under the popups.
     TutorialTemplate::Build(ui->RootCvs());
-    StageManager::playTutorial = [](int stage) { return Tutorial::PlayForStage(stage); };
-    LevelEndWiring::Install();
+    // (The overlay is the stage loader's lesson while it lives: Uplink<IStageTutorial>.)
+    LevelEndWiring::Install(*ui);
     ui->startLevelOnStart = startLevel;
     return ui;
 }

@@ -9,7 +9,7 @@
 #include "core/Time.h"
 #include "core/Transform.h"
 #include "board/IBoardHost.h"
-#include "common/CachedLookup.h"
+#include "common/Uplink.h"
 #include "player/GameData.h"
 #include "input/Input.h"
 #include "physics2d/BoxCollider2D.h"
@@ -36,9 +36,9 @@ const Vector3 kShuffleGather{0, 1, 0};
 
 // ---------------------------------------------------------------- creation
 
-void GameManager::Awake() {
-    _stageManager = StageManager::Instance();
-    UI();
+void GameManager::Connect(StageManager& stageManager, TileChecker& tileChecker) {
+    _stageManager = &stageManager;
+    _tileChecker = &tileChecker;
 }
 
 void GameManager::Start() {
@@ -46,13 +46,11 @@ void GameManager::Start() {
     targetLayer = LayerMask::GetMask({"Tile"});
 }
 
-IBoardHost* GameManager::UI() {
-    return CachedFind<IBoardHost>(_host);
-}
+IBoardHost* GameManager::UI() { return Uplink<IBoardHost>::Get(); }
 
-StageManager* GameManager::SM() {
-    return CachedInstance(_stageManager);
-}
+StageManager* GameManager::SM() { return _stageManager.Get(); }
+
+TileChecker* GameManager::Tray() { return _tileChecker.Get(); }
 
 Camera* GameManager::MainCam() {
     if (!mainCam) mainCam = Camera::main();
@@ -114,9 +112,7 @@ void GameManager::TakeTile(TileBase* tile) {
     const eCharacteristic charType = tile->tileData->eChar;
     tile->UpdateAroundTile();
     std::erase(tileList, tile);  // it stays in tileDict
-    IBoardHost* ui = UI();
-    TileChecker* checker = ui ? ui->BoardTileChecker() : nullptr;
-    Ref<TileChecker> checkerRef = checker;
+    Ref<TileChecker> checkerRef = Tray();
     auto insert = [checkerRef, tile] {
         if (TileChecker* c = checkerRef.Get()) c->MoveNewTile(tile);
     };
@@ -154,6 +150,19 @@ void GameManager::PoolTiles() {
     tileDict.clear();
 }
 
+void GameManager::ResetBoard(bool isLoadingNextStage) {
+    if (!isLoadingNextStage) {
+        StopBoardWaits();
+        if (TileChecker* tray = Tray()) tray->ResetLevel();
+    }
+    if (TileChecker* tray = Tray()) tray->ResetDatas();
+}
+
+void GameManager::StopBoardWaits() {
+    if (TileChecker* tray = Tray()) tray->StopWaits();
+    StopAllRoutines();
+}
+
 void GameManager::ShuffleTiles() {
     IBoardHost* ui = UI();
     if (ui) ui->SetIsAnyActing(true);
@@ -175,8 +184,7 @@ void GameManager::ShuffleTiles() {
 }
 
 Routine GameManager::CoShuffle() {
-    IBoardHost* ui = UI();
-    TileChecker* checker = ui ? ui->BoardTileChecker() : nullptr;
+    TileChecker* checker = Tray();
     std::vector<TileBase*> order = tileList;
     std::stable_sort(order.begin(), order.end(),
                      [](const TileBase* a, const TileBase* b) { return a->tileData->layer < b->tileData->layer; });
@@ -200,10 +208,9 @@ Routine GameManager::CoShuffle() {
 // ---------------------------------------------------------------- daily-bonus clear
 
 void GameManager::CheckDayOfWeek(std::function<void()> callback) {
-    StageManager* sm = SM();
-    if (sm && sm->GetCollectedPackageDatas) {
+    if (TileChecker* tray = Tray()) {
         // A cleared daily level cannot be played again today: what it collected is owed from here.
-        const PackageData collected = sm->GetCollectedPackageDatas();
+        const PackageData collected = tray->GetCollectedPackageDatas();
         if (UIManagerBase* manager = UIManagerBase::SceneUIManager()) manager->OweReward(collected);
     }
     IBoardHost* ui = UI();

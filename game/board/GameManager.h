@@ -22,6 +22,7 @@ class Camera;
 class IBoardHost;
 class StageManager;
 class TileBase;
+class TileChecker;
 
 class GameManager : public tn::Singleton<GameManager> {
 public:
@@ -32,8 +33,9 @@ public:
     ClearType clearType = ClearType::OneTryClear;
 
 private:
-    tn::Ref<tn::Component> _host;  // the scene's UI manager, as the board's host
+    // The board's own parts, handed over once by whoever builds the board (Connect).
     tn::Ref<StageManager> _stageManager;
+    tn::Ref<TileChecker> _tileChecker;
 
 public:
     std::vector<TileBase*> tileList;  // board and put-down row, in load order
@@ -48,12 +50,17 @@ public:
     // Cleared with isGameOvered at every stage load.
     bool isLevelCleared = false;
     tn::Ref<tn::Camera> mainCam;
-    std::function<bool()> IsAreaFull;              // extra gate on touches (the tray installs it)
+    // Installed by the tray when it is made; each goes straight to the tray.
+    std::function<bool()> IsAreaFull;              // extra gate on touches
     std::function<void(TileBase*)> OnTileInserted; // a taken tile has landed in the tray
     std::function<void(TileBase*)> OnTileUndo;     // an undone tile is back on its spot
 
     // The level's outcome is decided: lost, or won by the last tap.
     bool IsLevelOver() const { return isGameOvered || isLevelCleared; }
+
+    // The stage loader and the tray of this board; the board builder hands them over before the
+    // board wakes, and a taken tile goes from here straight into this tray.
+    void Connect(StageManager& stageManager, TileChecker& tileChecker);
 
     // --- Taking tiles ---
     void TakeTile(TileBase* tile);
@@ -68,6 +75,13 @@ public:
     void UpdateTile();
     // Every board tile back to the pool; board list and dictionary emptied.
     void PoolTiles();
+    // At every stage load, once the board's tiles are back in the pool: empties the tray. A new
+    // level (not its next sub-stage) first stops every wait of the old board and starts the tray's
+    // counts (coins collected, boosters used) at 0.
+    void ResetBoard(bool isLoadingNextStage);
+    // Every pending wait of the board stops: the tray's (pops, the wait before the next sub-stage or
+    // the clear, a put-down) and the shuffle's.
+    void StopBoardWaits();
     // Redistributes the kinds over the board and the put-down row, gathers the tiles and animates
     // them back to their spots; busy until they have settled.
     void ShuffleTiles();
@@ -76,13 +90,13 @@ public:
     void CheckDayOfWeek(std::function<void()> callback);
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
     IBoardHost* UI();
     StageManager* SM();
+    TileChecker* Tray();
     tn::Camera* MainCam();
     tn::Routine CoShuffle();
 };

@@ -1,7 +1,8 @@
 #pragma once
-// What the board asks of the level scene's UI manager: the busy flag, the live record, the tray,
-// the heads-up coins and the level-end screens. The in-game UI manager implements it, so the board
-// needs nothing from the screens above it.
+// What the board asks of the level scene's UI manager: the busy flag, the live record, the heads-up
+// coins and the level-end screens. The in-game UI manager implements it and plugs itself into
+// Uplink<IBoardHost> while it lives; the board finds it only there and plays on without it. The
+// tray is the board's own: the board manager holds it, nothing here hands it out.
 #include "board/eFailCase.h"
 
 #include <functional>
@@ -10,7 +11,6 @@
 
 class GameData;
 class TileBase;
-class TileChecker;
 
 class IBoardHost {
 public:
@@ -18,8 +18,7 @@ public:
     virtual bool IsAnyActing() const = 0;
     virtual void SetIsAnyActing(bool on) = 0;
     virtual GameData& LiveRecord() = 0;
-    virtual TileChecker* BoardTileChecker() = 0;
-    // At every stage load: empties the tray and refreshes the heads-up labels.
+    // At every stage load, after the board has emptied its tray: refreshes the heads-up.
     virtual void ResetDatas(bool isLoadingNextStage) = 0;
     virtual void MakeReward_OnTileMatched(int stackedCoin, std::vector<TileBase*> tileList, float delay) = 0;
     virtual void OpenLevelClearPopup() = 0;

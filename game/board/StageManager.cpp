@@ -4,7 +4,6 @@
 #include "board/StageRecordValidator.h"
 #include "board/TileBase.h"
 #include "board/TileKey.h"
-#include "common/GameStatics.h"
 #include "common/GameClock.h"
 #include "core/DateTime.h"
 #include "core/GameObject.h"
@@ -12,7 +11,11 @@
 #include "core/Random.h"
 #include "core/Transform.h"
 #include "board/IBoardHost.h"
+#include "board/IClearInterstitial.h"
+#include "board/IReviewPrompt.h"
+#include "board/IStageTutorial.h"
 #include "common/CachedLookup.h"
+#include "common/Uplink.h"
 #include "player/GameData.h"
 #include "common/PrefKeys.h"
 #include "resources/Resources.h"
@@ -67,15 +70,12 @@ void StageManager::Awake() {
     // A stored stage out of range (a restored or edited store) is put right before the level picks it.
     SetStageIndex(PrefKeys::RepairStageIndex(Util::GetMapCount()).value_or(PrefKeys::StageIndexDefault));
     _gm = GameManager::Instance();
-    UI();
     LoadSprites();
 }
 
 GameManager* StageManager::GM() { return CachedInstance(_gm); }
 
-IBoardHost* StageManager::UI() {
-    return CachedFind<IBoardHost>(_host);
-}
+IBoardHost* StageManager::UI() { return Uplink<IBoardHost>::Get(); }
 
 void StageManager::LoadSprites() {
     for (int v = 0; v < EnumLength(eTile{}); ++v) {
@@ -134,6 +134,7 @@ void StageManager::ResetDatas(bool isLoadingNextStage) {
         gm->PoolTiles();
         gm->isGameOvered = false;
         gm->isLevelCleared = false;
+        gm->ResetBoard(isLoadingNextStage);
     }
     if (IBoardHost* ui = UI()) ui->ResetDatas(isLoadingNextStage);
 }
@@ -307,7 +308,8 @@ bool StageManager::TryLoadNextSubStage(bool loadNext) {
 bool StageManager::CheckTutorialStage() {
     if (stageType == eStageType::Normal && (stageIndex == 1 || stageIndex == 4 || stageIndex == 14)) {
         // The tutorial takes over the busy flag; until it exists these stages play like any other.
-        if (playTutorial && playTutorial(stageIndex)) return true;
+        if (IStageTutorial* tutorial = Uplink<IStageTutorial>::Get(); tutorial && tutorial->PlayTutorial(stageIndex))
+            return true;
     }
     if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false);
     return false;
@@ -323,7 +325,8 @@ bool StageManager::ExposeReviewPopup() {
     if (!Util::IsNetworkConnected() || !Predefined::Review_Enabled) return false;
     isReviewPopupOpenedCurrentStage = true;
     const int index = stageIndex == firstReviewPopupOpenLevel + 1 ? 0 : 1;
-    return openReviewPopup && openReviewPopup(index);
+    IReviewPrompt* prompt = Uplink<IReviewPrompt>::Get();
+    return prompt && prompt->OpenReviewPopup(index);
 }
 
 bool StageManager::CheckAdsOnClearStage() {
@@ -355,7 +358,7 @@ void StageManager::PlayAds(bool bPlayFirstTime) {
     }
     PlayerPrefs::SetString(PrefKeys::LastAdPlayedDateTime, now.ToString());
     PlayerPrefs::SetInt(PrefKeys::PlayCount, 0);
-    if (showInterstitial) showInterstitial("GameCleared");
+    if (IClearInterstitial* shower = Uplink<IClearInterstitial>::Get()) shower->ShowInterstitial("GameCleared");
     else AdManager::Instance()->ShowInterstitial("GameCleared");
 }
 
@@ -369,12 +372,4 @@ void StageManager::OnApplicationPause(bool paused) {
     if (stageIndex > stored)
         if (UIManagerBase* ui = UIManagerBase::SceneUIManager()) ui->SaveData();
     PlayerPrefs::SetInt(PrefKeys::StageIndex, stageIndex);
-}
-
-void RegisterStageManagerStatics() {
-    GameStatics::Register("StageManager hooks", [] {
-        StageManager::playTutorial = nullptr;
-        StageManager::openReviewPopup = nullptr;
-        StageManager::showInterstitial = nullptr;
-    });
 }

@@ -57,13 +57,8 @@ public:
     // Why the last board could not be built ("" when it was): names the folder or file.
     std::string lastLoadError;
 
-    // Hooks filled by the parts that arrive later; an empty hook means "not available".
-    // Starts the tutorial of a stage (1, 4 or 14); true when one started (it clears the busy flag).
-    static inline std::function<bool(int stage)> playTutorial;
-    // Opens the review prompt registered as "Review" with Set(index); true when it exists.
-    static inline std::function<bool(int index)> openReviewPopup;
-    // Replaces the interstitial shown through AdManager (tests watch it here).
-    static inline std::function<void(const std::string& type)> showInterstitial;
+    // The lesson, the review prompt and a replacement for the ad manager's interstitial come from
+    // above this folder: Uplink<IStageTutorial>, Uplink<IReviewPrompt>, Uplink<IClearInterstitial>.
 
     // --- Stage number ---
     int StageIndex() const { return stageIndex; }
@@ -118,7 +113,6 @@ private:
     void FailLoad(const std::string& problem);
 
     tn::Ref<GameManager> _gm;
-    tn::Ref<tn::Component> _host;  // the scene's UI manager, as the board's host
     tn::RoutineHandle _loadRoutine;
     std::shared_ptr<MapData> _mapData;
     std::string _stageFolder;

@@ -9,6 +9,7 @@
 #include "core/Transform.h"
 #include "board/IBoardHost.h"
 #include "common/CachedLookup.h"
+#include "common/Uplink.h"
 #include "player/GameData.h"
 #include "common/PrefKeys.h"
 #include "services/AnalyticsSystem.h"
@@ -47,10 +48,26 @@ PackageData MakePackage(const std::vector<ItemData>& items, const std::vector<in
 void TileChecker::Awake() {
     _gm = GameManager::Instance();
     _sm = StageManager::Instance();
-    UI();
-    if (GameManager* gm = _gm.Get()) gm->IsAreaFull = [] { return false; };
+    Ref<TileChecker> self = this;
+    if (GameManager* gm = _gm.Get()) {
+        gm->IsAreaFull = [] { return false; };
+        // A landing comes straight here from the tile's board.
+        gm->OnTileInserted = [self](TileBase* tile) {
+            if (TileChecker* c = self.Get()) c->OnNewTileArrived(tile);
+        };
+        // An undone tile is back on its spot: play is free again, the tiles around it see it, the
+        // tray closes its gap.
+        gm->OnTileUndo = [self](TileBase* tile) {
+            TileChecker* c = self.Get();
+            if (!c || !tile) return;
+            if (IBoardHost* ui = c->UI()) ui->SetIsAnyActing(false);
+            tile->UpdateAroundTile();
+            tile->CheckIAmFront();
+            tile->ColliderOn(true);
+            c->SortTiles();
+        };
+    }
     if (StageManager* sm = _sm.Get()) {
-        Ref<TileChecker> self = this;
         _onLoadStage = sm->OnLoadStage.Subscribe([self] {
             if (TileChecker* c = self.Get()) c->ResetDatas();
         });
@@ -69,9 +86,7 @@ GameManager* TileChecker::GM() { return CachedInstance(_gm); }
 
 StageManager* TileChecker::SM() { return CachedInstance(_sm); }
 
-IBoardHost* TileChecker::UI() {
-    return CachedFind<IBoardHost>(_host);
-}
+IBoardHost* TileChecker::UI() { return Uplink<IBoardHost>::Get(); }
 
 // ---------------------------------------------------------------- inserting
 

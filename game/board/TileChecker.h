@@ -34,7 +34,7 @@ class TileChecker : public tn::Component {
 private:
     tn::Ref<GameManager> _gm;
     tn::Ref<StageManager> _sm;
-    tn::Ref<tn::Component> _host;  // the scene's UI manager, as the board's host
+    // (The scene's UI manager, as the board's host, is found through Uplink<IBoardHost>.)
     // (Sounds are played through SoundManager::PlaySound, which needs no reference.)
 
 public:

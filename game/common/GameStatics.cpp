@@ -7,7 +7,6 @@
 void RegisterUtilStatics();
 void RegisterPredefinedStatics();
 void RegisterAnalyticsSystemStatics();
-void RegisterStageManagerStatics();
 void RegisterTileBaseStatics();
 void RegisterInGameUIManagerStatics();
 void RegisterGameObjectPoolManagerStatics();
@@ -20,6 +19,7 @@ void RegisterLobbyUIManagerStatics();
 void RegisterSettingUIStatics();
 void RegisterGameClockStatics();
 void RegisterUplinkStatics();
+void RegisterTutorialStatics();
 
 namespace {
 
@@ -47,7 +47,6 @@ void RegisterListed() {
     RegisterUtilStatics();
     RegisterPredefinedStatics();
     RegisterAnalyticsSystemStatics();
-    RegisterStageManagerStatics();
     RegisterTileBaseStatics();
     RegisterInGameUIManagerStatics();
     RegisterGameObjectPoolManagerStatics();
@@ -60,6 +59,7 @@ void RegisterListed() {
     RegisterSettingUIStatics();
     RegisterGameClockStatics();
     RegisterUplinkStatics();
+    RegisterTutorialStatics();
 }
 
 } // namespace

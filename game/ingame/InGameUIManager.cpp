@@ -4,8 +4,10 @@
 #include "board/StageManager.h"
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
+#include "ingame/ILevelFailScreen.h"
 #include "common/CachedLookup.h"
 #include "common/GameStatics.h"
+#include "common/Uplink.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -74,6 +76,7 @@ InGameUIManager* InGameUIManager::Instance() {
 void InGameUIManager::Awake() {
     UIManagerBase::Awake();
     _Instance = this;
+    Uplink<IBoardHost>::Plug(this, this);
 }
 
 void InGameUIManager::Start() {
@@ -97,6 +100,7 @@ void InGameUIManager::Update() {
 void InGameUIManager::OnDestroy() {
     // A level left while paused (or while the continue offer waits) must not freeze the next scene.
     Time::SetTimeScale(1);
+    Uplink<IBoardHost>::Unplug(this);
     UIManagerBase::OnDestroy();
 }
 
@@ -105,8 +109,6 @@ GameManager* InGameUIManager::GM() { return CachedInstance(_gm); }
 StageManager* InGameUIManager::SM() { return CachedInstance(_sm); }
 
 TileChecker* InGameUIManager::Checker() { return tileChecker.Get(); }
-
-TileChecker* InGameUIManager::BoardTileChecker() { return Checker(); }
 
 // ---------------------------------------------------------------- busy flag and set-up
 
@@ -133,24 +135,8 @@ void InGameUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback
     SetRoomBackground();
     ApplyCameraZoom();
 
-    GameManager* gm = GM();
     StageManager* sm = SM();
     Ref<InGameUIManager> self = this;
-    if (gm) {
-        gm->OnTileInserted = [self](TileBase* tile) {
-            InGameUIManager* m = self.Get();
-            if (TileChecker* checker = m ? m->Checker() : nullptr) checker->OnNewTileArrived(tile);
-        };
-        gm->OnTileUndo = [self](TileBase* tile) {
-            InGameUIManager* m = self.Get();
-            if (!m || !tile) return;
-            m->SetIsAnyActing(false);
-            tile->UpdateAroundTile();
-            tile->CheckIAmFront();
-            tile->ColliderOn(true);
-            if (TileChecker* checker = m->Checker()) checker->SortTiles();
-        };
-    }
     ConnectBoosters();
     if (sm) {
         _onLoadStage = sm->OnLoadStage.Subscribe([self] {
@@ -236,19 +222,14 @@ void InGameUIManager::ConnectBoosters() {
 // ---------------------------------------------------------------- stage events
 
 void InGameUIManager::ResetDatas(bool isLoadingNextStage) {
-    if (!isLoadingNextStage) {
-        StopBoardWaits();
-        if (TileChecker* checker = Checker()) checker->ResetLevel();
-        ++_coinRound;
-    }
-    if (TileChecker* checker = Checker()) checker->ResetDatas();
+    // (The board has emptied its tray already.)
+    if (!isLoadingNextStage) ++_coinRound;
     HideMessage();
     RefreshLabels();
 }
 
 void InGameUIManager::StopBoardWaits() {
-    if (TileChecker* checker = Checker()) checker->StopWaits();
-    if (GameManager* gm = GM()) gm->StopAllRoutines();
+    if (GameManager* gm = GM()) gm->StopBoardWaits();
 }
 
 void InGameUIManager::RefreshLabels() {
@@ -364,7 +345,8 @@ void InGameUIManager::OpenLevelFailPopup(eFailCase failCase) {
         Log::Warning("level fail asked for a level already won; the clear stands");
         return;
     }
-    PopupScreen* fail = setLevelFailPopup ? setLevelFailPopup(failCase) : GetUI("LevelFail");
+    ILevelFailScreen* failScreen = Uplink<ILevelFailScreen>::Get();
+    PopupScreen* fail = failScreen ? failScreen->SetLevelFailPopup(failCase) : GetUI("LevelFail");
     if (!fail) {
         Log::Warning("level lost, but this scene has no \"LevelFail\" screen");
         return;
@@ -506,5 +488,4 @@ std::string InGameUIManager::shownMessage() const {
 
 void RegisterInGameUIManagerStatics() {
     GameStatics::Register("InGameUIManager::_Instance", [] { InGameUIManager::_Instance = {}; });
-    GameStatics::Register("InGameUIManager::setLevelFailPopup", [] { InGameUIManager::setLevelFailPopup = {}; });
 }

@@ -75,13 +75,12 @@ public:
     static float CoverScale(tn::Vector2 canvas, tn::Vector2 picture);
     bool isInitialized() const { return _initialized; }
     GameData& LiveRecord() override { return gameData; }
-    TileChecker* BoardTileChecker() override;
     // The root canvas (parent of popups and reward flights); the scene builder sets it.
     void SetRootCanvas(tn::Transform* canvas) { rootCvs = canvas; }
 
     // --- Stage events ---
-    // At every stage load: empties the tray and refreshes the heads-up labels. A new level (not its
-    // next sub-stage) first stops every wait of the old board and starts its coin counter at 0.
+    // At every stage load, after the board has emptied its tray: hides the message and refreshes
+    // the heads-up labels; a new level (not its next sub-stage) starts its coin counter at 0.
     void ResetDatas(bool isLoadingNextStage) override;
     // Every pending wait of the board (pops, the wait before the next sub-stage or the clear, a
     // put-down, a shuffle) stops; for a leave, whose scene change takes a moment.
@@ -98,12 +97,8 @@ public:
     static constexpr float kLevelEndFade = 0.25f;
     // The tray's clear: opens "LevelClear", which pays, advances the stage and offers the next one.
     void OpenLevelClearPopup() override;
-    // The loss: tells "LevelFail" why (through `setLevelFailPopup`) and opens it.
+    // The loss: tells "LevelFail" why (through Uplink<ILevelFailScreen>) and opens it.
     void OpenLevelFailPopup(eFailCase failCase) override;
-    // LevelFailPopup::Set(failCase) on this scene's fail screen, returning the screen to open. The
-    // level-end screens sit above this folder, so app/ fills it in; while empty the screen opens
-    // without its reason.
-    static inline std::function<PopupScreen*(eFailCase)> setLevelFailPopup;
     // The weekly daily-bonus reward screen; runs `callback` when it closes (at once when the scene has none).
     void OpenDailyLevelRewardPopup(std::function<void()> callback) override;
     // A stage whose files cannot be built: the message stays on an empty board, nothing is busy,

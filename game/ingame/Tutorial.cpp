@@ -2,6 +2,8 @@
 
 #include "board/GameManager.h"
 #include "board/TileBase.h"
+#include "common/GameStatics.h"
+#include "common/Uplink.h"
 #include "core/Log.h"
 #include "ingame/InGameUIManager.h"
 #include "physics2d/BoxCollider2D.h"
@@ -108,6 +110,7 @@ bool Tutorial::PlayForStage(int stage) {
 
 void Tutorial::Awake() {
     Self = this;
+    Uplink<IStageTutorial>::Plug(this, this);
     if (!cvsGroup) cvsGroup = gameObject()->GetComponent<CanvasGroup>();
     if (Transform* d = descImgTrm.Get()) d->SetLocalScale({0, 0, 1});
     // A button acts only on its own step, while the lesson is not fading out: a tap on a tile
@@ -131,6 +134,7 @@ void Tutorial::Awake() {
 
 void Tutorial::OnDestroy() {
     if (Self.Get() == this) Self = nullptr;
+    Uplink<IStageTutorial>::Unplug(this);
 }
 
 void Tutorial::InitTutoPanel(const std::string& key, GameObject* tutoPanelObj, GameObject* firstActivePanel,
@@ -225,4 +229,8 @@ void Tutorial::End(GameObject* lastPanel) {
         SetActive(panel.Get(), false);
         SetBusy(false);
     });
+}
+
+void RegisterTutorialStatics() {
+    GameStatics::Register("Tutorial::Self", [] { Tutorial::Self = {}; });
 }

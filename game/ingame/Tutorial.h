@@ -4,6 +4,7 @@
 // buttons over the lesson's tiles take the touched tile through the board's tutorial take and
 // advance the lesson; after the last step the overlay fades away and play is released.
 // Sections: fields | lessons | overlay | step handlers.
+#include "board/IStageTutorial.h"
 #include "core/Component.h"
 #include "core/GameObject.h"
 #include "core/Ref.h"
@@ -16,7 +17,8 @@
 #include <string>
 #include <vector>
 
-class Tutorial : public tn::Component {
+// While it lives it is the stage loader's lesson (Uplink<IStageTutorial>).
+class Tutorial : public tn::Component, public IStageTutorial {
 public:
     // --- Fields, in their declared order ---
     tn::Ref<tn::CanvasGroup> cvsGroup;
@@ -42,6 +44,8 @@ public:
     static bool PlayLockedTutorial();
     // The lesson of a stage (1, 4 or 14); false for any other stage.
     static bool PlayForStage(int stage);
+    // The stage loader's ask, answered by PlayForStage.
+    bool PlayTutorial(int stage) override { return PlayForStage(stage); }
 
     // --- Overlay ---
     static void InitTutoPanel(const std::string& key, tn::GameObject* tutoPanelObj, tn::GameObject* firstActivePanel,

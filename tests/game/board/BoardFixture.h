@@ -5,11 +5,13 @@
 // a fixed random seed. Everything is put back at the end of each test.
 #include "game/UplinkFakes.h"
 #include "board/GameManager.h"
+#include "board/IStageTutorial.h"
 #include "board/MapData.h"
 #include "board/StageManager.h"
 #include "board/TileBase.h"
 #include "board/TileChecker.h"
 #include "board/TileKey.h"
+#include "common/Uplink.h"
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
@@ -196,7 +198,7 @@ protected:
         sm = StageManager::Instance();
         checker = ui->tileChecker.Get();
         // The boards here are the tests' own; the lessons are laid out over the shipped stages.
-        StageManager::playTutorial = nullptr;
+        Uplink<IStageTutorial>::Plug(nullptr);
         ui->CloseLoadingScreenAfterInit(nullptr);
     }
     // Loads the stored stage and steps until the board is handed to play.

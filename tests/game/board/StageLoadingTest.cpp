@@ -4,6 +4,8 @@
 #include "game/board/BoardFixture.h"
 
 #include "core/World.h"
+#include "board/IClearInterstitial.h"
+#include "board/IReviewPrompt.h"
 #include "board/StageRecordValidator.h"
 #include "common/PrefKeys.h"
 
@@ -19,6 +21,21 @@ using namespace boardtest;
 namespace {
 
 class StageLoadingTest : public BoardTest {};
+
+// Stand-ins for what a cleared or lesson stage asks of the screens above the board: each hands the
+// ask to the test's own function.
+struct StageLoadingFakeReview : IReviewPrompt {
+    std::function<bool(int)> open;
+    bool OpenReviewPopup(int index) override { return open(index); }
+};
+struct StageLoadingFakeInterstitial : IClearInterstitial {
+    std::function<void(const std::string&)> show;
+    void ShowInterstitial(const std::string& type) override { show(type); }
+};
+struct StageLoadingFakeTutorial : IStageTutorial {
+    std::function<bool(int)> play;
+    bool PlayTutorial(int stage) override { return play(stage); }
+};
 
 // Kinds of the records as a sorted list of (kind, special) pairs.
 std::vector<std::pair<int, int>> KindsOf(const std::vector<TileData>& records) {
@@ -326,10 +343,12 @@ TEST_F(StageLoadingTest, TheReviewPromptComesAtStages26And76OncePerLoadedStage) 
     WriteStages(1);
     BuildScene();
     std::vector<int> opened;
-    StageManager::openReviewPopup = [&opened](int index) {
+    StageLoadingFakeReview review;
+    review.open = [&opened](int index) {
         opened.push_back(index);
         return true;
     };
+    Uplink<IReviewPrompt>::Plug(&review);
     Predefined::Review_Enabled = true;
 
     sm->ForceSetStageIndex(26);
@@ -360,10 +379,12 @@ TEST_F(StageLoadingTest, InterstitialsAfterAClearFollowLevelCountAndTimer) {
     WriteStages(1);
     BuildScene();
     int shown = 0;
-    StageManager::showInterstitial = [&shown](const std::string& type) {
+    StageLoadingFakeInterstitial interstitial;
+    interstitial.show = [&shown](const std::string& type) {
         EXPECT_EQ(type, "GameCleared");
         ++shown;
     };
+    Uplink<IClearInterstitial>::Plug(&interstitial);
     Predefined::Interstitial_Clear_Enabled = true;
     Predefined::Interstitial_Clear_PlayableLevel = 10;
     Predefined::Interstitial_Clear_Count_AdPlayInterval = 3;
@@ -399,10 +420,12 @@ TEST_F(StageLoadingTest, TutorialStagesKeepTheBoardBusyOnlyWhenATutorialStarts) 
     BuildScene();
     int callbacks = 0;
     std::vector<int> asked;
-    StageManager::playTutorial = [&asked](int stage) {
+    StageLoadingFakeTutorial tutorial;
+    tutorial.play = [&asked](int stage) {
         asked.push_back(stage);
         return stage != 4;  // as if the chained tutorial could not start
     };
+    Uplink<IStageTutorial>::Plug(&tutorial);
     for (int stage : {1, 4, 14, 2}) {
         SCOPED_TRACE(stage);
         sm->ForceSetStageIndex(stage);
@@ -415,7 +438,7 @@ TEST_F(StageLoadingTest, TutorialStagesKeepTheBoardBusyOnlyWhenATutorialStarts) 
     EXPECT_EQ(asked, (std::vector<int>{1, 4, 14}));
     EXPECT_EQ(callbacks, 2) << "the callback runs unless a tutorial started";
 
-    StageManager::playTutorial = nullptr;
+    Uplink<IStageTutorial>::Unplug(&tutorial);
     sm->ForceSetStageIndex(1);
     StartLevel();
     EXPECT_FALSE(ui->IsAnyActing()) << "without a tutorial, stage 1 plays like any other";

@@ -1,9 +1,15 @@
 // The game's own statics come back to a fresh run's values in one call.
 #include "game/UplinkFakes.h"
-#include "board/StageManager.h"
+#include "board/IClearInterstitial.h"
+#include "board/IReviewPrompt.h"
+#include "board/IStageTutorial.h"
+#include "common/Uplink.h"
+#include "ingame/ILevelFailScreen.h"
+#include "ingame/Tutorial.h"
 #include "common/GameClock.h"
 #include "common/GameStatics.h"
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TestDirectory.h"
 #include "economy/PiggyBankPopup.h"
@@ -37,6 +43,15 @@ using tn::test::TestDirectory;
 void WriteStages(const TestDirectory& root, int count) {
     for (int s = 1; s <= count; ++s) root.Write("StageData/Normal/Stage000" + std::to_string(s) + "/1.json", "{}");
 }
+
+// Served asks of the stage loader and the level screen, as a later round plugs them in.
+struct GameStaticsAnswers : IStageTutorial, IReviewPrompt, IClearInterstitial, ILevelFailScreen {
+    bool PlayTutorial(int) override { return true; }
+    bool OpenReviewPopup(int) override { return true; }
+    void ShowInterstitial(const std::string&) override {}
+    PopupScreen* SetLevelFailPopup(eFailCase) override { return nullptr; }
+};
+GameStaticsAnswers gameStaticsAnswers;
 
 // A registered static: `set` gives it a value a run would leave behind, `fresh` tells whether it
 // reads as a fresh run's again.
@@ -81,14 +96,21 @@ const std::vector<GameStatic>& Statics() {
          [](const TestDirectory&) { return AnalyticsSystem::UUID.empty() && AnalyticsSystem::parameters.empty(); }},
         {"Uplink slots", [](const TestDirectory&) { tn::test::HearSounds([](const std::string&) {}); },
          [](const TestDirectory&) { return !Uplink<ISoundListener>::Get(); }},
-        {"StageManager hooks", [](const TestDirectory&) {
-             StageManager::playTutorial = [](int) { return true; };
-             StageManager::openReviewPopup = [](int) { return true; };
-             StageManager::showInterstitial = [](const std::string&) {};
+        {"Uplink slots", [](const TestDirectory&) {
+             Uplink<IStageTutorial>::Plug(&gameStaticsAnswers);
+             Uplink<IReviewPrompt>::Plug(&gameStaticsAnswers);
+             Uplink<IClearInterstitial>::Plug(&gameStaticsAnswers);
+             Uplink<ILevelFailScreen>::Plug(&gameStaticsAnswers);
          },
          [](const TestDirectory&) {
-             return !StageManager::playTutorial && !StageManager::openReviewPopup && !StageManager::showInterstitial;
+             return !Uplink<IStageTutorial>::Get() && !Uplink<IReviewPrompt>::Get() && !Uplink<IClearInterstitial>::Get() &&
+                    !Uplink<ILevelFailScreen>::Get();
          }},
+        {"Tutorial::Self", [](const TestDirectory&) {
+             // The scene's overlay, left behind alive (a run that never tore its scene down).
+             tn::GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+         },
+         [](const TestDirectory&) { return !Tutorial::Self; }},
         {"Uplink slots", [](const TestDirectory&) {
              Uplink<IRoomRecords>::Plug(&gameStaticsTestRooms);
              tn::test::PlugSceneLoader([](bool, const std::string&, const std::string&, std::function<void()>) {});

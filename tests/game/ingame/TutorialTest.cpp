@@ -20,9 +20,9 @@ protected:
         Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
         Util::ForgetStageCounts();
         BuildScene();
-        StageManager::playTutorial = [](int stage) { return Tutorial::PlayForStage(stage); };
         tut = Tutorial::Self.Get();
         ASSERT_NE(tut, nullptr);
+        Uplink<IStageTutorial>::Plug(tut, tut);
     }
 
     // Loads a stage and steps until its lesson shows the finger over a fully faded-in overlay.

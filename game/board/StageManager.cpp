@@ -201,13 +201,13 @@ void StageManager::FailLoad(const std::string& problem) {
     _mapData.reset();
     _loadRoutine = {};
     if (IBoardHost* ui = UI()) {
-        ui->SetIsAnyActing(false);
+        ui->SetIsAnyActing(false, "StageManager::FailLoad");
         ui->ShowStageLoadFailed(problem);
     }
 }
 
 Routine StageManager::CoLoadTiles(std::function<void()> callback) {
-    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(true);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(true, "StageManager::CoLoadTiles");
     lastLoadError.clear();
 
     // The sub-stage file, checked before anything is put on the board.
@@ -309,7 +309,7 @@ bool StageManager::CheckTutorialStage() {
         // The tutorial takes over the busy flag; until it exists these stages play like any other.
         if (playTutorial && playTutorial(stageIndex)) return true;
     }
-    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false, "StageManager::CheckTutorialStage");
     return false;
 }
 

@@ -144,7 +144,7 @@ void InGameUIManager::CloseLoadingScreenAfterInit(std::function<void()> callback
         gm->OnTileUndo = [self](TileBase* tile) {
             InGameUIManager* m = self.Get();
             if (!m || !tile) return;
-            m->SetIsAnyActing(false);
+            m->SetIsAnyActing(false, "InGameUIManager::CloseLoadingScreenAfterInit (tile undo)");
             tile->UpdateAroundTile();
             tile->CheckIAmFront();
             tile->ColliderOn(true);

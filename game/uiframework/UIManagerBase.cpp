@@ -566,7 +566,7 @@ PackageData UIManagerBase::TakeCarriedDebt() {
 
 Routine UIManagerBase::CoGainRewardAnim(std::function<void()> callback, RewardQueue queued) {
     if (CanvasGroup* building = LobbyBuildingCanvasGroup()) building->blocksRaycasts = false;
-    SetIsAnyActing(true);
+    SetIsAnyActing(true, "UIManagerBase::CoGainRewardAnim");
     float wait = 0;
     const Vector2 start{static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)};
 
@@ -601,7 +601,7 @@ Routine UIManagerBase::CoGainRewardAnim(std::function<void()> callback, RewardQu
     co_await WaitForSeconds(wait + 1);
 
     if (CanvasGroup* building = LobbyBuildingCanvasGroup()) building->blocksRaycasts = true;
-    SetIsAnyActing(false);
+    SetIsAnyActing(false, "UIManagerBase::CoGainRewardAnim");
     if (callback) callback();
 }
 
@@ -792,6 +792,12 @@ void RegisterUIManagerBaseStatics() {
         UIManagerBase::loadScene = nullptr;
         UIManagerBase::recordSaved = nullptr;
     });
+}
+
+void UIManagerBase::SetIsAnyActing(bool on, std::string_view writer) {
+    if (on && (!isAnyActing || writer != _isAnyActingBy)) ++_isAnyActingHold;
+    isAnyActing = on;
+    _isAnyActingBy = writer;
 }
 
 UIManagerBase* UIManagerBase::SceneUIManager() {

@@ -43,7 +43,8 @@ struct BusyWatchStep {
     double seconds = 0;
 };
 BusyWatchStep BusyOn(const std::string& writer, double seconds) { return {true, true, writer, seconds}; }
-BusyWatchStep BusyOff(double seconds) { return {true, false, "BusyWatchTest::Release", seconds}; }
+// Released by the writer that set it, as a routine that sets and clears the flag itself.
+BusyWatchStep BusyOff(double seconds) { return {true, false, "BusyWatchTest::Planted", seconds}; }
 BusyWatchStep BusyRun(double seconds) { return {false, false, "", seconds}; }
 
 class BusyWatchFixture : public ::testing::Test {

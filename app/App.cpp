@@ -13,6 +13,7 @@
 #include "core/Random.h"
 #include "core/SceneManager.h"
 #include "driver/AdCommands.h"
+#include "driver/BusyWatch.h"
 #include "driver/CoreCommands.h"
 #include "driver/Driver.h"
 #include "driver/LobbyCommands.h"
@@ -137,6 +138,8 @@ int RunApp(const CommandLine& cl) {
     MetaManager::Instance();
     PlugInStartUpProviders();
     PlugInUrlOpener(cl);
+    // In every kind of run: a busy flag left up says who holds it.
+    BusyWatch::Install();
 
     int code = 0;
     std::string first = FirstScene(cl);

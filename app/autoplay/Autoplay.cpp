@@ -274,8 +274,9 @@ std::string AutoplayBot::Describe() const {
     std::string popups;
     if (ui)
         for (const std::string& name : ui->OpenPopupNames()) popups += (popups.empty() ? "" : ",") + name;
-    return fmt::format("scene {}, busy flag {}, popups [{}], busy for {:.1f} s", SceneManager::activeSceneName(),
-                       ui && ui->IsAnyActing(), popups, static_cast<double>(_busyFrames) / 60.0);
+    const std::string by = ui && !ui->IsAnyActingBy().empty() ? " by " + ui->IsAnyActingBy() : "";
+    return fmt::format("scene {}, busy flag {}{}, popups [{}], busy for {:.1f} s", SceneManager::activeSceneName(),
+                       ui && ui->IsAnyActing(), by, popups, static_cast<double>(_busyFrames) / 60.0);
 }
 
 // ---------------------------------------------------------------- a level

@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
+#include "driver/BusyWatch.h"
 #include "driver/Driver.h"
 #include "driver/PlayerWait.h"
 #include "input/Input.h"
@@ -152,6 +153,7 @@ void RegisterCoreCommands(Driver& d) {
         // Settled although the busy flag is up: the game waits for the player (a lesson's tap).
         const std::string waiting = PlayerWait::Reason();
         r["waiting"] = waiting.empty() ? Json(nullptr) : Json(waiting);
+        r["isAnyActingBy"] = BusyWatch::LastWriter();
         return "";
     });
     d.Register("tap", [](const Args& a, Json& r) -> std::string {
@@ -304,8 +306,11 @@ void RegisterCoreCommands(Driver& d) {
             long long frame;
             if (a.size() != 2 || !ToInt(a[0], frame) || frame < 0) return "usage: crash-at FRAME FILE";
             const std::string file = a[1];
-            // Checked after each frame's routines and tweens, the last thing a frame does to the game.
-            Engine::lateUpdate = [&d, frame, file] {
+            // Checked after each frame's routines and tweens, the last thing a frame does to the game
+            // (after the late-frame hook already there, the busy watch).
+            std::function<void()> before = Engine::lateUpdate.get();
+            Engine::lateUpdate = [&d, frame, file, before = std::move(before)] {
+                if (before) before();
                 if (Time::frameCount() < frame) return;
                 Json live;
                 CoreCommandsDumpState(d, live);
@@ -340,6 +345,7 @@ void CoreCommandsDumpState(Driver& d, Json& r) {
     r["frame"] = Time::frameCount();
     r["now"] = Clock::Now().ToString();
     r["isAnyActing"] = nullptr;
+    r["isAnyActingBy"] = nullptr;
     r["popupCount"] = 0;
     r["popups"] = Json::array();
     r["stage"] = nullptr;

@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "core/SceneManager.h"
 #include "driver/BoardCommands.h"
+#include "driver/BusyWatch.h"
 #include "driver/Driver.h"
 #include "driver/PlayerWait.h"
 #include "driver/RecordCommands.h"
@@ -53,8 +54,9 @@ void RegisterGameCommands(Driver& driver) {
     // The scene's UI manager owns the live record and the busy flag.
     driver.dumpers.push_back([](Driver::Json& r) {
         r["popupCount"] = Util::PopupCount();
-        if (UIManagerBase* ui = FindObjectOfType<UIManagerBase>()) {
+        if (UIManagerBase* ui = BusyWatch::SceneManager()) {
             r["isAnyActing"] = ui->IsAnyActing();
+            r["isAnyActingBy"] = BusyWatch::LastWriter();
             r["popups"] = ui->OpenPopupNames();
             r["gameData"] = JsonUtility::ToJsonValue(ui->gameData);
         }

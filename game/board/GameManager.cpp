@@ -165,7 +165,7 @@ void GameManager::StopBoardWaits() {
 
 void GameManager::ShuffleTiles() {
     IBoardHost* ui = UI();
-    if (ui) ui->SetIsAnyActing(true);
+    if (ui) ui->SetIsAnyActing(true, "GameManager::ShuffleTiles");
     const int n = static_cast<int>(tileList.size());
     for (int k = 0; k < n; ++k) {
         TileData& a = *tileList[static_cast<size_t>(Random::Range(0, n))]->tileData;
@@ -198,7 +198,7 @@ Routine GameManager::CoShuffle() {
     }
     const float rowWait = checker ? checker->GetSortTimePutdownedTiles(kShuffleStep) : 0.0f;
     co_await WaitForSeconds(rowWait);
-    if (IBoardHost* u = UI()) u->SetIsAnyActing(false);
+    if (IBoardHost* u = UI()) u->SetIsAnyActing(false, "GameManager::CoShuffle");
     for (TileBase* t : tileList) {
         t->ColliderOn(true);
         t->SetCharacteristicColor(Color::white(), kOverlayFade);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameData;
@@ -16,7 +17,8 @@ class IBoardHost {
 public:
     virtual ~IBoardHost() = default;
     virtual bool IsAnyActing() const = 0;
-    virtual void SetIsAnyActing(bool on) = 0;
+    // `writer` names the setter (class::operation), kept with the flag for the driver and the busy watch.
+    virtual void SetIsAnyActing(bool on, std::string_view writer) = 0;
     virtual GameData& LiveRecord() = 0;
     // At every stage load, after the board has emptied its tray: refreshes the heads-up.
     virtual void ResetDatas(bool isLoadingNextStage) = 0;

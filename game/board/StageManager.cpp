@@ -202,13 +202,13 @@ void StageManager::FailLoad(const std::string& problem) {
     _mapData.reset();
     _loadRoutine = {};
     if (IBoardHost* ui = UI()) {
-        ui->SetIsAnyActing(false);
+        ui->SetIsAnyActing(false, "StageManager::FailLoad");
         ui->ShowStageLoadFailed(problem);
     }
 }
 
 Routine StageManager::CoLoadTiles(std::function<void()> callback) {
-    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(true);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(true, "StageManager::CoLoadTiles");
     lastLoadError.clear();
 
     // The sub-stage file, checked before anything is put on the board.
@@ -311,7 +311,7 @@ bool StageManager::CheckTutorialStage() {
         if (IStageTutorial* tutorial = Uplink<IStageTutorial>::Get(); tutorial && tutorial->PlayTutorial(stageIndex))
             return true;
     }
-    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false, "StageManager::CheckTutorialStage");
     return false;
 }
 

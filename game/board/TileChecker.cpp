@@ -60,7 +60,7 @@ void TileChecker::Awake() {
         gm->OnTileUndo = [self](TileBase* tile) {
             TileChecker* c = self.Get();
             if (!c || !tile) return;
-            if (IBoardHost* ui = c->UI()) ui->SetIsAnyActing(false);
+            if (IBoardHost* ui = c->UI()) ui->SetIsAnyActing(false, "TileChecker::OnTileUndo");
             tile->UpdateAroundTile();
             tile->CheckIAmFront();
             tile->ColliderOn(true);
@@ -412,7 +412,7 @@ bool TileChecker::PutDown(bool isUsingByPopup, bool isAfterRewardAD) {
     if (tiles.empty()) return false;
     for (TileBase* t : tiles) OnReUseTile(t);
     IBoardHost* ui = UI();
-    ui->SetIsAnyActing(true);
+    ui->SetIsAnyActing(true, "TileChecker::PutDown");
     PutDownTiles(std::move(tiles));
     GameData& data = ui->LiveRecord();
     if (isAfterRewardAD) return true;
@@ -451,7 +451,7 @@ Routine TileChecker::CoPutDown(std::vector<TileBase*> tiles) {
     co_await WaitForSeconds(d0);
     SortPutdownedTiles();
     co_await WaitForSeconds(tiles[0]->GetTimeByDest(eDest::Putdown) - kPutDownStep);
-    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false);
+    if (IBoardHost* ui = UI()) ui->SetIsAnyActing(false, "TileChecker::CoPutDown");
     SortTiles();
 }
 
@@ -483,7 +483,7 @@ bool TileChecker::Undo() {
     OnReUseTile(tile);
     tile->SetMove({tile->tileData->pos.x, tile->tileData->pos.y, 0}, eDest::Undo, false);
     IBoardHost* ui = UI();
-    ui->SetIsAnyActing(true);
+    ui->SetIsAnyActing(true, "TileChecker::Undo");
     ui->LiveRecord().undoItemCount -= 1;
     OnUsedCoin(kUndoCoins);
     return true;
@@ -496,7 +496,7 @@ bool TileChecker::Shuffle() {
     if (!gm || gm->tileList.empty()) return false;
     gm->ShuffleTiles();
     IBoardHost* ui = UI();
-    ui->SetIsAnyActing(true);
+    ui->SetIsAnyActing(true, "TileChecker::Shuffle");
     ui->LiveRecord().shuffleItemCount -= 1;
     OnUsedCoin(kShuffleCoins);
     return true;

@@ -63,8 +63,8 @@ public:
     static constexpr float AUTHORED_ASPECT = 0.5625f;  // 9 : 16
 
     // --- Busy flag and set-up ---
-    bool IsAnyActing() const override { return isAnyActing; }
-    void SetIsAnyActing(bool on) override { isAnyActing = on; }
+    bool IsAnyActing() const override { return UIManagerBase::IsAnyActing(); }
+    void SetIsAnyActing(bool on, std::string_view writer) override { UIManagerBase::SetIsAnyActing(on, writer); }
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override;
     // The current room's name (the record's roomIndex, 1-based, clamped into the room list).
     // Stands in for the room catalogue's answer until it arrives.

@@ -34,8 +34,8 @@ Transform* TrmOf(const std::vector<Ref<Button>>& list, size_t i) {
     return b ? b->transform() : nullptr;
 }
 
-void SetBusy(bool on) {
-    if (InGameUIManager* ui = InGameUIManager::Instance()) ui->SetIsAnyActing(on);
+void SetBusy(bool on, std::string_view writer) {
+    if (InGameUIManager* ui = InGameUIManager::Instance()) ui->SetIsAnyActing(on, writer);
 }
 
 } // namespace
@@ -144,7 +144,7 @@ void Tutorial::InitTutoPanel(const std::string& key, GameObject* tutoPanelObj, G
 
 void Tutorial::Begin(const std::string& key, GameObject* tutoPanelObj, GameObject* firstActivePanel,
                      Transform* btnTrm) {
-    SetBusy(true);
+    SetBusy(true, "Tutorial::Begin");
     _ending = false;
     if (Transform* d = descImgTrm.Get()) d->SetLocalScale({0, 0, 1});
     SetActive(tutoPanelObj, true);
@@ -227,7 +227,7 @@ void Tutorial::End(GameObject* lastPanel) {
     Ref<GameObject> panel = lastPanel;
     ScreenOn(false, [panel] {
         SetActive(panel.Get(), false);
-        SetBusy(false);
+        SetBusy(false, "Tutorial::End");
     });
 }
 

@@ -131,7 +131,7 @@ void LobbyUIManager::FadeCvsShowHistory(bool on) { FadeCvs(cvsGroup_FadeWithShow
 void LobbyUIManager::BlockAllInteractForSeconds(float blockTime) {
     // Blocks that overlap end with the one that ends last.
     _blockUntil = std::max(_blockUntil, Time::time() + static_cast<double>(std::max(blockTime, 0.0f)));
-    SetIsAnyActing(true);
+    SetIsAnyActing(true, "LobbyUIManager::BlockAllInteractForSeconds");
     WholeUIInteractableOn(false);
     if (!_blockRoutine) _blockRoutine = StartRoutine(CoBlockAllInteractForSeconds());
 }
@@ -139,7 +139,7 @@ void LobbyUIManager::BlockAllInteractForSeconds(float blockTime) {
 Routine LobbyUIManager::CoBlockAllInteractForSeconds() {
     while (Time::time() < _blockUntil) co_await NextFrame();
     _blockRoutine = {};
-    SetIsAnyActing(false);
+    SetIsAnyActing(false, "LobbyUIManager::CoBlockAllInteractForSeconds");
     WholeUIInteractableOn(true);
     RunPendingSwipe();  // in this frame, so nothing sees the lobby idle before the turn
 }

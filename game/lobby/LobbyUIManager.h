@@ -62,8 +62,8 @@ public:
     std::deque<std::function<void(std::function<void()>)>> exposePopupActionQueue;
 
     // --- Busy flag and set-up ---
-    bool IsAnyActing() const override { return isAnyActing; }
-    void SetIsAnyActing(bool on) override { isAnyActing = on; }
+    bool IsAnyActing() const override { return UIManagerBase::IsAnyActing(); }
+    void SetIsAnyActing(bool on, std::string_view writer) override { UIManagerBase::SetIsAnyActing(on, writer); }
     // Not acting and no popup open.
     bool CanAct() const;
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override;

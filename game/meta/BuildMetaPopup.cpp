@@ -191,7 +191,7 @@ void BuildMetaPopup::OnClickVariant(int i) {
 void BuildMetaPopup::OnPopup() {
     if (CanvasGroup* group = cvsGroup.Get()) group->SetAlpha(1);
     UIManagerBase* ui = BuildMetaUIManager();
-    if (ui) ui->SetIsAnyActing(true);
+    if (ui) ui->SetIsAnyActing(true, "BuildMetaPopup::OnPopup");
     _cancelledBuild = false;
     if (isReBuilding) {
         if (!_metaDatas.empty()) targetMetaSO = _metaDatas.front();
@@ -391,7 +391,7 @@ bool BuildMetaPopup::IsBuildComplete() {
 Routine BuildMetaPopup::WaitBuildingMoment() {
     UIManagerBase* ui = BuildMetaUIManager();
     IMetaLobby* lobby = Uplink<IMetaLobby>::Get();
-    if (ui) ui->SetIsAnyActing(true);
+    if (ui) ui->SetIsAnyActing(true, "BuildMetaPopup::WaitBuildingMoment");
     if (lobby) lobby->WholeUIInteractableOn(false);
     const bool rebuilding = isReBuilding;
     // The count went up with the build's press (KeepBuild); the screens showing it follow now.
@@ -434,7 +434,7 @@ void BuildMetaPopup::OnBuildingMomentEnd() {
     if (!isReBuilding && !IsBuildComplete() && ui)
         if (PopupScreen* list = ui->GetUI("SelectMeta")) list->ScreenOn(true, POPUP_FADE_SECONDS);
     if (lobby) lobby->FadeCvsBuilding(true);
-    if (ui) ui->SetIsAnyActing(false);
+    if (ui) ui->SetIsAnyActing(false, "BuildMetaPopup::OnBuildingMomentEnd");
     if (ActivateRebuildButton) ActivateRebuildButton();
     isReBuilding = false;
 }

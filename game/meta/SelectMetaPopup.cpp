@@ -19,7 +19,7 @@ void SelectMetaPopup::Awake() {
         exit->onClick += [] {
             if (IMetaLobby* lobby = Uplink<IMetaLobby>::Get()) lobby->WholeUIInteractableOn(true);
             if (MetaManager::HasInstance())
-                if (UIManagerBase* ui = MetaManager::Instance()->GetUIManager()) ui->SetIsAnyActing(false);
+                if (UIManagerBase* ui = MetaManager::Instance()->GetUIManager()) ui->SetIsAnyActing(false, "SelectMetaPopup::Awake (exit)");
         };
     }
 }

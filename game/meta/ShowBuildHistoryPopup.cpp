@@ -162,7 +162,7 @@ Routine ShowBuildHistoryPopup::CoAfterClose() {
         lobby->FadeCvsShowHistory(true);
         lobby->WholeUIInteractableOn(true);
     }
-    if (UIManagerBase* ui = _uiManager.Get()) ui->SetIsAnyActing(false);
+    if (UIManagerBase* ui = _uiManager.Get()) ui->SetIsAnyActing(false, "ShowBuildHistoryPopup::CoAfterClose");
     if (Transform* preset = _defaultSettingRoomTrm.Get()) preset->gameObject()->SetActive(true);
     if (MetaManager* meta = _metaManager.Get()) meta->SetMetaListDict(true);
     _roomSO.reset();

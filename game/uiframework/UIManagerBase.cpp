@@ -572,7 +572,7 @@ PackageData UIManagerBase::TakeCarriedDebt() {
 
 Routine UIManagerBase::CoGainRewardAnim(std::function<void()> callback, RewardQueue queued) {
     if (CanvasGroup* building = LobbyBuildingCanvasGroup()) building->blocksRaycasts = false;
-    SetIsAnyActing(true);
+    SetIsAnyActing(true, "UIManagerBase::CoGainRewardAnim");
     float wait = 0;
     const Vector2 start{static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)};
 
@@ -607,7 +607,7 @@ Routine UIManagerBase::CoGainRewardAnim(std::function<void()> callback, RewardQu
     co_await WaitForSeconds(wait + 1);
 
     if (CanvasGroup* building = LobbyBuildingCanvasGroup()) building->blocksRaycasts = true;
-    SetIsAnyActing(false);
+    SetIsAnyActing(false, "UIManagerBase::CoGainRewardAnim");
     if (callback) callback();
 }
 
@@ -790,6 +790,12 @@ void UIManagerBase::SetDatasWithLoadedData(const CloudSaveData& loadedCloudData)
     // The scene change saves the rolled-back record.
     if (ISceneLoader* loader = Uplink<ISceneLoader>::Get()) loader->LoadScene(true, "loading_script_load", "Lobby", nullptr);
     else Log::Warning("cloud restore: no scene loader hooked; the lobby is not reloaded");
+}
+
+void UIManagerBase::SetIsAnyActing(bool on, std::string_view writer) {
+    if (on && (!isAnyActing || writer != _isAnyActingBy)) ++_isAnyActingHold;
+    isAnyActing = on;
+    _isAnyActingBy = writer;
 }
 
 UIManagerBase* UIManagerBase::SceneUIManager() {

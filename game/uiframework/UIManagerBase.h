@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CloudSaveData;
@@ -73,6 +74,10 @@ private:
 protected:
     bool isAnyActing = false;  // storage of the busy flag
 
+private:
+    std::string _isAnyActingBy;  // who set the busy flag last ("TileChecker::PutDown"); empty until a first set
+    uint64_t _isAnyActingHold = 0;  // counts holds: a set on while off, or on by another writer
+
 protected:
 
 private:
@@ -100,8 +105,12 @@ public:
     tn::Event<> OnPurchase;  // a purchase has been granted
 
     // --- Busy flag and scene set-up ---
-    virtual bool IsAnyActing() const = 0;
-    virtual void SetIsAnyActing(bool on) = 0;
+    // One flag for the scene, the last writer wins; every set names its writer (class::operation).
+    virtual bool IsAnyActing() const { return isAnyActing; }
+    virtual void SetIsAnyActing(bool on, std::string_view writer);
+    const std::string& IsAnyActingBy() const { return _isAnyActingBy; }
+    // Changes whenever a new hold begins, so a watch can tell it from the one before.
+    uint64_t IsAnyActingHold() const { return _isAnyActingHold; }
     // Finishes the scene's UI set-up, then runs `callback`.
     virtual void CloseLoadingScreenAfterInit(std::function<void()> callback) = 0;
 

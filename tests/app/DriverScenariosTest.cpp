@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <regex>
+#include <tuple>
 
 using scenario::ScenarioTest;
 
@@ -620,4 +621,51 @@ TEST_F(FlowScenario, TheCoinTilesCoinsArePaidWithTheClearDoubledWithItAndTheNext
     EXPECT_EQ(Record("next")["coin"], 116) << "and the same 8 again";
     EXPECT_EQ(R("next")["stage"]["index"], 172);
     EXPECT_EQ(R("nextCounter")["text"], "0") << "a new level's counter starts at 0";
+}
+
+TEST_F(FlowScenario, DumpAndIdleNameWhoSetTheBusyFlagLast) {
+    struct Case {
+        const char* script;
+        const char* stages;
+        std::vector<std::tuple<const char*, nlohmann::json, nlohmann::json>> replies;  // tag, isAnyActing, writer
+    };
+    const std::vector<Case> cases = {
+        {"BusyLessonWait",
+         "BasicLesson",
+         {{"title", nullptr, nullptr},
+          {"waits", nullptr, "Tutorial::Begin"},
+          {"held", true, "Tutorial::Begin"},
+          {"released", nullptr, "Tutorial::End"},
+          {"played", false, "Tutorial::End"}}},
+        {"BusyBoosterWriters",
+         "Boosters",
+         {{"dropped", nullptr, "StageManager::CheckTutorialStage"},
+          {"undoing", true, "TileChecker::Undo"},
+          {"undone", false, "TileChecker::OnTileUndo"},
+          {"puttingDown", true, "TileChecker::PutDown"},
+          {"putDown", nullptr, "TileChecker::CoPutDown"},
+          {"afterPutDown", false, "TileChecker::CoPutDown"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove_all(dataDir);  // each script on a fresh install
+        std::filesystem::create_directories(dataDir);
+        RunFlow(c.script, c.stages);
+        for (const auto& [tag, acting, writer] : c.replies) {
+            SCOPED_TRACE(tag);
+            // A dump carries the flag and its writer; an idle only the writer.
+            if (!acting.is_null()) {
+                EXPECT_EQ(R(tag)["isAnyActing"], acting);
+            }
+            ASSERT_TRUE(R(tag).contains("isAnyActingBy")) << R(tag).dump();
+            EXPECT_EQ(R(tag)["isAnyActingBy"], writer);
+        }
+    }
+}
+
+TEST_F(FlowScenario, ALessonWaitingOverThirtySecondsForItsTapIsNoFlagLeftUp) {
+    RunFlow("BusyLessonWait", "BasicLesson");
+    EXPECT_EQ(R("stillWaits")["waiting"], "lesson") << "still the same wait after 40 s";
+    EXPECT_EQ(R("stillWaits")["isAnyActingBy"], "Tutorial::Begin");
+    EXPECT_EQ(result.log.find("busy for"), std::string::npos) << result.log;
 }

@@ -74,7 +74,7 @@ TEST_F(BoardInputTest, TouchesAreIgnoredWhileAnyGateIsClosed) {
         std::function<void(bool)> set;
     };
     const Gate gates[] = {
-        {"busy", [this](bool on) { ui->SetIsAnyActing(on); }},
+        {"busy", [this](bool on) { ui->SetIsAnyActing(on, "BoardInputTest"); }},
         {"a popup is open", [](bool on) { Util::SetPopupCount(on ? 1 : 0); }},
         {"the level is over", [this](bool on) { gm->isGameOvered = on; }},
         {"the tray is full", [this](bool on) { gm->IsAreaFull = [on] { return on; }; }},

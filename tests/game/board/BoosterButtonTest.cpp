@@ -122,7 +122,7 @@ TEST_F(BoosterButtonTest, WhileTheBoardDropsInAPressDoesNothing) {
         Engine::RunFrames(2);
         ASSERT_TRUE(sm->IsLoading());
         Record().putDownItemCount = Record().shuffleItemCount = Record().undoItemCount = owned;
-        ui->SetIsAnyActing(false);  // even if nothing else were holding the board
+        ui->SetIsAnyActing(false, "BoosterButtonTest");  // even if nothing else were holding the board
         for (eRewardType type : kBoosters) Press(type);
         ASSERT_NE(Offer(), nullptr);
         EXPECT_FALSE(Offer()->IsShown());

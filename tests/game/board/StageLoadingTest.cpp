@@ -433,7 +433,7 @@ TEST_F(StageLoadingTest, TutorialStagesKeepTheBoardBusyOnlyWhenATutorialStarts) 
         RunSeconds(2.5f);
         const bool tutorial = stage == 1 || stage == 14;
         EXPECT_EQ(ui->IsAnyActing(), tutorial) << "the tutorial clears the flag itself";
-        ui->SetIsAnyActing(false);
+        ui->SetIsAnyActing(false, "StageLoadingTest");
     }
     EXPECT_EQ(asked, (std::vector<int>{1, 4, 14}));
     EXPECT_EQ(callbacks, 2) << "the callback runs unless a tutorial started";

@@ -185,7 +185,7 @@ TEST_F(LevelFlowTest, AnUndoneTileBackOnItsSpotRejoinsTheBoard) {
     std::erase(checker->tileListDic[first->tileData->eType], first);
     gm->tileList.push_back(first);
     first->SetMove({-3, -3, 0}, eDest::Undo, false);
-    ui->SetIsAnyActing(true);
+    ui->SetIsAnyActing(true, "LevelFlowTest");
     ASSERT_TRUE(Engine::RunUntil([first] { return !first->isMoving; }, 60));
     EXPECT_FALSE(ui->IsAnyActing()) << "the landing ends the booster's busy time";
     EXPECT_TRUE(first->collider()->enabled());

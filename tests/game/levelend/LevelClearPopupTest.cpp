@@ -413,10 +413,10 @@ TEST_F(LevelClearFixture, ContinueGrantsAndLoadsTheNextStageWithoutSpendingALife
     ui->gameData.heartCount = 3;
     Open();
     ASSERT_TRUE(RunUntilReady());
-    ui->SetIsAnyActing(true);
+    ui->SetIsAnyActing(true, "LevelClearPopupTest");
     EXPECT_TRUE(Press("LevelClear/continueBtn"));
     EXPECT_TRUE(popup->IsShown()) << "ignored while busy";
-    ui->SetIsAnyActing(false);
+    ui->SetIsAnyActing(false, "LevelClearPopupTest");
 
     ASSERT_TRUE(Press("LevelClear/continueBtn"));
     EXPECT_EQ(ui->gameData.coin, 110);

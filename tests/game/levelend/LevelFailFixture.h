@@ -31,8 +31,6 @@ namespace levelfailtest {
 // The lobby's UI manager as far as an arrival needs it: it keeps what is queued on it.
 class LevelFailLobbyStub : public UIManagerBase {
 public:
-    bool IsAnyActing() const override { return isAnyActing; }
-    void SetIsAnyActing(bool on) override { isAnyActing = on; }
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
         if (callback) callback();
     }

@@ -113,10 +113,10 @@ TEST_F(HomeUITest, ATapTakesThePieceAwayForItsRebuildAndRecyclesTheButton) {
     ASSERT_EQ(Live(), 1);
     Button* btn = home->reBuildBtnList.front().Get();
 
-    lobby->SetIsAnyActing(true);
+    lobby->SetIsAnyActing(true, "HomeUITest");
     ASSERT_TRUE(EventSystem::current()->Click(btn->gameObject()));
     EXPECT_TRUE(rebuilt.empty()) << "nothing while the lobby is busy";
-    lobby->SetIsAnyActing(false);
+    lobby->SetIsAnyActing(false, "HomeUITest");
 
     ASSERT_TRUE(EventSystem::current()->Click(btn->gameObject()));
     EXPECT_EQ(rebuilt, std::vector<std::string>{"Rug"});

@@ -246,7 +246,7 @@ TEST_F(InGameEnterFixture, PlayWhileTheLobbyCannotActOnlySavesTheRoom) {
         SCOPED_TRACE(busy ? "busy" : "a popup open");
         BuildAndInit();
         if (busy)
-            lobby->SetIsAnyActing(true);
+            lobby->SetIsAnyActing(true, "InGameEnterUITest");
         else
             lobby->GetUI("Roulette")->ScreenOn(true, 0);
         Engine::Step();

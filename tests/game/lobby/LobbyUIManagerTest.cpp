@@ -199,9 +199,9 @@ TEST_F(LobbyUIManagerTest, CanActOnlyWhenNothingPlaysAndNoPopupIsOpen) {
     Util::SetPopupCount(1);
     EXPECT_FALSE(ui->CanAct());
     Util::SetPopupCount(0);
-    ui->SetIsAnyActing(true);
+    ui->SetIsAnyActing(true, "LobbyUIManagerTest");
     EXPECT_FALSE(ui->CanAct());
-    ui->SetIsAnyActing(false);
+    ui->SetIsAnyActing(false, "LobbyUIManagerTest");
     EXPECT_TRUE(ui->CanAct());
 }
 

@@ -132,11 +132,11 @@ TEST_F(SwipeUITest, BarButtonsTurnToTheirPageAndTheHighlightFollowsTheRow) {
     for (int i = 0; i < kPages; ++i) EXPECT_EQ(tabs[static_cast<size_t>(i)]->IsFocused(), i == 4) << i;
 
     // While the lobby is busy the buttons turn nothing.
-    lobby->SetIsAnyActing(true);
+    lobby->SetIsAnyActing(true, "SwipeUITest");
     ASSERT_TRUE(EventSystem::current()->Click(tabs[0]->gameObject()));
     Settle();
     EXPECT_EQ(swipe->currentPage, 4);
-    lobby->SetIsAnyActing(false);
+    lobby->SetIsAnyActing(false, "SwipeUITest");
 }
 
 TEST_F(SwipeUITest, TheBackKeyReturnsHomeOnlyFromTheDailyBonusPage) {

@@ -32,8 +32,6 @@ namespace metatest {
 
 class MetaTestUIManager : public UIManagerBase {
 public:
-    bool IsAnyActing() const override { return isAnyActing; }
-    void SetIsAnyActing(bool on) override { isAnyActing = on; }
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
         if (callback) callback();
     }

@@ -34,7 +34,7 @@ namespace metatest {
 class RoomPictureUIManager : public UIManagerBase {
 public:
     bool IsAnyActing() const override { return false; }
-    void SetIsAnyActing(bool) override {}
+    void SetIsAnyActing(bool, std::string_view) override {}
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
         if (callback) callback();
     }

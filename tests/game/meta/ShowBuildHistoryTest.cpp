@@ -150,7 +150,7 @@ TEST_F(ShowBuildHistoryTest, ACompletedRoomRebuildsSpotBySpotThenPaysFiftyCoinsA
     Engine::Step();
     ASSERT_EQ(PiecesUnder(lobby.room.Get()).size(), 3u) << "the finished room stands in the lobby";
     int closed = 0;
-    ui->SetIsAnyActing(true);  // the completing build holds the lobby busy until the history closes
+    ui->SetIsAnyActing(true, "ShowBuildHistoryTest");  // the completing build holds the lobby busy until the history closes
     m->metaListDict.front().second.front().buildData->isListedUp = true;  // a card left in the spot list
 
     history->Set(*m->GetCurrentBuildingRoom(), true);

@@ -30,11 +30,9 @@ namespace playertest {
 // One date for both fixtures, so tests that see both find one kWednesday.
 using gametest::kWednesday;
 
-// The smallest complete scene manager: the busy flag and an immediate set-up.
+// The smallest complete scene manager: an immediate set-up (the base keeps the busy flag).
 class TestUIManager : public UIManagerBase {
 public:
-    bool IsAnyActing() const override { return isAnyActing; }
-    void SetIsAnyActing(bool on) override { isAnyActing = on; }
     void CloseLoadingScreenAfterInit(std::function<void()> callback) override {
         if (callback) callback();
     }

@@ -174,7 +174,7 @@ TEST_F(HeartPayPopupTest, PressesWhileTheSceneIsBusyAreIgnored) {
     Build(false);
     SetWallet(2, 1000);
     OpenHearts();
-    ui->SetIsAnyActing(true);
+    ui->SetIsAnyActing(true, "HeartPayPopupTest");
     sounds.clear();
     ASSERT_TRUE(Press(hearts->fillLifeBtn.Get()));
     EXPECT_EQ(sounds, std::vector<std::string>{"Button"});

@@ -108,7 +108,7 @@ TEST_F(TopBarUITest, TheLifeButtonOpensTheRefillUnlessLivesAreFullOrTheSceneIsBu
         SCOPED_TRACE(c.name);
         Build(c.lobby);
         SetWallet(c.lives, 100);
-        ui->SetIsAnyActing(c.busy);
+        ui->SetIsAnyActing(c.busy, "TopBarUITest");
         sounds.clear();
         ASSERT_TRUE(Press(bar->openHeartPurchasePopupBtn.Get()));
         Engine::RunFrames(20);
@@ -135,7 +135,7 @@ TEST_F(TopBarUITest, TheShopButtonOpensTheShopOnlineAndTheNetworkNoticeOffline) 
         SCOPED_TRACE(c.name);
         Build(true);
         Network::SetReachable(c.online);
-        ui->SetIsAnyActing(c.busy);
+        ui->SetIsAnyActing(c.busy, "TopBarUITest");
         ASSERT_TRUE(Press(bar->openShopBtn.Get()));
         Engine::RunFrames(20);
         EXPECT_EQ(Open(), c.open);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -111,4 +112,85 @@ TEST(IncludeOrder, LayersPointDownOnly) {
         for (const auto& f : faults) all += f + "\n";
         return all;
     }();
+}
+
+namespace {
+
+// The process-wide std::function variables declared in `text` ("name" for each): a `static`,
+// `inline` or `extern` std::function that any file can fill is a hook outside the one way up.
+// Functions returning a std::function and members of an instance are not hooks.
+std::vector<std::string> FunctionHooksIn(const std::string& source) {
+    // Comments out first: their brackets and words are not code.
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+    const std::string text = std::regex_replace(source, comments, " ");
+    static const std::string kType = "std::function<";
+    std::vector<std::string> hooks;
+    for (size_t at = text.find(kType); at != std::string::npos; at = text.find(kType, at + 1)) {
+        // The statement so far: back to the previous ';', '{' or '}'.
+        const size_t open = text.find_last_of(";{}", at == 0 ? 0 : at - 1);
+        const std::string before = text.substr(open == std::string::npos ? 0 : open + 1,
+                                               at - (open == std::string::npos ? 0 : open + 1));
+        static const std::regex keyword(R"(\b(static|inline|extern)\b)");
+        if (!std::regex_search(before, keyword) || before.find('(') != std::string::npos) continue;
+        size_t i = at + kType.size();
+        for (int depth = 1; i < text.size() && depth > 0; ++i) {
+            if (text[i] == '<') ++depth;
+            else if (text[i] == '>') --depth;
+        }
+        while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '&')) ++i;
+        const size_t nameStart = i;
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+        const std::string name = text.substr(nameStart, i - nameStart);
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (!name.empty() && i < text.size() && (text[i] == ';' || text[i] == '=' || text[i] == '{'))
+            hooks.push_back(name);
+    }
+    return hooks;
+}
+
+} // namespace
+
+TEST(OneWayUp, TheHookScannerFindsProcessWideFunctionsOnly) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> hooks;
+    };
+    const Case cases[] = {
+        {"class A { static inline std::function<void()> hook; };", {"hook"}},
+        {"class A { static std::function<bool(int)> hook; };", {"hook"}},
+        {"class A {\n    static inline std::function<void(bool on, std::function<void()> cb)>\n        loadScene;\n};",
+         {"loadScene"}},
+        {"inline std::function<void()>& Player() { static std::function<void()> player; return player; }",
+         {"player"}},
+        {"extern std::function<void()> g_hook;", {"g_hook"}},
+        {"class A {\n    // asked at the clear (see Show(a, b))\n    static inline std::function<void()> hook;\n};", {"hook"}},
+        {"inline std::function<int()> counter = [] { return 1; };", {"counter"}},
+        {"class A { std::function<void()> callback; };", {}},
+        {"class A { static std::function<bool()> IconArrived(int answer); };", {}},
+        {"void Set(std::function<void()> cb); static void Go(std::function<void()> onArrival);", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FunctionHooksIn(c.text), c.hooks) << c.text;
+}
+
+// A lower subsystem reaches a higher one only through an interface plugged into Uplink<I>: no
+// process-wide std::function in game/ that any file could fill.
+TEST(OneWayUp, GameKeepsNoStaticFunctionHooks) {
+    const fs::path game = SourceRoot() / "game";
+    std::vector<std::string> faults;
+    for (const auto& e : fs::recursive_directory_iterator(game)) {
+        const auto ext = e.path().extension();
+        if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        std::ifstream in(e.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const std::string& hook : FunctionHooksIn(text.str()))
+            faults.push_back(fs::relative(e.path(), SourceRoot()).generic_string() + ": " + hook);
+    }
+    EXPECT_TRUE(faults.empty()) << "hooks outside the one way up (make each an interface plugged into Uplink<I>, "
+                                   "or a plain call where no layer is crossed):\n"
+                                << [&] {
+                                       std::string all;
+                                       for (const auto& f : faults) all += "  " + f + "\n";
+                                       return all;
+                                   }();
 }

@@ -11,7 +11,6 @@
 #include "core/Random.h"
 #include "core/Transform.h"
 #include "board/IBoardHost.h"
-#include "board/IClearInterstitial.h"
 #include "board/IReviewPrompt.h"
 #include "board/IStageTutorial.h"
 #include "common/CachedLookup.h"
@@ -358,8 +357,7 @@ void StageManager::PlayAds(bool bPlayFirstTime) {
     }
     PlayerPrefs::SetString(PrefKeys::LastAdPlayedDateTime, now.ToString());
     PlayerPrefs::SetInt(PrefKeys::PlayCount, 0);
-    if (IClearInterstitial* shower = Uplink<IClearInterstitial>::Get()) shower->ShowInterstitial("GameCleared");
-    else AdManager::Instance()->ShowInterstitial("GameCleared");
+    AdManager::Instance()->ShowInterstitial("GameCleared");
 }
 
 // ---------------------------------------------------------------- lifecycle

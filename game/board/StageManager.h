@@ -57,8 +57,8 @@ public:
     // Why the last board could not be built ("" when it was): names the folder or file.
     std::string lastLoadError;
 
-    // The lesson, the review prompt and a replacement for the ad manager's interstitial come from
-    // above this folder: Uplink<IStageTutorial>, Uplink<IReviewPrompt>, Uplink<IClearInterstitial>.
+    // The lesson and the review prompt come from above this folder: Uplink<IStageTutorial>,
+    // Uplink<IReviewPrompt>. The interstitial after a clear is the ad manager's, asked directly.
 
     // --- Stage number ---
     int StageIndex() const { return stageIndex; }

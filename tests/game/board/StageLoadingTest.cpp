@@ -4,8 +4,9 @@
 #include "game/board/BoardFixture.h"
 
 #include "core/World.h"
-#include "board/IClearInterstitial.h"
 #include "board/IReviewPrompt.h"
+#include "platform/Ads.h"
+#include "platform/MemoryAdService.h"
 #include "board/StageRecordValidator.h"
 #include "common/PrefKeys.h"
 
@@ -27,10 +28,6 @@ class StageLoadingTest : public BoardTest {};
 struct StageLoadingFakeReview : IReviewPrompt {
     std::function<bool(int)> open;
     bool OpenReviewPopup(int index) override { return open(index); }
-};
-struct StageLoadingFakeInterstitial : IClearInterstitial {
-    std::function<void(const std::string&)> show;
-    void ShowInterstitial(const std::string& type) override { show(type); }
 };
 struct StageLoadingFakeTutorial : IStageTutorial {
     std::function<bool(int)> play;
@@ -377,14 +374,19 @@ TEST_F(StageLoadingTest, TheReviewPromptComesAtStages26And76OncePerLoadedStage) 
 
 TEST_F(StageLoadingTest, InterstitialsAfterAClearFollowLevelCountAndTimer) {
     WriteStages(1);
+    auto fake = std::make_unique<MemoryAdService>();
+    MemoryAdService* ads = fake.get();
+    Ads::Set(std::move(fake));
     BuildScene();
+    // Each interstitial the ad manager puts up is closed at once, so the next can show.
     int shown = 0;
-    StageLoadingFakeInterstitial interstitial;
-    interstitial.show = [&shown](const std::string& type) {
-        EXPECT_EQ(type, "GameCleared");
-        ++shown;
+    auto count = [&] {
+        for (; shown < static_cast<int>(ads->shows.size()); ++shown) {
+            EXPECT_EQ(ads->shows[static_cast<size_t>(shown)].placement, "GameCleared");
+            ads->Close(false);
+        }
+        return shown;
     };
-    Uplink<IClearInterstitial>::Plug(&interstitial);
     Predefined::Interstitial_Clear_Enabled = true;
     Predefined::Interstitial_Clear_PlayableLevel = 10;
     Predefined::Interstitial_Clear_Count_AdPlayInterval = 3;
@@ -395,19 +397,19 @@ TEST_F(StageLoadingTest, InterstitialsAfterAClearFollowLevelCountAndTimer) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 0) << "levels up to the playable one count nothing";
     sm->ForceSetStageIndex(11);
     EXPECT_TRUE(sm->CheckAdsOnClearStage()) << "the first one, ignoring the timer";
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(count(), 1);
 
     sm->ForceSetStageIndex(12);
     EXPECT_FALSE(sm->CheckAdsOnClearStage());
     EXPECT_FALSE(sm->CheckAdsOnClearStage());
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 2);
     EXPECT_TRUE(sm->CheckAdsOnClearStage()) << "the third check asks";
-    EXPECT_EQ(shown, 1) << "but the timer has not run out";
+    EXPECT_EQ(count(), 1) << "but the timer has not run out";
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 3) << "kept until one is shown";
 
     Clock::Set(kWednesday.AddSeconds(101));
     EXPECT_TRUE(sm->CheckAdsOnClearStage());
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(count(), 2);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayCount), 0);
     EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::LastAdPlayedDateTime), kWednesday.AddSeconds(101).ToString());
 

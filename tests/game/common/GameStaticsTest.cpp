@@ -1,6 +1,5 @@
 // The game's own statics come back to a fresh run's values in one call.
 #include "game/UplinkFakes.h"
-#include "board/IClearInterstitial.h"
 #include "board/IReviewPrompt.h"
 #include "board/IStageTutorial.h"
 #include "common/Uplink.h"
@@ -45,10 +44,9 @@ void WriteStages(const TestDirectory& root, int count) {
 }
 
 // Served asks of the stage loader and the level screen, as a later round plugs them in.
-struct GameStaticsAnswers : IStageTutorial, IReviewPrompt, IClearInterstitial, ILevelFailScreen {
+struct GameStaticsAnswers : IStageTutorial, IReviewPrompt, ILevelFailScreen {
     bool PlayTutorial(int) override { return true; }
     bool OpenReviewPopup(int) override { return true; }
-    void ShowInterstitial(const std::string&) override {}
     PopupScreen* SetLevelFailPopup(eFailCase) override { return nullptr; }
 };
 GameStaticsAnswers gameStaticsAnswers;
@@ -99,11 +97,10 @@ const std::vector<GameStatic>& Statics() {
         {"Uplink slots", [](const TestDirectory&) {
              Uplink<IStageTutorial>::Plug(&gameStaticsAnswers);
              Uplink<IReviewPrompt>::Plug(&gameStaticsAnswers);
-             Uplink<IClearInterstitial>::Plug(&gameStaticsAnswers);
              Uplink<ILevelFailScreen>::Plug(&gameStaticsAnswers);
          },
          [](const TestDirectory&) {
-             return !Uplink<IStageTutorial>::Get() && !Uplink<IReviewPrompt>::Get() && !Uplink<IClearInterstitial>::Get() &&
+             return !Uplink<IStageTutorial>::Get() && !Uplink<IReviewPrompt>::Get() &&
                     !Uplink<ILevelFailScreen>::Get();
          }},
         {"Tutorial::Self", [](const TestDirectory&) {

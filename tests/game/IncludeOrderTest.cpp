@@ -194,3 +194,35 @@ TEST(OneWayUp, GameKeepsNoStaticFunctionHooks) {
                                        return all;
                                    }();
 }
+
+// Every interface reached through Uplink<I> is one of the game's own, in a small header of its own
+// named after it (game/<folder>/I<Name>.h), so a newcomer finds each way up by its name.
+TEST(OneWayUp, EveryUplinkNamesAnInterfaceInItsOwnHeader) {
+    const fs::path root = SourceRoot();
+    static const std::regex uplink(R"(Uplink<\s*(\w+)\s*>)");
+    std::vector<std::string> faults;
+    for (const char* layer : {"game", "app"}) {
+        for (const auto& e : fs::recursive_directory_iterator(root / layer)) {
+            const auto ext = e.path().extension();
+            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            if (e.path().stem() == "Uplink") continue;  // the slot itself
+            std::ifstream in(e.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string all = text.str();
+            for (std::sregex_iterator m(all.begin(), all.end(), uplink), end; m != end; ++m) {
+                const std::string name = (*m)[1];
+                bool found = false;
+                for (const auto& folder : fs::directory_iterator(root / "game"))
+                    found = found || fs::exists(folder.path() / (name + ".h"));
+                if (name.size() < 2 || name[0] != 'I' || !found)
+                    faults.push_back(fs::relative(e.path(), root).generic_string() + ": Uplink<" + name + ">");
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << [&] {
+        std::string list;
+        for (const auto& f : faults) list += "  " + f + "\n";
+        return list;
+    }();
+}

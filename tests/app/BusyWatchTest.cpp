@@ -1,6 +1,7 @@
 // The busy watch: a flag held past 30 s of unscaled time logs one warning naming the writer that
 // set it; a new hold (off and on again, or another writer) counts from zero. Waits for the player
 // are held out by the driver scenario (BusyLessonWait).
+#include "game/uiframework/ShippedSceneFixture.h"
 #include "game/ResetWorld.h"
 
 #include "core/Application.h"
@@ -47,21 +48,16 @@ BusyWatchStep BusyOn(const std::string& writer, double seconds) { return {true, 
 BusyWatchStep BusyOff(double seconds) { return {true, false, "BusyWatchTest::Planted", seconds}; }
 BusyWatchStep BusyRun(double seconds) { return {false, false, "", seconds}; }
 
-class BusyWatchFixture : public ::testing::Test {
+class BusyWatchFixture : public scenetest::ShippedSceneTest {
 protected:
     void SetUp() override {
-        Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
-        Clock::SetVirtual(true);
-        Clock::Set(DateTime::FromParts(2026, 1, 7, 9, 30, 15));
-        Localization::SetLanguage("en");
+        ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
         Display::OpenNull();
         ui = GameObject::Create("UIManager")->AddComponent<BusyWatchUIManager>();
         BusyWatch::Install();
         Engine::Step();
         log.Clear();
     }
-    void TearDown() override { test::ResetWorld(); }
 
     void Play(const std::vector<BusyWatchStep>& steps) {
         for (const BusyWatchStep& s : steps) {
@@ -76,8 +72,6 @@ protected:
         return out;
     }
 
-    test::TestDirectory data;
-    test::LogCapture log;
     UIManagerBase* ui = nullptr;
 };
 

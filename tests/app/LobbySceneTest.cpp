@@ -2,6 +2,7 @@
 // lower subsystems use reaches the same loader, and leaving a scene saves the record first. Its
 // screens: a room replayed from the collection in full view, swipes that start on a button, and a
 // page row that always comes to rest on a page.
+#include "game/uiframework/ShippedSceneFixture.h"
 #include "game/UplinkFakes.h"
 #include "game/ResetWorld.h"
 
@@ -54,15 +55,10 @@ using namespace tn;
 
 namespace {
 
-class LobbySceneFixture : public ::testing::Test {
+class LobbySceneFixture : public scenetest::ShippedSceneTest {
 protected:
     void SetUp() override {
-        Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
-        Clock::SetVirtual(true);
-        Clock::Set(DateTime::FromParts(2026, 1, 7, 9, 30, 15));
-        Localization::SetLanguage("en");
-        Network::SetReachable(true);
+        ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
         Display::OpenNull();
         InGameScene::Register();
         LoadingScene::Register();
@@ -72,7 +68,6 @@ protected:
     static bool FinishChange() {
         return Engine::RunUntil([] { return !SceneLoader::Instance()->IsChanging(); }, 600);
     }
-    void TearDown() override { tn::test::ResetWorld(); }
 
     static GameObject* Find(const std::string& tail) {
         for (Scene* scene : SceneManager::loadedScenes()) {
@@ -97,8 +92,6 @@ protected:
         return s.str();
     }
 
-    test::TestDirectory data;
-    test::LogCapture log;
 };
 
 TEST_F(LobbySceneFixture, PlayStartsTheLevelThroughTheSceneChangeHook) {

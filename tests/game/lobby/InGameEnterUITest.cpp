@@ -2,6 +2,7 @@
 // and starts the stored stage through the scene loader (or opens the life refill, which only
 // refills), the level sign, the build button's progress, the coin ad's cooldown on virtual time, the
 // offer buttons and their popups, and the picture of the whole page.
+#include "game/uiframework/ShippedSceneFixture.h"
 #include "game/UplinkFakes.h"
 #include "TestPaths.h"
 #include "game/ResetWorld.h"
@@ -80,15 +81,10 @@ private:
     std::vector<std::pair<std::string, std::map<std::string, std::string>>>* _out;
 };
 
-class InGameEnterFixture : public ::testing::Test {
+class InGameEnterFixture : public scenetest::ShippedSceneTest {
 protected:
     void SetUp() override {
-        Application::SetPersistentDataPath(data.Path());
-        ASSERT_TRUE(PlayerPrefs::Open(data / "prefs.sqlite"));
-        Clock::SetVirtual(true);
-        Clock::Set(DateTime::FromParts(2026, 1, 7, 9, 30, 15));
-        Localization::SetLanguage("en");
-        Network::SetReachable(true);
+        ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
         if (!Display::isOpen()) Display::OpenNull();
         tn::test::HearSounds([this](const std::string& name) { sounds.push_back(name); });
         auto fake = std::make_unique<MemoryAdService>();
@@ -102,7 +98,6 @@ protected:
         AdManager::Instance();
         MetaManager::Instance()->SetDatas();
     }
-    void TearDown() override { test::ResetWorld(); }
 
     // The lobby's manager with its popups and the level entry on a home page, not yet initialised.
     void Build() {
@@ -159,8 +154,6 @@ protected:
         return n;
     }
 
-    test::TestDirectory data;
-    test::LogCapture log;
     MemoryAdService* ads = nullptr;
     std::vector<std::string> sounds;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;

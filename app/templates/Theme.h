@@ -1,0 +1,70 @@
+#pragma once
+// The one look of the game: its palette, the faces, outline widths, corner radii and button sizes.
+// Every builder reads them from here and keeps no colour or size of its own, so a change of look is a
+// change of this file (and of the SVG art drawn in the same colours).
+#include "core/Math.h"
+
+namespace Theme {
+
+// --- Palette ---
+// Paper behind everything and the bands around the board.
+inline constexpr tn::Color Paper = tn::Color::FromRGB(0xF6E6CF);
+// Popup bodies, cards, the top bar's pills.
+inline constexpr tn::Color Cream = tn::Color::FromRGB(0xFAF1E3);
+inline constexpr tn::Color CreamEdge = tn::Color::FromRGB(0xE6DFD5);
+// Tray, frames, signs, ribbons.
+inline constexpr tn::Color Wood = tn::Color::FromRGB(0x9E6D44);
+inline constexpr tn::Color WoodLight = tn::Color::FromRGB(0xB98356);
+inline constexpr tn::Color WoodDark = tn::Color::FromRGB(0x6F4A2C);
+// The board's backdrop and calm areas.
+inline constexpr tn::Color Sky = tn::Color::FromRGB(0x8FB8DE);
+inline constexpr tn::Color SkyLight = tn::Color::FromRGB(0xDDE9F2);
+// The band under the board, secondary surfaces.
+inline constexpr tn::Color Lilac = tn::Color::FromRGB(0x747AB9);
+// Coins, stars, chests, prizes, and every progress bar's fill.
+inline constexpr tn::Color Gold = tn::Color::FromRGB(0xFFD34D);
+inline constexpr tn::Color GoldLight = tn::Color::FromRGB(0xFFE7A3);
+inline constexpr tn::Color GoldDark = tn::Color::FromRGB(0xC8962A);
+// Lives.
+inline constexpr tn::Color HeartRed = tn::Color::FromRGB(0xE8505B);
+inline constexpr tn::Color HeartRedDark = tn::Color::FromRGB(0xA8323B);
+// Titles and body text on light panels (never pure black).
+inline constexpr tn::Color Ink = tn::Color::FromRGB(0x5A3A22);
+// Play, continue, buy, claim.
+inline constexpr tn::Color Green = tn::Color::FromRGB(0x5DBB4A);
+inline constexpr tn::Color GreenDark = tn::Color::FromRGB(0x3E8A32);
+// Watch-an-ad buttons.
+inline constexpr tn::Color Blue = tn::Color::FromRGB(0x3FA7E0);
+inline constexpr tn::Color BlueDark = tn::Color::FromRGB(0x2A78A8);
+// Give up, leave, close with a loss.
+inline constexpr tn::Color Stop = tn::Color::FromRGB(0xEC6A6A);
+inline constexpr tn::Color StopDark = tn::Color::FromRGB(0xB04848);
+// Not available, and only that (disabled buttons, locked spots).
+inline constexpr tn::Color Grey = tn::Color::FromRGB(0xB8B2AA);
+inline constexpr tn::Color GreyDark = tn::Color::FromRGB(0x857F78);
+inline constexpr tn::Color White = tn::Color::FromRGB(0xFFFFFF);
+// The screen behind a popup, and a popup below another.
+inline constexpr tn::Color Dim{0, 0, 0, 0.5f};
+// The soft shadow under titles and counters on colour.
+inline constexpr tn::Color TextShadow{0, 0, 0, 0.25f};
+
+// --- Type (canvas units of the 1080 x 1920 reference) ---
+inline constexpr float TitleSize = 64;
+inline constexpr float ButtonTextSize = 58;
+inline constexpr float BodySize = 46;
+inline constexpr float SmallestTextSize = 22;  // nothing smaller at 1080 x 1920
+// Titles and counters on colour: a dark outline of this share of the glyph height.
+inline constexpr float OutlineShare = 0.08f;
+// Shapes: the outline of a drawn shape, and corner radii, as shares of its size.
+inline constexpr float ShapeOutlineShare = 0.03f;
+inline constexpr float PanelRadiusShare = 0.18f;
+inline constexpr float TileRadiusShare = 0.22f;
+
+// --- Sizes ---
+inline constexpr tn::Vector2 PopupPanelSize{900, 660};
+inline constexpr float ButtonHeight = 150;
+inline constexpr float CloseButtonSize = 118;
+inline constexpr float PopupSideMargin = 70;
+inline constexpr float PopupBottomMargin = 60;
+
+} // namespace Theme

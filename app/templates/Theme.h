@@ -67,4 +67,35 @@ inline constexpr float CloseButtonSize = 118;
 inline constexpr float PopupSideMargin = 70;
 inline constexpr float PopupBottomMargin = 60;
 
+// --- One of each ---
+// The one coin and the one heart, in bars, prices, rewards, boxes and offers alike.
+inline constexpr const char* CoinSprite = "Sprites/InlineIcons/Coin";
+inline constexpr const char* HeartSprite = "Sprites/TopBar/Heart";
+// A price label's coin is this share of its text's size, in every label.
+inline constexpr float PriceCoinShare = 1.0f;
+
+// --- Popups ---
+
+// (end of popups)
+
+// --- Top bar and the level's heads-up ---
+
+// (end of top bar)
+
+// --- Board, tiles and lessons ---
+
+// (end of board)
+
+// --- Lobby ---
+
+// (end of lobby)
+
+// --- Rooms ---
+
+// (end of rooms)
+
+// --- Window ---
+
+// (end of window)
+
 } // namespace Theme

@@ -24,6 +24,7 @@
 #include "templates/RewardPopupTemplate.h"
 #include "templates/TileTemplate.h"
 #include "templates/TopBarTemplate.h"
+#include "templates/Theme.h"
 #include "templates/TutorialTemplate.h"
 #include "templates/popups/PopupTemplates.h"
 #include "ui/Canvas.h"
@@ -31,6 +32,7 @@
 #include "ui/HorizontalLayoutGroup.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
+#include "uiframework/WidthFit.h"
 
 #include <fmt/format.h>
 
@@ -45,36 +47,32 @@ const Vector3 kTileSortStart{-3.0f, -5.3f, 0};
 const Vector3 kPutDownStart{-1.0f, -3.9f, 0};
 const Vector3 kCameraPosition{0, 0, -10};
 
-// Warm palette.
-constexpr Color kPaper = Color::FromRGB(0xF6E6CF);
-constexpr Color kInk = Color::FromRGB(0x5A3A22);
-constexpr Color kToast = Color::FromRGB(0x6B4A35, 0.9f);
-constexpr Color kWood = Color::FromRGB(0x9E6D44);
-constexpr Color kGoGreen = Color::FromRGB(0x5DBB4A);
-constexpr Color kGoGreenDark = Color::FromRGB(0x3E8A32);
-
 // The room's picture: drawn first by a camera of its own, one world unit a canvas unit, so the
 // board's zoom leaves it alone and its cover fit reads in the canvas's own measure.
 constexpr const char* kBackdropLayer = "Backdrop";
 constexpr float kBackdropHalfHeight = 960;  // half the canvas's reference height
 const Vector2 kBackdropAuthored{1080, 1920};
 
-// The bars, canvas units. The top bar: the pause button on the left over both rows, the level's
-// name above its progress line, the coins above the countdown on the right.
+// The bars, canvas units. The top bar's row, laid out for the reference width and shrunk as a whole
+// on narrower screens: the pause button, the level's name, the lives and the coins on the bar's one
+// centre line; under the name its progress pips, under the coins the countdown of timed levels.
 constexpr float kTopBarHeight = 240;
-constexpr float kTopRow = -80;
-constexpr float kLowerRow = -176;
-constexpr float kPauseX = 100;
-constexpr float kPauseSize = 136;
-constexpr float kLeftColumnX = 200;      // where the name and the progress line begin
-constexpr float kLeftColumnWidth = 360;
-constexpr float kRightColumnX = -160;    // centre of the coin and timer pills from the right edge
-constexpr Vector2 kCoinPill{260, 92};
-constexpr Vector2 kTimerPill{260, 80};
-constexpr float kLivesPillX = 680;       // the lives pill between the name column and the coins
+constexpr float kHudRowWidth = 1080;
+constexpr float kHudRowY = -104;         // a little above the lobby's: the level's bar has a lower row
+constexpr float kHudLowerRow = -190;     // the pips and the countdown
+constexpr float kHudMargin = 32;
+constexpr float kHudGap = 18;
+constexpr float kPauseSize = 124;
+constexpr float kPauseX = kHudMargin + kPauseSize / 2;
+constexpr Vector2 kHudCoinPill{250, Theme::TopBarPillHeight};
+constexpr float kHudCoinX = -kHudMargin - kHudCoinPill.x / 2;  // from the right edge
+constexpr float kHudNameX = kPauseX + kPauseSize / 2 + kHudGap;  // where the name and the pips begin
+constexpr float kHudNameHeight = 76;
+constexpr float kHudNameSize = 52;
+constexpr Vector2 kTimerPill{200, 50};
 constexpr int kProgressSegments = 4;     // two per step: three sub-stages at most
-constexpr Vector2 kSegmentSize{78, 30};
-constexpr float kSegmentGap = 12;
+constexpr Vector2 kSegmentSize{60, 22};
+constexpr float kSegmentGap = 10;
 // The bottom bar below the tray, with the boosters.
 constexpr float kBottomBarHeight = 250;
 constexpr float kBoosterY = 125;         // from the bar's bottom
@@ -111,7 +109,7 @@ SpriteRenderer* BuildBackdrop() {
     GameObject* camGo = WorldObject("BackdropCamera", kCameraPosition);
     auto* cam = camGo->AddComponent<Camera>();
     cam->orthographicSize = kBackdropHalfHeight;
-    cam->backgroundColor = kPaper;  // shows only where no picture loads
+    cam->backgroundColor = Theme::Paper;  // shows only where no picture loads
     cam->depth = -1;
     cam->cullingMask = layer >= 0 ? 1u << layer : 0u;
 
@@ -127,7 +125,7 @@ void BuildBoard() {
     camGo->tag = "MainCamera";
     auto* cam = camGo->AddComponent<Camera>();
     cam->orthographicSize = InGameScene::BOARD_ORTHO_SIZE;
-    cam->backgroundColor = kPaper;
+    cam->backgroundColor = Theme::Paper;
     cam->clearFlags = CameraClearFlags::Nothing;  // over the room's picture
     const int backdrop = LayerMask::NameToLayer(kBackdropLayer);
     if (backdrop >= 0) cam->cullingMask &= ~(1u << backdrop);
@@ -183,15 +181,6 @@ Image* AddImage(GameObject* go, const std::string& sprite, bool raycast = false)
     return img;
 }
 
-// A lighter pill for a counter on the top bar.
-Image* AddPill(GameObject* go) {
-    Image* img = AddImage(go, "Sprites/InGame/CounterPill");
-    img->preserveAspect = false;
-    if (img->sprite) img->sprite->border = {44, 40, 44, 40};
-    img->type = ImageType::Sliced;
-    return img;
-}
-
 void BuildHeadsUp(InGameUIManager* ui) {
     GameObject* canvasGo = GameObject::CreateUI("InGameCanvas");
     canvasGo->AddComponent<Canvas>();
@@ -201,22 +190,36 @@ void BuildHeadsUp(InGameUIManager* ui) {
 
     RectTransform* top = Bar("TopBar", root, true, kTopBarHeight, "Sprites/InGame/TopBar");
     hud->topUI = top;
+    GameObject* rowGo = TemplateKit::Box("TopRow", top, {0.5f, 1}, {0, 0}, {kHudRowWidth, kTopBarHeight});
+    rowGo->rectTransform()->SetPivot({0.5f, 1});
+    rowGo->AddComponent<WidthFit>()->width = kHudRowWidth;
+    Transform* row = rowGo->transform();
 
-    GameObject* pause = TemplateKit::Box("optionBtn", top, {0, 1}, {kPauseX, (kTopRow + kLowerRow) / 2}, {kPauseSize, kPauseSize});
+    GameObject* pause = TemplateKit::Box("optionBtn", row, {0, 1}, {kPauseX, kHudRowY}, {kPauseSize, kPauseSize});
     AddImage(pause, "Sprites/InGame/PauseButton", true);
     hud->optionBtn = pause->AddComponent<Button>();
 
-    GameObject* stage = TemplateKit::Box("StageText", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kTopRow},
-                              {kLeftColumnWidth, 92});
-    ui->stageText = TemplateKit::Label(stage, "Level", 54, kInk, Alignment::MiddleLeft);
-    ui->stageText->SetShrinkToFit(36);
+    // From the right: the coins, then the lives; the name takes what is left beside the pause button.
+    TopBarTemplate::Counter coins = TopBarTemplate::BuildCounter("CoinCounter", row, {1, 1}, {kHudCoinX, kHudRowY}, kHudCoinPill,
+                                                                 Theme::CoinSprite, "CoinIcon", "CoinText");
+    ui->ingameCoinUITrm = coins.icon;
+    ui->ingameCoinText = coins.text;
+    ui->ingameCoinText->SetShrinkToFit(34);
+    const Vector2 lives = TopBarTemplate::LevelLivesSize();
+    const float livesX = kHudCoinX - kHudCoinPill.x / 2 - kHudGap - lives.x / 2;
+    TopBarTemplate::BuildLevel(row, {1, 1}, {livesX, kHudRowY});
+    const float nameWidth = kHudRowWidth + livesX - lives.x / 2 - kHudGap - kHudNameX;
+
+    GameObject* stage = TemplateKit::Box("StageText", row, {0, 1}, {kHudNameX + nameWidth / 2, kHudRowY}, {nameWidth, kHudNameHeight});
+    ui->stageText = TemplateKit::Label(stage, "Level", kHudNameSize, Theme::Ink, Alignment::MiddleLeft);
+    ui->stageText->SetShrinkToFit(Theme::SmallestTextSize + 8);
 
     // The sub-stage progress line: segments laid out from the left, only the shown ones.
-    GameObject* line = TemplateKit::Box("StageProgress", top, {0, 1}, {kLeftColumnX + kLeftColumnWidth / 2, kLowerRow},
-                             {kLeftColumnWidth, kSegmentSize.y});
-    auto* row = line->AddComponent<HorizontalLayoutGroup>();
-    row->spacing = kSegmentGap;
-    row->childAlignment = Alignment::MiddleLeft;
+    GameObject* line = TemplateKit::Box("StageProgress", row, {0, 1}, {kHudNameX + nameWidth / 2, kHudLowerRow},
+                                        {nameWidth, kSegmentSize.y});
+    auto* pips = line->AddComponent<HorizontalLayoutGroup>();
+    pips->spacing = kSegmentGap;
+    pips->childAlignment = Alignment::MiddleLeft;
     for (int i = 0; i < kProgressSegments; ++i) {
         GameObject* seg = TemplateKit::Box(fmt::format("bgImage{}", i), line->transform(), {0, 0.5f}, {0, 0}, kSegmentSize);
         Image* bg = AddImage(seg, "Sprites/InGame/ProgressSegment");
@@ -234,25 +237,14 @@ void BuildHeadsUp(InGameUIManager* ui) {
         fillGo->SetActive(false);
     }
 
-    GameObject* coins = TemplateKit::Box("CoinCounter", top, {1, 1}, {kRightColumnX, kTopRow}, kCoinPill);
-    AddPill(coins);
-    GameObject* coin = TemplateKit::Box("CoinIcon", coins->transform(), {0, 0.5f}, {46, 0}, {78, 78});
-    AddImage(coin, "Sprites/InlineIcons/Coin");
-    ui->ingameCoinUITrm = coin->transform();
-    GameObject* coinText = TemplateKit::Box("CoinText", coins->transform(), {0, 0.5f}, {165, 2}, {150, 84});
-    ui->ingameCoinText = TemplateKit::Label(coinText, "0", 52, kInk, Alignment::MiddleCenter);
-    ui->ingameCoinText->SetShrinkToFit(34);
-
-    // The lives, compact: the heads-up keeps its own coins.
-    TopBarTemplate::BuildLevel(top, kLivesPillX, (kTopRow + kLowerRow) / 2);
-
-    // The countdown of timed levels.
-    GameObject* timer = TemplateKit::Box("levelUI", top, {1, 1}, {kRightColumnX, kLowerRow}, kTimerPill);
-    AddPill(timer);
-    GameObject* clock = TemplateKit::Box("Clock", timer->transform(), {0, 0.5f}, {44, 0}, {64, 64});
+    // The countdown of timed levels, under the coins.
+    GameObject* timer = TemplateKit::Box("levelUI", row, {1, 1}, {kHudCoinX, kHudLowerRow}, kTimerPill);
+    TopBarTemplate::Pill(timer);
+    GameObject* clock = TemplateKit::Box("Clock", timer->transform(), {0, 0.5f}, {34, 1}, {48, 48});
     AddImage(clock, "Sprites/InGame/Clock");
-    GameObject* time = TemplateKit::Box("timerText", timer->transform(), {0, 0.5f}, {160, 2}, {160, 72});
-    hud->timerText = TemplateKit::Label(time, "01:05", 48, kInk, Alignment::MiddleCenter);
+    GameObject* time = TemplateKit::Box("timerText", timer->transform(), {0, 0.5f}, {120, 1}, {120, 46});
+    hud->timerText = TemplateKit::Label(time, "01:05", 38, Theme::Ink, Alignment::MiddleCenter);
+    hud->timerText->SetShrinkToFit(Theme::SmallestTextSize + 6);
     hud->levelUI = timer;
     timer->SetActive(false);
 
@@ -260,10 +252,12 @@ void BuildHeadsUp(InGameUIManager* ui) {
     hud->bottomUI = bottom;
 
     GameObject* panel = TemplateKit::Box("Message", root, {0.5f, 0.5f}, {0, 180}, {840, 170});
-    AddPanel(panel, kToast);
+    AddPanel(panel, Theme::HudToast);
     GameObject* message = TemplateKit::Box("MessageText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {800, 150});
-    ui->messageText = TemplateKit::Label(message, "", 58, Color::white(), Alignment::MiddleCenter);
+    ui->messageText = TemplateKit::Label(message, "", 58, Theme::White, Alignment::MiddleCenter);
     ui->messagePanel = panel->transform();
+    ui->retryOutline = Theme::GreenDark;
+    ui->nextOutline = Theme::BlueDark;
     panel->SetActive(false);
 }
 
@@ -279,7 +273,7 @@ void BuildBoosters(InGameUIManager* ui, Transform* bar) {
         x += kBoosterStep;
         auto* frame = go->AddComponent<Image>();
         frame->sprite = Sprite::Load("Sprites/UI/Button");
-        frame->SetColor(kWood);
+        frame->SetColor(Theme::Wood);
         auto* button = go->AddComponent<Button>();
         GameObject* iconGo = TemplateKit::Box("Icon", go->transform(), {0.5f, 0.5f}, {0, 6}, {140, 140});
         auto* icon = iconGo->AddComponent<Image>();
@@ -289,11 +283,11 @@ void BuildBoosters(InGameUIManager* ui, Transform* bar) {
         GameObject* badge = TemplateKit::Box("Count", go->transform(), {1, 1}, {-14, -14}, {76, 76});
         auto* disc = badge->AddComponent<Image>();
         disc->sprite = Sprite::Load("Sprites/UI/Disc");
-        disc->SetColor(kGoGreen);
+        disc->SetColor(Theme::Green);
         disc->raycastTarget = false;
         GameObject* countGo = TemplateKit::Box("CountText", badge->transform(), {0.5f, 0.5f}, {0, 2}, {76, 70});
-        Text* count = TemplateKit::Label(countGo, "0", 44, Color::white(), Alignment::MiddleCenter);
-        count->SetOutline(kGoGreenDark, 3);
+        Text* count = TemplateKit::Label(countGo, "0", 44, Theme::White, Alignment::MiddleCenter);
+        count->SetOutline(Theme::GreenDark, 44 * Theme::OutlineShare);
 
         auto* item = go->AddComponent<ItemUI>();
         item->btn = button;

@@ -79,7 +79,18 @@ inline constexpr float PriceCoinShare = 1.0f;
 // (end of popups)
 
 // --- Top bar and the level's heads-up ---
-
+// The one counter pill (wood rim, cream body) of the lobby's bar, the level's and the level clear
+// screen's; nine-sliced by its round ends.
+inline constexpr const char* TopBarPillSprite = "Sprites/TopBar/Pill";
+inline constexpr float TopBarPillBorder = 52;
+// The bar's one centre line from the top edge (under the window's edge), and the pills' height.
+inline constexpr float TopBarRowY = -112;
+inline constexpr float TopBarPillHeight = 104;
+// The numbers on the pills, and the lives clock beside the heart.
+inline constexpr float CounterTextSize = 52;
+inline constexpr float LivesClockTextSize = 42;
+// The message over the board: dark wood, a little see-through.
+inline constexpr tn::Color HudToast = WoodDark.WithAlpha(0.92f);
 // (end of top bar)
 
 // --- Board, tiles and lessons ---

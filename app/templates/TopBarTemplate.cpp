@@ -4,6 +4,7 @@
 #include "core/RectTransform.h"
 #include "render/Sprite.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -17,37 +18,25 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kTopBarInk = Color::FromRGB(0x5A3A22);
-constexpr Color kTopBarHeartDark = Color::FromRGB(0xA8323B);
-
-constexpr float kTopBarRowY = -112;  // the pills' centre from the top edge, under the window's edge
-constexpr Vector2 kTopBarLifePill{300, 104};
-constexpr Vector2 kTopBarCoinPill{330, 104};
+constexpr Vector2 kTopBarLifePill{300, Theme::TopBarPillHeight};
+constexpr Vector2 kTopBarCoinPill{330, Theme::TopBarPillHeight};
 constexpr float kTopBarHeart = 132;
-constexpr float kTopBarCoin = 100;
 constexpr float kTopBarPlus = 88;
 constexpr float kTopBarMargin = 40;
+// The icon of a counter: a little taller than the pill, over its left end.
+constexpr float kTopBarIconShare = 0.96f;
 
-// The compact pill of the level scene.
-constexpr Vector2 kTopBarLevelPill{220, 84};
-constexpr float kTopBarLevelHeart = 104;
+// The level's lives pill: long enough for the unlimited time ("23:59:59") beside the heart.
+constexpr Vector2 kTopBarLevelPill{280, Theme::TopBarPillHeight};
+constexpr float kTopBarLevelHeart = 120;
 
 std::string TopBarSprite(const char* name) { return std::string(TopBarTemplate::SPRITES) + name; }
 
-Image* TopBarImage(GameObject* go, const char* sprite, bool touches = false) {
+Image* TopBarImage(GameObject* go, const std::string& sprite, bool touches = false) {
     auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load(TopBarSprite(sprite));
+    img->sprite = Sprite::Load(sprite);
     img->preserveAspect = true;
     img->raycastTarget = touches;
-    return img;
-}
-
-// A cream pill that stretches along its length.
-Image* TopBarPill(GameObject* go, bool touches) {
-    Image* img = TopBarImage(go, "Pill", touches);
-    img->preserveAspect = false;
-    if (img->sprite) img->sprite->border = {52, 50, 52, 50};
-    img->type = ImageType::Sliced;
     return img;
 }
 
@@ -55,7 +44,7 @@ Text* TopBarLabel(const std::string& name, Transform* parent, Vector2 pos, Vecto
     GameObject* go = TemplateKit::Box(name, parent, {0.5f, 0.5f}, pos, size);
     auto* text = go->AddComponent<Text>();
     text->SetFontSize(fontSize);
-    text->SetColor(kTopBarInk);
+    text->SetColor(Theme::Ink);
     text->SetDisplayFace(true);
     text->SetAlignment(Alignment::MiddleCenter);
     text->SetShrinkToFit(fontSize * 0.6f);
@@ -70,33 +59,66 @@ void TopBarBuildLives(TopBarUI* bar, Transform* parent, Vector2 anchor, Vector2 
     GameObject* life = TemplateKit::Box("lifeUI", parent, anchor, pos, pill);
     bar->lifeUI = life->transform();
     GameObject* press = TemplateKit::Box("openHeartPurchasePopupBtn", life->transform(), {0.5f, 0.5f}, {0, 0}, pill);
-    TopBarPill(press, true);
+    TopBarTemplate::Pill(press, true);
     bar->openHeartPurchasePopupBtn = press->AddComponent<Button>();
 
     const Vector2 heartPos{-pill.x / 2 + heart * 0.32f, 0};
     GameObject* normal = TemplateKit::Box("normalLifeUI", life->transform(), {0.5f, 0.5f}, heartPos, {heart, heart});
-    TopBarImage(normal, "Heart");
+    TopBarImage(normal, Theme::HeartSprite);
     bar->normalLifeUI = normal;
     GameObject* infinite = TemplateKit::Box("infiniteLifeUI", life->transform(), {0.5f, 0.5f}, heartPos, {heart, heart});
-    TopBarImage(infinite, "InfiniteHeart");
+    TopBarImage(infinite, TopBarSprite("InfiniteHeart"));
     infinite->SetActive(false);
     bar->infiniteLifeUI = infinite;
     bar->lifeTargetPoint = TemplateKit::Box("lifeTargetPoint", life->transform(), {0.5f, 0.5f}, heartPos, {0, 0})->transform();
 
     Text* count = TopBarLabel("heartCountText", life->transform(), {heartPos.x, heart * 0.04f}, {heart * 0.7f, heart * 0.56f},
                               countFont);
-    PopupLook::StyleOnColor(count, countFont, kTopBarHeartDark);
+    PopupLook::StyleOnColor(count, countFont, Theme::HeartRedDark);
     count->SetShrinkToFit(countFont * 0.6f);
     count->SetText("5");
     bar->heartCountText = count;
 
     const float left = heartPos.x + heart * 0.5f;
-    const float right = pill.x / 2 - pill.y * 0.3f;
+    const float right = pill.x / 2 - pill.y * 0.26f;
     bar->coolTimeText = TopBarLabel("coolTimeText", life->transform(), {(left + right) / 2, 2}, {right - left, pill.y * 0.7f},
                                     timeFont);
 }
 
 } // namespace
+
+Image* TopBarTemplate::Pill(GameObject* go, bool touches) {
+    Image* img = TopBarImage(go, Theme::TopBarPillSprite, touches);
+    img->preserveAspect = false;
+    const float b = Theme::TopBarPillBorder;
+    if (img->sprite) img->sprite->border = {b, b - 2, b, b - 2};
+    img->type = ImageType::Sliced;
+    // A shorter pill keeps the same round ends, scaled down with it.
+    const float height = go->rectTransform() ? go->rectTransform()->sizeDelta().y : 0;
+    if (height > 0 && height < Theme::TopBarPillHeight) img->pixelsPerUnitMultiplier = height / Theme::TopBarPillHeight;
+    return img;
+}
+
+TopBarTemplate::Counter TopBarTemplate::BuildCounter(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+                                                     Vector2 size, const std::string& icon, const std::string& iconName,
+                                                     const std::string& textName, float rightInset) {
+    Counter c;
+    c.pill = TemplateKit::Box(name, parent, anchor, position, size);
+    Pill(TemplateKit::Box(name + "Pill", c.pill->transform(), {0.5f, 0.5f}, {0, 0}, size), false);
+    const float iconSize = size.y * kTopBarIconShare;
+    const Vector2 iconPos{-size.x / 2 + iconSize * 0.42f, 2};
+    GameObject* iconGo = TemplateKit::Box(iconName, c.pill->transform(), {0.5f, 0.5f}, iconPos, {iconSize, iconSize});
+    TopBarImage(iconGo, icon);
+    c.icon = iconGo->transform();
+    const float left = iconPos.x + iconSize * 0.5f;
+    const float right = size.x / 2 - size.y * 0.3f - rightInset;
+    c.text = TopBarLabel(textName, c.pill->transform(), {(left + right) / 2, 2}, {right - left, size.y * 0.78f},
+                         Theme::CounterTextSize);
+    c.text->SetText("0");
+    return c;
+}
+
+Vector2 TopBarTemplate::LevelLivesSize() { return kTopBarLevelPill; }
 
 TopBarUI* TopBarTemplate::BuildLobby(Transform* parent, UIManagerBase* manager) {
     GameObject* root = GameObject::CreateUI("TopBarUI", parent);
@@ -104,27 +126,18 @@ TopBarUI* TopBarTemplate::BuildLobby(Transform* parent, UIManagerBase* manager) 
     auto* bar = root->AddComponent<TopBarUI>();
     bar->bAddToTargetDict = true;
 
-    TopBarBuildLives(bar, root->transform(), {0, 1}, {kTopBarMargin + kTopBarLifePill.x / 2, kTopBarRowY}, kTopBarLifePill,
-                     kTopBarHeart, 46, 54);
+    TopBarBuildLives(bar, root->transform(), {0, 1}, {kTopBarMargin + kTopBarLifePill.x / 2, Theme::TopBarRowY},
+                     kTopBarLifePill, kTopBarHeart, 46, 54);
 
-    GameObject* coins = TemplateKit::Box("coinUI", root->transform(), {1, 1},
-                                  {-kTopBarMargin - kTopBarCoinPill.x / 2, kTopBarRowY}, kTopBarCoinPill);
-    bar->coinUI = coins->transform();
-    TopBarPill(TemplateKit::Box("coinPill", coins->transform(), {0.5f, 0.5f}, {0, 0}, kTopBarCoinPill), false);
-    const Vector2 coinPos{-kTopBarCoinPill.x / 2 + kTopBarCoin * 0.4f, 2};
-    GameObject* coin = TemplateKit::Box("coinIcon", coins->transform(), {0.5f, 0.5f}, coinPos, {kTopBarCoin, kTopBarCoin});
-    auto* coinImg = coin->AddComponent<Image>();
-    coinImg->sprite = Sprite::Load("ItemIcons/Coin");
-    coinImg->preserveAspect = true;
-    coinImg->raycastTarget = false;
-    bar->coinTargetPoint = coin->transform();
+    Counter coins = BuildCounter("coinUI", root->transform(), {1, 1}, {-kTopBarMargin - kTopBarCoinPill.x / 2, Theme::TopBarRowY},
+                                 kTopBarCoinPill, Theme::CoinSprite, "coinIcon", "coinText", kTopBarPlus * 0.7f);
+    bar->coinUI = coins.pill->transform();
+    bar->coinTargetPoint = coins.icon;
+    bar->coinText = coins.text;
     const Vector2 plusPos{kTopBarCoinPill.x / 2 - kTopBarPlus * 0.42f, 0};
-    GameObject* plus = TemplateKit::Box("openShopBtn", coins->transform(), {0.5f, 0.5f}, plusPos, {kTopBarPlus, kTopBarPlus});
-    TopBarImage(plus, "PlusButton", true);
+    GameObject* plus = TemplateKit::Box("openShopBtn", coins.pill->transform(), {0.5f, 0.5f}, plusPos, {kTopBarPlus, kTopBarPlus});
+    TopBarImage(plus, TopBarSprite("PlusButton"), true);
     bar->openShopBtn = plus->AddComponent<Button>();
-    const float left = coinPos.x + kTopBarCoin * 0.5f;
-    const float right = plusPos.x - kTopBarPlus * 0.5f;
-    bar->coinText = TopBarLabel("coinText", coins->transform(), {(left + right) / 2, 2}, {right - left, 80}, 52);
 
     if (manager) {
         manager->topBarCoinUITrm = bar->coinTargetPoint;
@@ -133,12 +146,12 @@ TopBarUI* TopBarTemplate::BuildLobby(Transform* parent, UIManagerBase* manager) 
     return bar;
 }
 
-TopBarUI* TopBarTemplate::BuildLevel(Transform* bar, float x, float y) {
+TopBarUI* TopBarTemplate::BuildLevel(Transform* bar, Vector2 anchor, Vector2 position) {
     GameObject* root = GameObject::CreateUI("TopBarUI", bar);
     root->rectTransform()->Stretch();
     auto* top = root->AddComponent<TopBarUI>();
     // The level's coins and lives fly to the heads-up's counter and the level clear screen.
     top->bAddToTargetDict = false;
-    TopBarBuildLives(top, root->transform(), {0, 1}, {x, y}, kTopBarLevelPill, kTopBarLevelHeart, 40, 44);
+    TopBarBuildLives(top, root->transform(), anchor, position, kTopBarLevelPill, kTopBarLevelHeart, Theme::LivesClockTextSize, 46);
     return top;
 }

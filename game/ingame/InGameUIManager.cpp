@@ -61,9 +61,7 @@ constexpr Vector2 kChoiceSize{360, 120};
 constexpr float kChoiceFontSize = 44;
 // The popups' buttons: green to play on, blue for the other way; labels outlined in the dark shade.
 constexpr const char* kRetrySprite = "Sprites/Popup/ButtonGreen";
-constexpr Color kRetryOutline = Color::FromRGB(0x3E8A32);
 constexpr const char* kNextSprite = "Sprites/Popup/ButtonBlue";
-constexpr Color kNextOutline = Color::FromRGB(0x2A78A8);
 constexpr float kChoiceOutlineShare = 0.08f;
 } // namespace
 
@@ -446,13 +444,13 @@ void InGameUIManager::LayOutLoadFailed(bool on) {
         label->SetFontSize(kFailedFontSize);
         Ref<InGameUIManager> self = this;
         if (!retryBtn) {
-            retryBtn = MakeChoiceButton("retryBtn", "Try again", -kChoiceX, kRetrySprite, kRetryOutline);
+            retryBtn = MakeChoiceButton("retryBtn", "Try again", -kChoiceX, kRetrySprite, retryOutline);
             retryBtn->onClick += [self] {
                 if (InGameUIManager* m = self.Get()) m->RetryFailedStage();
             };
         }
         if (!nextBtn) {
-            nextBtn = MakeChoiceButton("nextBtn", "Next level", kChoiceX, kNextSprite, kNextOutline);
+            nextBtn = MakeChoiceButton("nextBtn", "Next level", kChoiceX, kNextSprite, nextOutline);
             nextBtn->onClick += [self] {
                 if (InGameUIManager* m = self.Get()) m->SkipFailedStage();
             };

@@ -53,6 +53,10 @@ public:
     tn::Ref<tn::Text> stageText;
     tn::Ref<tn::Text> messageText;
     tn::Ref<tn::Transform> messagePanel;
+    // The outlines of the load-failure choices' labels: the dark shades of their green and blue
+    // buttons (template settings).
+    tn::Color retryOutline = tn::Color::black();
+    tn::Color nextOutline = tn::Color::black();
     // Set by the scene builder while no scene loader calls CloseLoadingScreenAfterInit: the first
     // frame then sets the scene up and starts the level itself.
     bool startLevelOnStart = false;

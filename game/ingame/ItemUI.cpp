@@ -17,6 +17,7 @@ namespace {
 constexpr float kItemPunch = 0.2f;
 constexpr float kItemPunchDuration = 0.5f;
 constexpr float kItemOfferFade = 0.25f;
+constexpr const char* kItemPlus = "+";
 } // namespace
 
 void ItemUI::Start() { UI(); }
@@ -47,13 +48,14 @@ int ItemUI::GetItemCount() {
 
 void ItemUI::UpdateUI() {
     const int c = GetItemCount();
-    if (Transform* badge = countUI.Get()) badge->gameObject()->SetActive(c > 0);
+    // With none left the badge says what a press does: a "+" that opens the booster pack offer.
+    if (Transform* badge = countUI.Get()) badge->gameObject()->SetActive(true);
     if (Button* b = btn.Get()) {
         Transform* t = b->transform();
         TweenManager::KillTarget(t, true);
         Tweens::PunchScale(t, {kItemPunch, kItemPunch, kItemPunch}, kItemPunchDuration, 10, 1);
     }
-    if (Text* label = countText.Get()) label->SetText(std::to_string(c));
+    if (Text* label = countText.Get()) label->SetText(c > 0 ? std::to_string(c) : std::string(kItemPlus));
 }
 
 void ItemUI::SetBtn(std::function<bool()> CanUseItem) {

@@ -1,6 +1,6 @@
 #pragma once
-// A booster button below the tray with a badge of how many the player owns. Pressed with none
-// left it opens the booster pack offer; otherwise it runs the booster's action. Once the level is
+// A booster button below the tray with a badge of how many the player owns, a "+" when none are
+// left. Pressed with none left it opens the booster pack offer; otherwise it runs the booster's action. Once the level is
 // over, while the board drops in or while anything else acts, it does nothing.
 #include "common/eRewardType.h"
 #include "core/Component.h"
@@ -19,7 +19,7 @@ public:
     // --- Fields, in their declared order ---
     tn::Ref<tn::Button> btn;
     tn::Ref<tn::Text> countText;
-    tn::Ref<tn::Transform> countUI;  // the badge holding the number
+    tn::Ref<tn::Transform> countUI;  // the badge holding the number, or the "+" at zero
 
 private:
     tn::Ref<InGameUIManager> _ingameUIManager;

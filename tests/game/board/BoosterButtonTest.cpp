@@ -57,8 +57,8 @@ TEST_F(BoosterButtonTest, ABadgeShowsTheOwnedCountAndAPressUsesOne) {
         SCOPED_TRACE(EnumName(type));
         ItemUI* item = Button(type);
         ASSERT_NE(item, nullptr) << "each booster has its button";
-        EXPECT_EQ(item->countText->text(), std::to_string(n)) << "refreshed at the stage load";
-        EXPECT_EQ(item->countUI->gameObject()->activeSelf(), n > 0) << "the badge hides at zero";
+        EXPECT_EQ(item->countText->text(), n > 0 ? std::to_string(n) : std::string("+")) << "refreshed at the stage load";
+        EXPECT_TRUE(item->countUI->gameObject()->activeSelf()) << "the badge stays, a \"+\" at zero";
     }
     gm->TakeTile(TileAt(0, -3, -3));
     RunSeconds(1);

@@ -132,7 +132,8 @@ TEST_F(InGameUIManagerTest, TheBoosterButtonsShowTheRecordsCountsAtEveryStageLoa
     ui->gameData.undoItemCount = 7;
     StartLevel();
     EXPECT_EQ(ui->itemUIList[0]->countText->text(), "4");
-    EXPECT_FALSE(ui->itemUIList[1]->countUI->gameObject()->activeSelf()) << "no badge at zero";
+    EXPECT_TRUE(ui->itemUIList[1]->countUI->gameObject()->activeSelf()) << "a badge at zero too";
+    EXPECT_EQ(ui->itemUIList[1]->countText->text(), "+") << "what a press will do";
     EXPECT_EQ(ui->itemUIList[2]->countText->text(), "7");
     ui->gameData.undoItemCount = 2;
     ClearBoardByKind();

@@ -16,6 +16,9 @@
 #include "render/Camera.h"
 #include "render/RenderPipeline.h"
 #include "render/SpriteRenderer.h"
+#include "templates/Theme.h"
+#include "ui/Text.h"
+#include "uiframework/TopBarUI.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +45,22 @@ bool LevelLayoutInside(Rect inner, Rect outer) {
 
 bool LevelLayoutOverlap(Rect a, Rect b) {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// Where a label's letters are drawn (screen pixels, y up): its lines' extent inside its rectangle.
+Rect LevelLayoutInkOf(const Text* label) {
+    const auto* rt = label ? label->gameObject()->rectTransform() : nullptr;
+    if (!rt || label->layout().lines.empty()) return {};
+    const Rect box = rt->worldRect();
+    const float scale = rt->rect().width > 0 ? box.width / rt->rect().width : 1;
+    float x0 = 1e9f, x1 = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& line : label->layout().lines) {
+        x0 = std::min(x0, line.x);
+        x1 = std::max(x1, line.x + line.width);
+        top = std::min(top, line.top);
+        bottom = std::max(bottom, line.top + line.height);
+    }
+    return {box.x + x0 * scale, box.yMax() - bottom * scale, (x1 - x0) * scale, (bottom - top) * scale};
 }
 
 } // namespace
@@ -135,6 +154,88 @@ TEST_F(LevelLayoutPictureTest, TheRoomReachesEveryEdgeAndTheBarsFrameTheBoardOnE
             RenderPipeline::RenderFrame();
             EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/level-timed-{}x{}.png", shots, size.w, size.h)));
         }
+        Engine::Shutdown();
+        Display::Close();
+    }
+}
+
+// The level's top bar as a player reads it at both phone sizes: the pause button, the level's name,
+// the lives and the coins share one centre line; the longest names stay clear of the lives pill;
+// the unlimited-life time fits its pill at a readable size; empty progress pips read darker than
+// the bar they sit on.
+TEST_F(LevelLayoutPictureTest, TheTopBarKeepsItsPiecesOnOneLineAndTheLongestTextsClearOfEachOther) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{540, 960}, {1080, 1920}, {432, 960}};
+    const char* names[] = {"Level 30   1/3", "Daily bonus   1/2", "Level 1000   3/3", "Daily bonus   2/2"};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.w, size.h));
+        ASSERT_TRUE(Display::OpenOffscreen(size.w, size.h));
+        PlayerPrefs::SetInt(PrefKeys::StageIndex, 2);
+        BuildScene();
+        StageManager* sm = StageManager::Instance();
+        sm->LoadStage(false, nullptr);
+        IngameUIController* hud = ui->RootCvs()->GetComponent<IngameUIController>();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_TRUE(Engine::RunUntil([&] { return !sm->IsLoading() && !ui->IsAnyActing() && !hud->IsAnimating(); }, 600));
+        // Unlimited lives with the longest time left, and three sub-stages of empty pips.
+        ui->heartInfiniteTime = 86399.5f;
+        ui->gameData.heartInfiniteTime = 86399.5f;
+        sm->subStageCount = 3;
+        sm->subStageIndex = 1;
+        hud->SetLineImage();
+        Engine::RunFrames(70);
+        ui->heartInfiniteTime = 86399.5f;
+        Engine::RunFrames(2);
+
+        const auto find = [](const std::string& tail) { return FindByTail(tail); };
+        const Rect top = LevelLayoutRectOf("TopBar", find);
+        const Rect pause = LevelLayoutRectOf("optionBtn", find), lives = LevelLayoutRectOf("lifeUI", find);
+        const Rect coins = LevelLayoutRectOf("CoinCounter", find), title = LevelLayoutRectOf("StageText", find);
+        const float line = pause.y + pause.height / 2;
+        for (const auto& [name, r] : std::vector<std::pair<const char*, Rect>>{
+                 {"title", title}, {"lives", lives}, {"coins", coins}}) {
+            SCOPED_TRACE(name);
+            EXPECT_NEAR(r.y + r.height / 2, line, top.height * 0.02f) << "on the pause button's centre line";
+        }
+        EXPECT_FALSE(LevelLayoutOverlap(pause, title));
+        EXPECT_FALSE(LevelLayoutOverlap(lives, coins));
+        const Rect screen(0, 0, static_cast<float>(size.w), static_cast<float>(size.h));
+        for (const Rect& r : {pause, lives, coins, title}) EXPECT_TRUE(LevelLayoutInside(r, screen));
+
+        for (const char* text : names) {
+            SCOPED_TRACE(text);
+            ui->stageText->SetText(text);
+            const Rect ink = LevelLayoutInkOf(ui->stageText.Get());
+            EXPECT_GT(ink.width, 0);
+            EXPECT_LT(ink.xMax(), lives.x - 4) << "the name touches the lives pill";
+            EXPECT_GT(ink.x, pause.xMax()) << "the name runs under the pause button";
+            EXPECT_GE(ui->stageText->shownFontSize(), Theme::SmallestTextSize) << "still reads";
+        }
+
+        auto* bar = FindByTail("lifeUI")->GetComponentInParent<TopBarUI>();
+        ASSERT_NE(bar, nullptr);
+        Text* clock = bar->coolTimeText.Get();
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(clock->text().rfind("23:59:5", 0), 0u) << clock->text();
+        const Rect clockInk = LevelLayoutInkOf(clock);
+        EXPECT_TRUE(LevelLayoutInside(clockInk, lives)) << "the unlimited time fits its pill";
+        EXPECT_FALSE(LevelLayoutOverlap(clockInk, LevelLayoutRectOf("infiniteLifeUI", find))) << "clear of the heart";
+        EXPECT_GE(clock->shownFontSize(), clock->fontSize() * 0.85f) << "without shrinking to a whisper";
+
+        RenderPipeline::RenderFrame();
+        ScenePicture p;
+        ASSERT_TRUE(RenderPipeline::ReadPixels(p.px, p.w, p.h));
+        const Rect pip = LevelLayoutRectOf("bgImage0", find), pips = LevelLayoutRectOf("StageProgress", find);
+        ASSERT_GT(pip.width, 0);
+        const auto lumaAt = [&](float x, float y) {
+            return p.Luma(std::clamp(static_cast<int>(x), 0, p.w - 1), std::clamp(p.h - 1 - static_cast<int>(y), 0, p.h - 1));
+        };
+        const float midY = pip.y + pip.height / 2;
+        const int empty = lumaAt(pip.x + pip.width / 2, midY);
+        const int cream = lumaAt(pips.xMax() - 4, midY);  // the bar beside the last shown pip
+        EXPECT_LT(empty, cream - 25) << "an empty pip reads darker than the bar";
         Engine::Shutdown();
         Display::Close();
     }

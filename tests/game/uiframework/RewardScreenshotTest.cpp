@@ -99,7 +99,7 @@ TEST_F(RewardScreenshotTest, RewardPopupWithThreeItemsReadsAtBothSizes) {
         // The items row (canvas x 130..950, y 1030..1490): a coin, a heart, the lilac shuffle disc,
         // each with its amount in dark ink below.
         EXPECT_GT(s.Share(s.Near(130, 1080, 400, 1460, kGold), 270 * 380), 0.035f) << "coin";
-        EXPECT_GT(s.Share(s.Near(130, 1080, 400, 1460, 0xA8761E), 270 * 380), 0.005f) << "the coin's rim";
+        EXPECT_GT(s.Share(s.Near(130, 1080, 400, 1460, 0xC8962A), 270 * 380), 0.005f) << "the coin's rim";
         EXPECT_GT(s.Share(s.Near(400, 1080, 680, 1460, kHeart, 60), 280 * 380), 0.03f) << "heart";
         EXPECT_GT(s.Share(s.Near(680, 1080, 950, 1460, 0x747AB9), 270 * 380), 0.025f) << "shuffle";
         EXPECT_GT(s.Near(130, 1030, 950, 1150, kInk, 60), 30) << "amounts";

@@ -5,6 +5,13 @@
 #include "game/uiframework/TopBarFixture.h"
 
 #include "core/RectTransform.h"
+#include "resources/Resources.h"
+#include "templates/Theme.h"
+#include "ui/Image.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 using namespace tn;
 using topbartest::TopBarTest;
@@ -185,4 +192,89 @@ TEST_F(TopBarUITest, InTheLevelTheBarTakesNoPartInRewardFlights) {
     EXPECT_EQ(bar->lifeUI->parent(), home) << "the level's lives fly to the level clear screen";
     EXPECT_FALSE(bar->coinUI) << "the heads-up keeps its own coins";
     EXPECT_NE(ui->topBarLifeUITrm.Get(), bar->lifeTargetPoint.Get());
+}
+
+namespace {
+
+// The file a sprite resource draws from, as text ("" when it has none).
+std::string TopBarPictureOf(const std::string& sprite) {
+    const std::string file = Resources::ResolveFile(sprite, {".svg", ".png"});
+    if (file.empty()) return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Price labels whose coin size their own builders set, outside the bar's files, still at a size of
+// their own: app/templates/popups/DailyLevelRewardTemplate.cpp:67 and game/uiframework/RewardBoxUI.cpp:42
+// ("btnText"), app/templates/popups/HeartPayTemplate.cpp:107 ("fillLifeText"),
+// game/levelend/TemptAddMovePopup.h:26 ("continueText"). Their coin picture is checked all the same.
+const char* const kTopBarPricesSizedElsewhere[] = {"btnText", "fillLifeText", "continueText"};
+
+bool TopBarEndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
+TEST(TopBarOneOfEach, EveryCoinAndHeartResourceIsTheOnePicture) {
+    struct Case {
+        const char* one;
+        std::vector<std::string> copies;
+    };
+    const Case cases[] = {
+        {Theme::CoinSprite, {"Sprites/InlineIcons/Coin", "ItemIcons/Coin"}},
+        {Theme::HeartSprite, {"Sprites/InlineIcons/Heart", "ItemIcons/Life", "Sprites/TopBar/Heart"}},
+    };
+    for (const Case& c : cases) {
+        const std::string one = TopBarPictureOf(c.one);
+        ASSERT_FALSE(one.empty()) << c.one;
+        for (const std::string& copy : c.copies) EXPECT_EQ(TopBarPictureOf(copy), one) << copy << " differs from " << c.one;
+    }
+    ASSERT_FALSE(Text::DefaultSpriteSheet().empty());
+    ASSERT_TRUE(Text::DefaultSpriteSheet()[0]);
+    EXPECT_EQ(TopBarPictureOf(Text::DefaultSpriteSheet()[0]->name()), TopBarPictureOf(Theme::CoinSprite))
+        << "a price label's inline coin";
+}
+
+// Over the lobby and the level with all their popups built: every coin or heart picture is the one,
+// and a price label's inline coin stands at the one share of its text's size.
+TEST_F(TopBarUITest, EveryPriceLabelAndCounterOnEveryScreenShowsTheOneCoinAtTheOneShare) {
+    const std::string coin = TopBarPictureOf(Theme::CoinSprite), heart = TopBarPictureOf(Theme::HeartSprite);
+    for (bool lobby : {true, false}) {
+        SCOPED_TRACE(lobby ? "lobby" : "level");
+        Build(lobby);
+        int prices = 0, coins = 0;
+        for (Image* img : World::FindObjectsOfType<Image>(true)) {
+            if (!img->sprite) continue;
+            const std::string& name = img->sprite->name();
+            if (TopBarEndsWith(name, "/Coin") && name != "Sprites/TileSprites/Coin") {
+                ++coins;
+                EXPECT_EQ(TopBarPictureOf(name), coin) << img->gameObject()->name << " shows " << name;
+            }
+            if (TopBarEndsWith(name, "/Heart") || name == "ItemIcons/Life") {
+                EXPECT_EQ(TopBarPictureOf(name), heart) << img->gameObject()->name << " shows " << name;
+            }
+        }
+        for (Text* label : World::FindObjectsOfType<Text>(true)) {
+            if (label->text().find("<sprite=0>") == std::string::npos) continue;
+            SCOPED_TRACE(label->gameObject()->name + ": " + label->text());
+            ++prices;
+            const auto& sheet = label->spriteSheet();
+            ASSERT_FALSE(sheet.empty());
+            EXPECT_EQ(TopBarPictureOf(sheet[0]->name()), coin) << "the price's coin";
+            const bool elsewhere = std::find(std::begin(kTopBarPricesSizedElsewhere), std::end(kTopBarPricesSizedElsewhere),
+                                             label->gameObject()->name) != std::end(kTopBarPricesSizedElsewhere);
+            if (elsewhere) continue;
+            const auto& layout = label->layout();
+            for (const auto& q : layout.quads) {
+                if (q.sprite != 0) continue;
+                EXPECT_NEAR(q.rect.height, label->shownFontSize() * Theme::PriceCoinShare, label->shownFontSize() * 0.04f)
+                    << "the coin's size against its text";
+            }
+        }
+        EXPECT_GT(coins, 0) << "the counters' coins";
+        EXPECT_GT(prices, 0) << "the built screens have price labels";
+        Engine::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
+    }
 }

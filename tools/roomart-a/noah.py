@@ -410,7 +410,7 @@ def clock_cuckoo(p):
 
 
 def plant_leafy(p):
-    x, d = 1.0, 2.15
+    x, d = 0.4, 0.3
     p.shadow(x - 0.2, x + 0.2, d - 0.16, d + 0.16)
     p.cyl(x, d, 0.13, 0.0, 0.28, TERRA, 4, r1=0.17, top='#6F4A2C')
     X, Y = P(x, 0.28, d)
@@ -430,7 +430,7 @@ def plant_leafy(p):
 
 
 def plant_cactus(p):
-    x, d = 1.0, 2.15
+    x, d = 0.4, 0.3
     p.shadow(x - 0.17, x + 0.17, d - 0.14, d + 0.14)
     p.cyl(x, d, 0.14, 0.0, 0.24, CREAM, 4, top='#8A5A36')
     X, Y = P(x, 0.24, d)

@@ -81,15 +81,22 @@ def bed_car(p):
     p.ellipse(X, Y, 16, 12, GOLD, GOLD_D, 3)
 
 
-def bed_mattress(p):
-    p.shadow(-1.62, -0.1, 0.05, 0.95, strength=0.18)
-    p.box(-1.6, -0.12, 0.0, 0.2, 0.06, 0.94, '#E9D9B8', rx=0.05)
-    for x in (-1.3, -0.9, -0.5):
-        X, Y = P(x, 0.1, 0.94)
-        p.ellipse(X, Y, 5, 5, dark('#E9D9B8', 0.25))
-    p.box(-1.55, -1.25, 0.2, 0.3, 0.15, 0.7, '#F3E8D2', rx=0.04)
-    p.poly([P(-1.1, 0.2, 0.3), P(-0.3, 0.2, 0.25), P(-0.25, 0.2, 0.9), P(-0.7, 0.03, 0.96), P(-1.15, 0.2, 0.9)],
-           '#EADFC8', dark('#EADFC8', 0.3), 3)
+def old_bed(p):
+    # the bed the room came with: a plain low pine frame, faded and scuffed, a thin mattress and an old blanket
+    pine, sheet, cover = mix(WOOD_L, CREAM, 0.45), mix(CREAM, '#E9D9B8', 0.6), mix(SKY, CREAM, 0.55)
+    p.shadow(-1.62, -0.1, 0.05, 0.95, strength=0.2)
+    for x in (-1.56, -0.2):
+        p.box(x, x + 0.06, 0, 0.12, 0.86, 0.92, dark(pine, 0.2), hl=False)
+    p.box(-1.6, -0.12, 0.1, 0.26, 0.06, 0.94, pine, rx=0.01)                       # frame
+    p.box(-1.57, -0.15, 0.26, 0.38, 0.08, 0.92, sheet, rx=0.04)                    # thin mattress
+    p.box(-1.52, -1.22, 0.38, 0.47, 0.18, 0.72, '#FFFFFF', rx=0.05, top=sheet)     # flat pillow
+    p.box(-1.12, -0.16, 0.34, 0.42, 0.06, 0.93, cover, rx=0.02)                    # faded blanket
+    X, Y = P(-0.5, 0.38, 0.93)
+    p.rect(X - 22, Y - 9, 44, 18, mix(GOLD, CREAM, 0.5), dark(cover, 0.3), 2, rx=3)  # a patch
+    p.box(-1.66, -1.58, 0, 0.82, 0.04, 0.96, pine, rx=0.02)                        # plain headboard
+    p.box(-0.16, -0.08, 0, 0.5, 0.06, 0.96, pine, rx=0.02)                         # low footboard
+    X, Y = P(-0.12, 0.3, 0.96)
+    p.line((X - 14, Y - 10), (X - 4, Y + 14), dark(pine, 0.3), 3)                   # a scuff
 
 
 def nightstand_wood(p):
@@ -166,13 +173,20 @@ def desk_blue(p):
     p.ellipse(X - 8, Y - 4, 14, 10, GREEN)
 
 
-def desk_box(p):
-    p.shadow(0.85, 1.6, 0, 0.55)
-    c = '#C9A270'
-    p.box(0.85, 1.6, 0, 0.62, 0.02, 0.55, c, rx=0.01)
-    p.face(0.85, 1.6, 0.59, 0.62, 0.55, dark(c, 0.2))
-    p.face(1.18, 1.27, 0.05, 0.62, 0.55, light(c, 0.15))
-    p.face(0.95, 1.12, 0.2, 0.28, 0.55, dark(c, 0.15), rx=0.01)
+def old_desk(p):
+    # a small plain table on four thin legs, faded, one drawer with its knob gone
+    c = mix(WOOD_L, CREAM, 0.4)
+    p.shadow(0.8, 1.66, 0, 0.55, strength=0.2)
+    for x in (0.84, 1.56):
+        for d in (0.06, 0.46):
+            p.box(x, x + 0.05, 0, 0.66, d, d + 0.05, dark(c, 0.22), hl=False)
+    p.box(0.86, 1.6, 0.54, 0.66, 0.06, 0.5, c, rx=0.01)                            # apron
+    p.face(1.02, 1.44, 0.56, 0.64, 0.5, light(c, 0.12), dark(c, 0.35), 3, rx=0.01)  # drawer
+    X, Y = P(1.23, 0.6, 0.5)
+    p.ellipse(X, Y, 4, 4, dark(c, 0.45))                                           # where the knob was
+    p.box(0.8, 1.66, 0.66, 0.71, 0.0, 0.56, c, rx=0.01)                            # top
+    a, b = P(0.95, 0.71, 0.4), P(1.2, 0.71, 0.3)
+    p.line(a, b, dark(c, 0.25), 3)                                                 # an old scratch
 
 
 def chair_wood(p):
@@ -243,16 +257,22 @@ def curtains_blind(p):
     p.ellipse(X, Y - 12, 9, 12, GOLD, GOLD_D, 3)
 
 
-def curtains_sheet(p):
+def old_curtains(p):
+    # plain faded panels hanging straight from a thin wire rod, hems a little uneven
     x0, x1, y0, y1 = WINDOW
-    c = '#EFE3CC'
-    p.poly([P(x0 - 0.1, y1 + 0.1, 0.03), P(x1 + 0.1, y1 + 0.1, 0.03), P(x1 + 0.05, y0 + 0.3, 0.03),
-            P(x0 + 0.5, y0 + 0.15, 0.03), P(x0 - 0.05, y0 + 0.45, 0.03)], c, dark(c, 0.3), 4, op=0.95)
-    for x in (x0 - 0.05, x1 + 0.05):
-        X, Y = P(x, y1 + 0.06, 0.04)
-        p.ellipse(X, Y, 7, 7, '#B8A888', dark('#B8A888', 0.3), 2)
-    p.line(P(x0 + 0.2, y1, 0.04), P(x0 + 0.35, y0 + 0.4, 0.04), dark(c, 0.12), 4)
-    p.line(P(x1 - 0.25, y1, 0.04), P(x1 - 0.1, y0 + 0.45, 0.04), dark(c, 0.12), 4)
+    c = mix(CREAM, '#E3D3B4', 0.7)
+    edge = dark(c, 0.3)
+    p.wall_shadow(x0 - 0.25, x1 + 0.25, y0 - 0.1, y1 + 0.15, strength=0.1)
+    for (a, b, hem) in ((x0 - 0.22, x0 + 0.3, y0 - 0.12), (x1 - 0.3, x1 + 0.22, y0 - 0.04)):
+        p.poly([P(a, y1 + 0.14, 0.04), P(b, y1 + 0.14, 0.04), P(b + 0.02, hem + 0.04, 0.04),
+                P((a + b) / 2, hem, 0.04), P(a - 0.02, hem + 0.03, 0.04)], c, edge, 4)
+        for t in (0.33, 0.66):
+            x = a + (b - a) * t
+            p.line(P(x, y1 + 0.1, 0.04), P(x, hem + 0.1, 0.04), dark(c, 0.1), 4, op=0.8)
+    p.line(P(x0 - 0.3, y1 + 0.16, 0.05), P(x1 + 0.3, y1 + 0.16, 0.05), dark(WOOD_D, 0.1), 5)
+    for x in (x0 - 0.3, x1 + 0.3):
+        X, Y = P(x, y1 + 0.16, 0.05)
+        p.ellipse(X, Y, 7, 7, WOOD_D)
 
 
 def poster_rocket(p):
@@ -379,7 +399,7 @@ def toybox_basket(p):
 
 
 def beanbag_pear(p):
-    x, d = 1.08, 2.25
+    x, d = 0.8, 2.25
     p.shadow(x - 0.3, x + 0.3, d - 0.22, d + 0.22, strength=0.26)
     X, Y = P(x, 0.0, d + 0.15)
     top = P(x, 0.44, d)
@@ -397,7 +417,7 @@ def beanbag_pear(p):
 
 def beanbag_ball(p):
     import math
-    x, d = 1.08, 2.25
+    x, d = 0.8, 2.25
     p.shadow(x - 0.3, x + 0.3, d - 0.22, d + 0.22, strength=0.26)
     X, Y = P(x, 0.27, d + 0.1)
     r = 0.28 * K * scale(d + 0.1)
@@ -450,15 +470,15 @@ def build(assets):
     s = r.spot('Bed', 3, ['Curtains', 'Nightstand'])
     r.variant(s, bed_wood, 40)
     r.variant(s, bed_car, 40)
-    r.variant(s, bed_mattress, 40, preplaced=True)
+    r.variant(s, old_bed, 40, preplaced=True)
     s = r.spot('Desk', 5, ['Chair', 'Shelf'])
     r.variant(s, desk_wood, 44)
     r.variant(s, desk_blue, 44)
-    r.variant(s, desk_box, 44, preplaced=True)
+    r.variant(s, old_desk, 44, preplaced=True)
     s = r.spot('Curtains', 8)
     r.variant(s, curtains_yellow, 22)
     r.variant(s, curtains_blind, 22)
-    r.variant(s, curtains_sheet, 22, preplaced=True)
+    r.variant(s, old_curtains, 22, preplaced=True)
     s = r.spot('Nightstand', 11, ['Lamp'])
     r.variant(s, nightstand_wood, 42)
     r.variant(s, nightstand_drum, 42)

@@ -35,23 +35,24 @@ def books(p, x0, x1, y, d0, d1, seed, hmax=0.3, lean=True):
 
 # ---------------------------------------------------------------- rugs
 def rug_persian(p):
-    p.floor_quad(-1.6, 0.5, 1.15, 2.55, RED_D, dark(RED_D, 0.3), 5)
-    p.floor_quad(-1.5, 0.4, 1.22, 2.47, GOLD_L)
-    p.floor_quad(-1.42, 0.32, 1.28, 2.4, RED)
+    # kept inside the room's framing: the near corners stop short of the screen's left edge
+    p.floor_quad(-1.3, 0.2, 1.15, 2.5, RED_D, dark(RED_D, 0.3), 5)
+    p.floor_quad(-1.2, 0.1, 1.22, 2.42, GOLD_L)
+    p.floor_quad(-1.12, 0.02, 1.28, 2.35, RED)
     X, Y = P(-0.55, 0, 1.84)
-    w = 0.55 * K * scale(1.84)
+    w = 0.45 * K * scale(1.84)
     h = (P(0, 0, 2.2)[1] - P(0, 0, 1.5)[1]) / 2
     p.poly([(X - w, Y), (X, Y - h), (X + w, Y), (X, Y + h)], GOLD_L, dark(GOLD, 0.2), 3)
     p.poly([(X - w * 0.5, Y), (X, Y - h * 0.5), (X + w * 0.5, Y), (X, Y + h * 0.5)], FOREST)
-    for x in (-1.3, 0.2):
-        for d in (1.36, 2.3):
+    for x in (-1.02, -0.08):
+        for d in (1.36, 2.26):
             Xc, Yc = P(x, 0, d)
             p.ellipse(Xc, Yc, 12, 6, GOLD_L)
 
 
 def rug_braided(p):
     for i, c in enumerate((FOREST, GOLD, SAGE_D, GOLD_L, FOREST, light(SAGE, 0.3))):
-        p.floor_ellipse(-0.55, 1.85, 1.05 - i * 0.16, 0.72 - i * 0.11, c, dark(c, 0.3) if i == 0 else None, 4)
+        p.floor_ellipse(-0.55, 1.85, 0.98 - i * 0.15, 0.7 - i * 0.11, c, dark(c, 0.3) if i == 0 else None, 4)
 
 
 # ---------------------------------------------------------------- bookcase
@@ -95,15 +96,23 @@ def bookcase_cubby(p):
         p.box(x, x + 0.04, 0, 0.06, 0.3, 0.34, GOLD_D, hl=False)
 
 
-def bookcase_crates(p):
-    c = '#CFA877'
-    p.shadow(-1.7, -0.85, 0, 0.36)
-    for (x0, x1, y0, y1) in ((-1.7, -1.28, 0, 0.38), (-1.26, -0.86, 0, 0.38), (-1.6, -1.08, 0.38, 0.76)):
-        p.box(x0, x1, y0, y1, 0.0, 0.36, c, sw=3)
-        p.face(x0 + 0.03, x1 - 0.03, y0 + 0.03, y1 - 0.03, 0.36, dark(c, 0.3), None, 0)
-        for yy in (y0 + 0.14, y0 + 0.25):
-            p.face(x0, x1, yy, yy + 0.05, 0.36, c, dark(c, 0.3), 2)
-    books(p, -1.24, -0.92, 0.38, 0.08, 0.3, 3, hmax=0.24, lean=False)
+def old_bookcase(p):
+    # a plain narrow bookcase, faded pine, one shelf sagging, a few books leaning; tall enough that its
+    # upper shelves show above the armchair in front of it
+    x0, x1 = -1.7, -0.9
+    c = mix(WOOD_L, CREAM, 0.4)
+    p.shadow(x0, x1, 0, 0.34, strength=0.2)
+    p.box(x0, x1, 0, 2.0, 0.0, 0.34, c, rx=0.01)
+    p.face(x0 + 0.05, x1 - 0.05, 0.06, 1.94, 0.34, dark(c, 0.3), None, 0)
+    for k, y in enumerate((0.06, 0.5, 0.94, 1.38)):
+        if k in (1, 3):
+            books(p, x0 + 0.08, x0 + 0.42, y + 0.04, 0.08, 0.3, k * 3 + 2, hmax=0.28)
+        p.box(x0 + 0.04, x1 - 0.04, y, y + 0.04, 0.04, 0.34, c, hl=False)
+    a, m, b = P(x0 + 0.05, 0.98, 0.34), P((x0 + x1) / 2, 0.95, 0.34), P(x1 - 0.05, 0.98, 0.34)
+    p.path('M%s %s Q%s %s %s %s' % (a[0], a[1], m[0], m[1] + 6, b[0], b[1]), 'none', dark(c, 0.4), 4, pts=[a, b])
+    p.box(x0 - 0.02, x1 + 0.02, 1.96, 2.02, 0.0, 0.36, c, rx=0.01)
+    X, Y = P(x1 - 0.15, 0.3, 0.34)
+    p.line((X - 6, Y - 18), (X + 4, Y + 16), dark(c, 0.35), 3)                       # a scuff
 
 
 # ---------------------------------------------------------------- desk and chair
@@ -235,18 +244,24 @@ def armchair_tub(p):
     p.ellipse(X - 40, Y - 30, 30, 24, RED, RED_D, 3)
 
 
-def armchair_worn(p):
-    c = '#B89478'
+def old_armchair(p):
+    # a faded, sagging armchair on stubby legs, a darned patch on the back
+    c = mix(TERRA, CREAM, 0.45)
     p.shadow(AX0, AX1, AD0, AD1, strength=0.2)
-    p.box(AX0 + 0.06, AX1 - 0.06, 0.4, 0.95, AD0, AD0 + 0.2, c, rx=0.06)
-    p.box(AX0 + 0.14, AX1 - 0.14, 0.05, 0.46, AD0 + 0.1, AD1 - 0.06, dark(c, 0.06), rx=0.03)
+    for x in (AX0 + 0.04, AX1 - 0.09):
+        p.box(x, x + 0.05, 0, 0.1, AD1 - 0.09, AD1 - 0.04, WOOD_D, hl=False)
+    p.box(AX0 + 0.06, AX1 - 0.06, 0.4, 0.98, AD0, AD0 + 0.2, c, rx=0.12)
+    p.box(AX0 + 0.14, AX1 - 0.14, 0.1, 0.44, AD0 + 0.1, AD1 - 0.06, dark(c, 0.06), rx=0.04)
+    p.box(AX0 + 0.15, AX1 - 0.15, 0.38, 0.46, AD0 + 0.2, AD1 - 0.08, light(c, 0.12), rx=0.05)  # flat cushion
     for (x0, x1) in ((AX0, AX0 + 0.16), (AX1 - 0.16, AX1)):
-        p.box(x0, x1, 0.05, 0.6, AD0 + 0.05, AD1, c, rx=0.03)
-    X, Y = P(AX0 + 0.35, 0.72, AD0 + 0.21)
-    p.rect(X - 26, Y - 20, 52, 40, '#D9C29A', dark('#D9C29A', 0.3), 3, rx=4)
-    p.line((X - 20, Y - 14), (X + 20, Y + 14), dark('#D9C29A', 0.4), 2)
+        p.box(x0, x1, 0.08, 0.6, AD0 + 0.05, AD1, c, rx=0.06)
+    X, Y = P(AX0 + 0.5, 0.74, AD0 + 0.21)
+    patch = mix(SAGE, CREAM, 0.3)
+    p.rect(X - 24, Y - 18, 48, 36, patch, dark(patch, 0.3), 3, rx=8)
+    for dx in (-14, 0, 14):
+        p.line((X + dx, Y - 24), (X + dx, Y - 12), dark(patch, 0.45), 2)
     X, Y = P(AX1 - 0.26, 0.3, AD1)
-    p.line((X - 10, Y - 30), (X + 6, Y + 30), dark(c, 0.35), 3)
+    p.line((X - 8, Y - 26), (X + 5, Y + 26), dark(c, 0.3), 3)
 
 
 def sidetable_round(p):
@@ -302,7 +317,7 @@ def tea_books(p):
 
 
 def floorlamp_brass(p):
-    x, d = -1.62, 1.1
+    x, d = -1.5, 1.1
     p.shadow(x - 0.16, x + 0.16, d - 0.14, d + 0.14)
     p.cyl(x, d, 0.15, 0.0, 0.04, BRASS, 3)
     p.cyl(x, d, 0.02, 0.04, 1.45, BRASS, 3)
@@ -313,11 +328,11 @@ def floorlamp_brass(p):
         p.line(a, b, dark(CREAM, 0.12), 2, op=0.8)
     g = p.gradient('radial', [(0, '#FFF3C0', 0.5), (1, '#FFF3C0', 0)], cx='50%', cy='50%', r='50%')
     X, Y = P(x, 1.55, d)
-    p.ellipse(X, Y, 150, 120, g)
+    p.ellipse(X, Y, 104, 110, g)
 
 
 def floorlamp_tripod(p):
-    x, d = -1.62, 1.1
+    x, d = -1.5, 1.1
     p.shadow(x - 0.26, x + 0.26, d - 0.2, d + 0.2)
     top = P(x, 1.3, d)
     for dx, dd in ((-0.24, 0.1), (0.24, 0.1), (0, -0.2)):
@@ -327,7 +342,7 @@ def floorlamp_tripod(p):
     p.cyl(x, d, 0.22, 1.34, 1.62, FOREST, 4, top=GOLD_L)
     g = p.gradient('radial', [(0, '#FFF3C0', 0.5), (1, '#FFF3C0', 0)], cx='50%', cy='50%', r='50%')
     X, Y = P(x, 1.45, d)
-    p.ellipse(X, Y + 40, 130, 100, g)
+    p.ellipse(X, Y + 40, 104, 96, g)
 
 
 # ---------------------------------------------------------------- walls
@@ -395,7 +410,7 @@ def clock_cuckoo(p):
 
 
 def plant_leafy(p):
-    x, d = 1.36, 2.15
+    x, d = 0.4, 0.3
     p.shadow(x - 0.2, x + 0.2, d - 0.16, d + 0.16)
     p.cyl(x, d, 0.13, 0.0, 0.28, TERRA, 4, r1=0.17, top='#6F4A2C')
     X, Y = P(x, 0.28, d)
@@ -415,7 +430,7 @@ def plant_leafy(p):
 
 
 def plant_cactus(p):
-    x, d = 1.36, 2.15
+    x, d = 0.4, 0.3
     p.shadow(x - 0.17, x + 0.17, d - 0.14, d + 0.14)
     p.cyl(x, d, 0.14, 0.0, 0.24, CREAM, 4, top='#8A5A36')
     X, Y = P(x, 0.24, d)
@@ -445,11 +460,11 @@ def build(assets):
     s = r.spot('Bookcase', 37, ['Desk', 'Painting'])
     r.variant(s, bookcase_wood, 30)
     r.variant(s, bookcase_cubby, 30)
-    r.variant(s, bookcase_crates, 30, preplaced=True)
+    r.variant(s, old_bookcase, 30, preplaced=True)
     s = r.spot('Armchair', 40, ['SideTable', 'FloorLamp'])
     r.variant(s, armchair_wing, 60)
     r.variant(s, armchair_tub, 60)
-    r.variant(s, armchair_worn, 60, preplaced=True)
+    r.variant(s, old_armchair, 60, preplaced=True)
     s = r.spot('Desk', 43, ['DeskChair', 'DeskLamp'])
     r.variant(s, desk_pedestal, 40)
     r.variant(s, desk_trestle, 40)

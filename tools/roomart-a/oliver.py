@@ -28,7 +28,7 @@ def rug_round(p):
 
 
 def rug_checks(p):
-    x0, x1, d0, d1 = -0.6, 1.5, 1.0, 2.2
+    x0, x1, d0, d1 = -0.72, 1.28, 1.0, 2.2
     p.floor_quad(x0, x1, d0, d1, LILAC, dark(LILAC, 0.3), 5)
     n, m = 6, 4
     for i in range(n):
@@ -44,7 +44,7 @@ def rug_checks(p):
             p.line(a, b, CREAM, 4)
 
 
-def rug_mat(p):
+def old_rug(p):
     c = '#CDB59A'
     p.floor_quad(0.0, 0.9, 1.35, 1.85, c, dark(c, 0.3), 4)
     p.floor_quad(0.08, 0.82, 1.4, 1.8, dark(c, 0.08))
@@ -90,7 +90,7 @@ def sofa_coral(p):
         p.ellipse(X, Y, 0.13 * K * scale(0.6), 0.26 * K * scale(0.6), c, CORAL_D, 5)
 
 
-def sofa_worn(p):
+def old_sofa(p):
     c = '#B9A58E'
     p.shadow(SX0, SX1, 0, 0.86, strength=0.2)
     p.box(SX0 + 0.05, SX1 - 0.05, 0.38, 0.82, 0.0, 0.22, c, rx=0.02)
@@ -407,7 +407,7 @@ def plant_palm(p):
 
 
 def pouf_knit(p):
-    x, d = 1.15, 2.0
+    x, d = 0.9, 2.0
     p.shadow(x - 0.3, x + 0.3, d - 0.26, d + 0.26)
     X, Y = P(x, 0.0, d + 0.28)
     T = P(x, 0.38, d + 0.28)
@@ -429,7 +429,7 @@ def pouf_knit(p):
 
 
 def pouf_stool(p):
-    x0, x1, d0, d1 = 0.85, 1.45, 1.75, 2.22
+    x0, x1, d0, d1 = 0.6, 1.2, 1.75, 2.22
     p.shadow(x0, x1, d0, d1)
     for x in (x0 + 0.05, x1 - 0.09):
         p.box(x, x + 0.04, 0, 0.14, d1 - 0.08, d1 - 0.04, WOOD_D, hl=False)
@@ -445,11 +445,11 @@ def build(assets):
     s = r.spot('Rug', 69, ['Sofa', 'Curtains'], open_=True)
     r.variant(s, rug_round, 10)
     r.variant(s, rug_checks, 10)
-    r.variant(s, rug_mat, 10, preplaced=True)
+    r.variant(s, old_rug, 10, preplaced=True)
     s = r.spot('Sofa', 71, ['CoffeeTable', 'Cushions', 'SideTable'])
     r.variant(s, sofa_lilac, 40)
     r.variant(s, sofa_coral, 40)
-    r.variant(s, sofa_worn, 40, preplaced=True)
+    r.variant(s, old_sofa, 40, preplaced=True)
     s = r.spot('CoffeeTable', 74, ['Vase'])
     r.variant(s, coffeetable_wood, 60)
     r.variant(s, coffeetable_round, 60)

@@ -201,11 +201,23 @@ class Pic:
         x1, y1 = int(x1 + pad + 1), int(y1 + pad + 1)
         return x0, y0, x1 - x0, y1 - y0
 
-    def svg(self, view=None, size=None):
+    def svg(self, view=None, size=None, title=None):
         x0, y0, w, h = view or self.bounds()
         W, H = size or (w, h)
+        head = '<title>%s</title>\n' % title if title else ''
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">\n'
-                '<defs>%s</defs>\n%s\n</svg>\n' % (W, H, x0, y0, w, h, ''.join(self.defs), '\n'.join(self.els)))
+                '%s<defs>%s</defs>\n%s\n</svg>\n' % (W, H, x0, y0, w, h, head, ''.join(self.defs), '\n'.join(self.els)))
+
+
+def piece_title(key, drawer, preplaced):
+    """What a piece is, in words, kept in its picture's title: 'old desk' for the piece a new room stands
+    with, so a look at the files tells old furniture from a new piece."""
+    words = drawer.replace('_', ' ')
+    if preplaced and not drawer.startswith('old_'):
+        raise ValueError('%s: a pre-placed %s is the room\'s old furniture, draw it as old_...' % (drawer, key))
+    if not preplaced and drawer.startswith('old_'):
+        raise ValueError('%s: old furniture is the pre-placed piece of its spot' % drawer)
+    return words
 
 
 class Room:
@@ -223,7 +235,8 @@ class Room:
         res = '%s_%d' % (spot['key'], n)
         pic = Pic(('%s_%s' % (self.index, res)).replace(' ', ''))
         draw(pic)
-        spot['variants'].append({'res': res, 'pic': pic, 'order': order, 'pre': preplaced})
+        spot['variants'].append({'res': res, 'pic': pic, 'order': order, 'pre': preplaced,
+                                 'title': piece_title(spot['key'], draw.__name__, preplaced)})
 
     def write(self, backdrop, card_extra=None):
         a = self.assets
@@ -250,7 +263,7 @@ class Room:
                     json.dump(meta, f, indent=2)
                     f.write('\n')
                 with open(os.path.join(spr_root, v['res'] + '.svg'), 'w') as f:
-                    f.write(v['pic'].svg((x0, y0, w, h)))
+                    f.write(v['pic'].svg((x0, y0, w, h), title=v['title']))
         room = {'name': self.name, 'index': self.index, 'metaNameList': [s['key'] for s in self.spots],
                 'isBuildStarted': False, 'metaBuildDataList': [],
                 'backdrop': 'Sprites/RoomSprites/Lobby/%s' % self.name}

@@ -162,11 +162,13 @@ class Pic:
     def floor_shape(self, pts3, fill, stroke=None, sw=4, extra=''):
         self.poly([proj(X, 0.004, Z) for X, Z in pts3], fill, stroke, sw, extra)
 
-    def svg(self, pad=6, prefix=None):
+    def svg(self, pad=6, prefix=None, title=None):
         x0, y0 = math.floor(self.minx - pad), math.floor(self.miny - pad)
         x1, y1 = math.ceil(self.maxx + pad), math.ceil(self.maxy + pad)
         w, h = x1 - x0, y1 - y0
         out = '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">\n' % (w, h, x0, y0, w, h)
+        if title:
+            out += '<title>%s</title>\n' % title
         out += self.inner(prefix)
         out += '</svg>\n'
         return out, (x0, y0, w, h)
@@ -180,6 +182,16 @@ class Pic:
         if defs:
             out += '<defs>\n' + defs + '\n</defs>\n'
         return out + body + '\n'
+
+
+def piece_title(key, drawer, preplaced):
+    """What a piece is, in words, kept in its picture's title: 'old desk' for the piece a new room stands
+    with, so a look at the files tells old furniture from a new piece."""
+    if preplaced and not drawer.startswith('old_'):
+        raise ValueError('%s: a pre-placed %s is the room\'s old furniture, draw it as old_...' % (drawer, key))
+    if not preplaced and drawer.startswith('old_'):
+        raise ValueError('%s: old furniture is the pre-placed piece of its spot' % drawer)
+    return drawer.replace('_', ' ')
 
 
 def circle3(cx, cz, rx, rz, Y=0.0, n=48):
@@ -202,7 +214,7 @@ def write_room(root, room, index, first_id, spots, backdrop, card_view):
             res = '%s_%d' % (key, vi)
             pic = Pic(res)
             fn(pic)
-            text, (x0, y0, w, h) = pic.svg()
+            text, (x0, y0, w, h) = pic.svg(title=piece_title(key, fn.__name__, pre))
             open(os.path.join(sprite_dir, res + '.svg'), 'w').write(text)
             meta = {
                 'id': rid, 'minLevel': sp['minLevel'], 'key': key, 'metaMesh': '', 'metaPrefab': 'Objects/MetaPiece',

@@ -157,15 +157,28 @@ def bed_platform(p):
     p.line([(l[0] + 10, l[1] + 18), (r[0] - 10, r[1] + 18)], '#FFFFFF', 5, 'stroke-opacity="0.75" stroke-dasharray="16 12"')
 
 
-def bed_old(p):
-    p.shadow(0.2, 1.9, 0.05, 1.0, a=0.2)
-    p.box(0.22, 1.9, 0, 0.22, 0.08, 1.0, '#D8C6A2', 4, outline='#9C8866')
-    p.box(1.45, 1.8, 0.22, 0.3, 0.2, 0.8, '#EFE6D2', 3, outline='#9C8866')
-    p.box(0.24, 1.2, 0.2, 0.27, 0.1, 1.0, '#BFB08F', 3, outline='#8E7D5C')
-    a = proj(0.55, 0.11, 1.0)
-    p.ellipse(a[0], a[1], 26, 12, '#B8A27A', extra='fill-opacity="0.7"')
-    b = proj(1.55, 0.1, 1.0)
-    p.rect(b[0] - 22, b[1] - 14, 44, 26, '#C9B58E', '#9C8866', 2, r=3)
+def old_bed(p):
+    # the bed the room came with: a plain pine frame with a rail headboard, a thin mattress, a faded blanket
+    pine, ol = shade(WOOD_L, 0.4), shade(WOOD_L, -0.3)
+    p.shadow(0.2, 1.92, 0.06, 1.0, a=0.2)
+    for X in (0.26, 1.8):
+        p.box(X, X + 0.07, 0, 0.12, 0.88, 0.95, shade(pine, -0.25), 3, outline=ol, hl=False)
+    p.box(0.22, 1.88, 0.1, 0.26, 0.08, 1.0, pine, 4, outline=ol)                        # frame
+    p.box(0.25, 1.85, 0.26, 0.38, 0.1, 0.98, '#EFE6D2', 4, outline='#A99C86')           # thin mattress
+    p.box(1.5, 1.8, 0.38, 0.46, 0.25, 0.8, '#FFFFFF', 3, outline='#A99C86')             # flat pillow
+    cover = shade(SKY, 0.45)
+    p.box(0.24, 1.36, 0.34, 0.43, 0.09, 0.99, cover, 4, outline=shade(SKY, -0.3))        # faded blanket
+    a = proj(0.62, 0.38, 0.99)
+    patch = shade(GOLD, 0.5)
+    p.rect(a[0] - 24, a[1] - 10, 48, 20, patch, shade(GOLD, -0.3), 2, r=4)            # a patch
+    for X in (1.86, 1.96):                                                              # rail headboard
+        p.box(X - 0.04, X + 0.02, 0, 0.86, 0.06, 0.12, pine, 3, outline=ol, hl=False)
+        p.box(X - 0.04, X + 0.02, 0, 0.86, 0.94, 1.0, pine, 3, outline=ol, hl=False)
+    for Y in (0.58, 0.8):
+        p.box(1.88, 1.94, Y, Y + 0.06, 0.1, 0.96, pine, 3, outline=ol, hl=False)
+    p.box(0.18, 0.26, 0, 0.48, 0.06, 1.02, pine, 4, outline=ol)                          # low footboard
+    b = proj(0.22, 0.3, 1.02)
+    p.line([(b[0] - 6, b[1] - 14), (b[0] + 4, b[1] + 12)], ol, 3)                        # a scuff
 
 
 def desk_wood(p):
@@ -193,20 +206,25 @@ def desk_metal(p):
     p.line([a, b], BLUE, 4)
 
 
-def desk_box(p):
-    p.shadow(-1.45, -0.45, 0.05, 0.62, a=0.2)
-    p.box(-1.45, -0.45, 0, 0.62, 0.05, 0.62, '#C8A06A', 4, outline='#8C6A3C')
-    a, b = proj(-0.95, 0.62, 0.05), proj(-0.95, 0.62, 0.62)
-    p.line([a, b], '#E7CE9E', 10)
-    c, d = proj(-0.95, 0.62, 0.62), proj(-0.95, 0.4, 0.62)
-    p.line([c, d], '#E7CE9E', 10)
-    e = proj(-1.25, 0.3, 0.62)
-    p.line([(e[0] - 20, e[1]), (e[0] + 20, e[1])], '#8C6A3C', 4)
-    p.line([(e[0] - 8, e[1] - 12), (e[0], e[1] - 22), (e[0] + 8, e[1] - 12)], '#8C6A3C', 4)
+def old_desk(p):
+    # a plain old table desk on four thin legs, faded, one drawer with its knob gone
+    c, ol = shade(WOOD_L, 0.35), shade(WOOD_L, -0.35)
+    p.shadow(-1.66, -0.14, 0.02, 0.7, a=0.2)
+    for X in (-1.6, -0.26):
+        for Z in (0.06, 0.6):
+            p.box(X, X + 0.06, 0, 0.74, Z, Z + 0.06, shade(c, -0.22), 3, outline=ol, hl=False)
+    f = p.box(-1.58, -0.22, 0.6, 0.74, 0.08, 0.66, c, 4, outline=ol)                     # apron
+    a, b = proj(-1.2, 0.72, 0.66), proj(-0.62, 0.62, 0.66)
+    p.rect(a[0], a[1], b[0] - a[0], b[1] - a[1], shade(c, 0.12), ol, 3, r=4)            # drawer
+    m = proj(-0.91, 0.67, 0.66)
+    p.ellipse(m[0], m[1], 4, 4, ol)                                                     # where the knob was
+    p.box(-1.66, -0.14, 0.74, 0.8, 0.0, 0.72, c, 4, outline=ol)                          # top
+    s0, s1 = proj(-1.4, 0.8, 0.5), proj(-1.1, 0.8, 0.4)
+    p.line([s0, s1], ol, 3, 'stroke-opacity="0.6"')                                      # an old scratch
 
 
 def chair_gaming(p):
-    X, Z = -0.32, 1.25
+    X, Z = -0.12, 1.25
     p.shadow(X - 0.3, X + 0.3, Z - 0.3, Z + 0.3)
     c = proj(X, 0.08, Z)
     for ang in range(5):
@@ -227,7 +245,7 @@ def chair_gaming(p):
 
 
 def chair_stool(p):
-    X, Z = -0.32, 1.25
+    X, Z = -0.12, 1.25
     p.shadow(X - 0.25, X + 0.25, Z - 0.25, Z + 0.25)
     for dx, dz in ((-0.17, 0.15), (0.17, 0.15), (0, -0.17)):
         a = proj(X + dx * 0.6, 0.52, Z + dz * 0.6)
@@ -464,8 +482,8 @@ def shelf_hex(p):
 
 
 def beanbag_round(p):
-    m, u = loc(1.2, 2.3)
-    p.shadow(0.82, 1.58, 2.08, 2.52)
+    m, u = loc(0.95, 2.3)
+    p.shadow(0.57, 1.33, 2.08, 2.52)
     bx, by = m(0, 0)
     w, h = 0.4 * u, 0.52 * u
     d = ('M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z' % (
@@ -482,8 +500,8 @@ def beanbag_round(p):
 
 
 def beanbag_pouf(p):
-    p.shadow(0.9, 1.5, 2.06, 2.54)
-    m, u = loc(1.2, 2.3)
+    p.shadow(0.65, 1.25, 2.06, 2.54)
+    m, u = loc(0.95, 2.3)
     bx, by = m(0, 0)
     rx, ry, hh = 0.3 * u, 0.09 * u, 0.38 * u
     cyt, cyb = by - hh, by - ry * 0.2
@@ -500,8 +518,8 @@ def beanbag_pouf(p):
     p.line([(bx - rx * 0.7, cyt - ry * 0.2), (bx - rx * 0.3, cyt - ry * 0.7)], '#FFFFFF', 6, 'stroke-opacity="0.5"')
 
 def guitar(p, body, body_d, pick, hole):
-    m, u = loc(-1.55, 1.45)
-    p.shadow(-1.77, -1.33, 1.3, 1.6)
+    m, u = loc(-1.45, 1.45)
+    p.shadow(-1.67, -1.23, 1.3, 1.6)
     bx, by = m(0, 0)
     # stand
     p.line([m(-0.16, 0.0), m(0, 0.28), m(0.16, 0.0)], '#4E5393', 6)
@@ -595,9 +613,9 @@ SPOTS = [
     dict(key='Rug', minLevel=103, canBuild=True, children=['Bed', 'Desk', 'Beanbag'], order=10,
          variants=[(rug_round, False), (rug_stripes, False)]),
     dict(key='Bed', minLevel=106, canBuild=False, children=['Poster', 'Shelf'], order=40,
-         variants=[(bed_wood, False), (bed_platform, False), (bed_old, True)]),
+         variants=[(bed_wood, False), (bed_platform, False), (old_bed, True)]),
     dict(key='Desk', minLevel=108, canBuild=False, children=['Chair', 'Computer'], order=30,
-         variants=[(desk_wood, False), (desk_metal, False), (desk_box, True)]),
+         variants=[(desk_wood, False), (desk_metal, False), (old_desk, True)]),
     dict(key='Curtains', minLevel=111, canBuild=True, children=['CeilingLamp'], order=22,
          variants=[(curtains_drape, False), (curtains_blind, False)]),
     dict(key='Chair', minLevel=114, canBuild=False, children=[], order=50,

@@ -234,10 +234,13 @@ def sofa(p, X0, X1, Z0, Z1, col, dark, cushions, round_arms=False, worn=False):
             p.box(X, X + 0.16, 0.08, 0.66, Z0 + 0.05, Z1, col, 4, outline=dark)
     if worn:
         a = proj(X0 + 0.55, 0.3, Z1)
-        p.rect(a[0] - 22, a[1] - 14, 44, 30, '#B8A27A', '#8E7D5C', 2, r=3, extra='transform="rotate(8 %s %s)"' % (fmt(a[0]), fmt(a[1])))
-        p.line([(a[0] - 20, a[1] - 10), (a[0] + 20, a[1] + 12)], '#8E7D5C', 2, 'stroke-dasharray="4 4"')
+        # a darned patch and a seat worn flat: old, but still the sofa
+        patch = shade(SAGE, 0.35)
+        p.rect(a[0] - 22, a[1] - 14, 44, 30, patch, shade(SAGE, -0.3), 2, r=8)
+        for dx in (-12, 0, 12):
+            p.line([(a[0] + dx, a[1] - 20), (a[0] + dx, a[1] - 8)], shade(SAGE, -0.4), 2)
         b = proj(X1 - 0.45, 0.52, Z1 - 0.1)
-        p.ellipse(b[0], b[1] - 2, 30, 8, '#A28E6A', extra='fill-opacity="0.6"')
+        p.ellipse(b[0], b[1] - 2, 30, 8, shade(dark, 0.2), extra='fill-opacity="0.5"')
 
 
 def sofa_green(p):
@@ -248,8 +251,9 @@ def sofa_rose(p):
     sofa(p, -1.96, -0.78, 0.12, 0.95, ROSE, ROSE_D, [CREAM, SAGE], round_arms=True)
 
 
-def sofa_worn(p):
-    sofa(p, -1.96, -0.78, 0.12, 0.95, '#C9B08A', '#8E7D5C', [], worn=True)
+def old_sofa(p):
+    # the room's first sofa: square arms, no cushions, its blue faded pale; the new ones are green or rose
+    sofa(p, -1.96, -0.78, 0.12, 0.95, shade('#8FB8DE', 0.25), shade('#8FB8DE', -0.42), [], worn=True)
 
 
 def table_round(p):
@@ -454,19 +458,31 @@ def bookcase_ladder(p):
         p.box(sx0, sx1, Y - 0.04, Y, Z - depth / 2, Z + depth / 2 - 0.05, WOOD_L, 3, outline=WOOD_D)
 
 
-def bookcase_crates(p):
-    X0 = 1.05
-    p.shadow(X0, X0 + 0.8, 0.02, 0.42, a=0.2)
-    for (x, y, w, h) in ((X0, 0, 0.42, 0.4), (X0 + 0.42, 0, 0.4, 0.4), (X0 + 0.1, 0.4, 0.42, 0.4)):
-        f = p.box(x, x + w, y, y + h, 0.02, 0.4, '#D2B48A', 3, outline='#8E7350')
-        a, b = f['ftl'], f['fbr']
-        p.rect(a[0] + 8, a[1] + 8, b[0] - a[0] - 16, b[1] - a[1] - 16, '#A58A62', '#8E7350', 2)
-        for t in (0.33, 0.66):
-            y2 = a[1] + (b[1] - a[1]) * t
-            p.line([(a[0] + 8, y2), (b[0] - 8, y2)], '#8E7350', 2)
-    a = proj(X0 + 0.48, 0.4, 0.36)
-    for i in range(3):
-        p.rect(a[0] + i * 18, a[1] - 50 + i * 4, 16, 50 - i * 4, '#C9B58E', '#8E7D5C', 2, r=2)
+def old_bookcase(p):
+    # a plain low bookcase, faded pine, a sagging shelf and a few books leaning
+    X0, X1, Z0, Z1 = 1.02, 1.86, 0.02, 0.36
+    c, ol = shade(WOOD_L, 0.38), shade(WOOD_L, -0.32)
+    p.shadow(X0, X1, Z0, Z1, a=0.2)
+    p.box(X0, X1, 0, 1.3, Z0, Z1, c, 4, outline=ol)
+    a, b = proj(X0 + 0.06, 1.24, Z1), proj(X1 - 0.06, 0.06, Z1)
+    p.rect(a[0], a[1], b[0] - a[0], b[1] - a[1], shade(c, -0.3), ol, 3)
+    for k, Y in enumerate((0.44, 0.84)):
+        l, r = proj(X0 + 0.06, Y, Z1), proj(X1 - 0.06, Y, Z1)
+        sag = 8 if k == 0 else 0
+        p.path('M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z' % (
+            fmt(l[0]), fmt(l[1] - 8), fmt((l[0] + r[0]) / 2), fmt(l[1] - 8 + 2 * sag), fmt(r[0]), fmt(r[1] - 8),
+            fmt(r[0]), fmt(r[1] + 4), fmt((l[0] + r[0]) / 2), fmt(r[1] + 4 + 2 * sag), fmt(l[0]), fmt(l[1] + 4)),
+            c, ol, 3, bounds=[(l[0], l[1] - 8), (r[0], r[1] + 4 + sag)])
+    for k, Y in enumerate((0.06, 0.86)):
+        base = proj(X0 + 0.12, Y + 0.02, Z1 - 0.04)
+        for i in range(3):
+            col = ('#C9B58E', shade(ROSE, 0.3), shade(SAGE, 0.3))[(i + k) % 3]
+            h = 64 - i * 6
+            p.rect(base[0] + i * 20, base[1] - h, 18, h, col, shade(col, -0.35), 2, r=2)
+    top = proj(X0 + 0.5, 1.3, Z1)
+    p.ellipse(top[0], top[1] - 4, 3, 3, ol)
+    e = proj(X1 - 0.16, 0.3, Z1)
+    p.line([(e[0] - 6, e[1] - 16), (e[0] + 4, e[1] + 14)], ol, 3)                          # a scuff
 
 
 def floorlamp_brass(p):
@@ -711,7 +727,7 @@ SPOTS = [
     dict(key='Fireplace', minLevel=140, canBuild=True, children=['Painting', 'Bookcase'], order=30,
          variants=[(fireplace_stone, False), (fireplace_brick, False)]),
     dict(key='Sofa', minLevel=142, canBuild=False, children=['FloorLamp', 'Armchair'], order=40,
-         variants=[(sofa_green, False), (sofa_rose, False), (sofa_worn, True)]),
+         variants=[(sofa_green, False), (sofa_rose, False), (old_sofa, True)]),
     dict(key='CoffeeTable', minLevel=145, canBuild=False, children=['TeaSet'], order=50,
          variants=[(table_round, False), (table_cream, False)]),
     dict(key='Curtains', minLevel=147, canBuild=True, children=['Chandelier'], order=22,
@@ -723,7 +739,7 @@ SPOTS = [
     dict(key='TeaSet', minLevel=155, canBuild=False, children=[], order=55,
          variants=[(teaset_pot, False), (teaset_flowers, False)]),
     dict(key='Bookcase', minLevel=158, canBuild=False, children=['Plant'], order=32,
-         variants=[(bookcase_wood, False), (bookcase_ladder, False), (bookcase_crates, True)]),
+         variants=[(bookcase_wood, False), (bookcase_ladder, False), (old_bookcase, True)]),
     dict(key='FloorLamp', minLevel=160, canBuild=False, children=[], order=44,
          variants=[(floorlamp_brass, False), (floorlamp_tripod, False)]),
     dict(key='Chandelier', minLevel=163, canBuild=False, children=[], order=70,

@@ -109,6 +109,20 @@ TEST_F(WindowBackend, AResizedWindowIsCoveredAndClicksFollowIt) {
         EXPECT_EQ(Input::mousePosition(), c.expect);
         SyntheticEvents::MouseButton(c.clickX, c.clickY, false);
         Engine::Step();
+        // A window screenshot is what the window shows, cut sides and all.
+        // A red column at the drawing area's centre: the window's centre, whatever was cut.
+        RenderPipeline::clearColor = Color(0, 0, 1, 1);
+        const float mid = static_cast<float>(c.areaW) / 2;
+        RenderPipeline::drawOverlay = [mid, c] { Graphics::FillRect(Rect(mid - 4, 0, 8, static_cast<float>(c.areaH)), Color(1, 0, 0, 1)); };
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        const bool read = RenderPipeline::ReadPixels(px, w, h);
+        RenderPipeline::drawOverlay = nullptr;
+        ASSERT_TRUE(read);
+        ASSERT_EQ(w, c.w);
+        ASSERT_EQ(h, c.h);
+        EXPECT_EQ(ImageFile::R(px[static_cast<size_t>(h / 2) * w + w / 2]), 255);
+        EXPECT_EQ(ImageFile::B(px[static_cast<size_t>(h / 2) * w + 1]), 255) << "the sides are the scene's, not bars";
     }
 }
 

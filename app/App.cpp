@@ -77,11 +77,12 @@ void SetUpEnvironment(const CommandLine& cl) {
 
 bool OpenDisplay(const CommandLine& cl) {
     if (!cl.headless) {
-        if (Display::OpenWindow()) return true;
+        if (Display::OpenWindow(cl.windowWidth, cl.windowHeight, "Triplenest", cl.fullscreen)) return true;
         Log::Error("could not open a window; to play without one, run with --headless (see --help)");
         return false;
     }
-    if (!Display::OpenOffscreen(540, 960)) {
+    // Headless draws at the window's size: 540 x 960 unless --window asks for another.
+    if (!Display::OpenOffscreen(cl.windowWidth, cl.windowHeight)) {
         Log::Warning("offscreen drawing unavailable; screenshots disabled");
         Display::OpenNull();
         return true;

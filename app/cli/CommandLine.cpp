@@ -34,6 +34,9 @@ const OptionDoc kOptions[] = {
                     "plays on from the lobby; a summary line ends the run"},
     {"--ads-fill", "F", "house ads: the share of ad loads that get an ad, 0 to 1 (default 1)"},
     {"--ads-fail", "", "house ads: every ad load fails"},
+    {"--window", "WxH", "the window's size (default 540x960, portrait); the game covers any shape,\n"
+                        "scaled by its height; headless: the size screenshots are drawn at"},
+    {"--fullscreen", "", "open the window over the whole desktop"},
 };
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -47,6 +50,17 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 
 } // namespace
+
+bool CommandLine::ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+    if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 
 std::string CommandLine::HelpText() {
     std::string t = "Usage: triplenest [options]\n\nOptions:\n";
@@ -83,6 +97,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--gallery") gallery = true;  // hidden developer option
         else if (a == "--ads-fail") adsFail = true;
         else if (a == "--build") autoplayBuild = true;
+        else if (a == "--fullscreen") fullscreen = true;
+        else if (a == "--window") {
+            if (!value(v)) return false;
+            if (!ParseWindowSize(v, windowWidth, windowHeight)) {
+                error = "--window takes WIDTHxHEIGHT, each " + std::to_string(kMinWindowSide) + " to " +
+                        std::to_string(kMaxWindowSide) + ", got '" + v + "'";
+                return false;
+            }
+            windowGiven = true;
+        }
         else if (a == "--script") { if (!value(script)) return false; }
         else if (a == "--screenshot") { if (!value(screenshot)) return false; }
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
@@ -126,6 +150,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (autoplayBuild && autoplay == 0) {
         error = "--build goes with --autoplay N";
+        return false;
+    }
+    if (fullscreen && headless) {
+        error = "--fullscreen needs a window (it cannot go with --headless)";
         return false;
     }
     if (driver && !script.empty()) {

@@ -22,6 +22,19 @@ struct CommandLine {
     bool autoplayBuild = false;  // and builds the room's pieces on the way
     float adsFill = 1;     // house ads: share of loads that get an ad, 0..1
     bool adsFail = false;  // house ads: every load fails
+    // The window's size in window points, or headless the size of the drawing surface.
+    int windowWidth = kDefaultWindowWidth;
+    int windowHeight = kDefaultWindowHeight;
+    bool windowGiven = false;   // --window was on the line
+    bool fullscreen = false;    // the window covers the desktop
+
+    static constexpr int kDefaultWindowWidth = 540;
+    static constexpr int kDefaultWindowHeight = 960;
+    static constexpr int kMinWindowSide = 90;
+    static constexpr int kMaxWindowSide = 8192;
+
+    // "WxH" (also "WXH"), each side a whole number from kMinWindowSide to kMaxWindowSide.
+    static bool ParseWindowSize(const std::string& text, int& width, int& height);
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -214,7 +214,7 @@ void HandleEvent(const SDL_Event& e) {
 
 } // namespace
 
-bool Display::OpenWindow(int w, int h, const std::string& title) {
+bool Display::OpenWindow(int w, int h, const std::string& title, bool fullscreen) {
     Close();
     if (w <= 0 || h <= 0) {
         Log::Error("window size {}x{} is not valid", w, h);
@@ -236,9 +236,10 @@ bool Display::OpenWindow(int w, int h, const std::string& title) {
     }
     TheWindow() = WindowState{};
     TheWindow().videoInitialised = true;
-    TheWindow().aspect = static_cast<float>(w) / static_cast<float>(h);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    TheWindow().aspect = kPortraitAspect;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         Log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -256,14 +257,15 @@ bool Display::OpenWindow(int w, int h, const std::string& title) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    SDL_SetWindowMinimumSize(window, std::max(90, w / 4), std::max(160, h / 4));
+    SDL_SetWindowMinimumSize(window, 90, 160);
     RenderDevice::Attach(RenderBackendKind::Window, window, renderer, nullptr, w, h);
     UpdateLayout();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
     Engine::render = RenderPipeline::RenderFrame;
     Engine::pollInput = PollEvents;
-    Log::Info("window {}x{} ({} renderer, drawing area {}x{})", w, h, info.name, RenderDevice::width(), RenderDevice::height());
+    Log::Info("window {}x{}{} ({} renderer, drawing area {}x{})", w, h, fullscreen ? " fullscreen" : "", info.name,
+              RenderDevice::width(), RenderDevice::height());
     return true;
 }
 
@@ -320,12 +322,13 @@ bool Display::isWindow() { return RenderDevice::kind() == RenderBackendKind::Win
 void Display::UpdateLayout() {
     int dw = 0, dh = 0;
     if (SDL_GetRendererOutputSize(RenderDevice::renderer(), &dw, &dh) != 0 || dw <= 0 || dh <= 0) return;
-    TheWindow().viewport = WindowLayout::Fit(dw, dh, TheWindow().aspect);
+    // No bars at any shape: the scene covers the window (a narrow one cuts the sides).
+    TheWindow().viewport = WindowLayout::Cover(dw, dh, TheWindow().aspect);
     SDL_Rect vp{static_cast<int>(TheWindow().viewport.x), static_cast<int>(TheWindow().viewport.y),
                 static_cast<int>(TheWindow().viewport.width), static_cast<int>(TheWindow().viewport.height)};
     SDL_RenderSetViewport(RenderDevice::renderer(), &vp);
     RenderDevice::SetSize(vp.w, vp.h);
-    RenderDevice::SetCoversTarget(vp.x == 0 && vp.y == 0 && vp.w == dw && vp.h == dh);
+    RenderDevice::SetCoversTarget(vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= dw && vp.y + vp.h >= dh);
 }
 
 void Display::PollEvents() {

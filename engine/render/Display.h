@@ -9,8 +9,12 @@ namespace tn {
 
 class Display {
 public:
-    // Portrait window, resizable; the drawing area keeps the w:h shape (letterboxed), high-DPI aware.
-    static bool OpenWindow(int w = 540, int h = 960, const std::string& title = "Triplenest");
+    // The narrowest shape the canvas is laid out for (its 1080 x 1920 reference).
+    static constexpr float kPortraitAspect = 9.0f / 16.0f;
+
+    // A resizable window of w x h points, high-DPI aware; `fullscreen` covers the desktop instead.
+    // The drawing area covers the window at any shape (WindowLayout::Cover with kPortraitAspect).
+    static bool OpenWindow(int w = 540, int h = 960, const std::string& title = "Triplenest", bool fullscreen = false);
     // Software renderer on a surface: needs no display and no SDL_Init.
     static bool OpenOffscreen(int w, int h);
     // Nothing is drawn; Graphics::IsAvailable() is false.

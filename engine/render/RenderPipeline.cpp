@@ -56,8 +56,19 @@ bool ReadBack(std::vector<uint32_t>& rgba, int& w, int& h) {
     }
     // The window's back buffer is undefined after a present: draw the frame again, read it, no present.
     DrawFrameContents();
+    // A narrow window cuts the sides of the drawing area: read what the window shows.
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(ren, &vp);
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(ren, &outW, &outH) != 0) outW = vp.x + w, outH = vp.y + h;
+    const int x0 = std::max(0, -vp.x), y0 = std::max(0, -vp.y);
+    const int x1 = std::min(w, outW - vp.x), y1 = std::min(h, outH - vp.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const SDL_Rect seen{vp.x + x0, vp.y + y0, x1 - x0, y1 - y0};  // in the window's pixels
+    w = seen.w;
+    h = seen.h;
     rgba.resize(static_cast<size_t>(w) * h);
-    if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(ren, &seen, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
         Log::Error("cannot read the frame back: {}", SDL_GetError());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "render/SyntheticEvents.h"
 
+#include "render/RenderDevice.h"
+
 #include <SDL.h>
 
 namespace tn {
@@ -28,6 +30,10 @@ void SyntheticEvents::Window(SyntheticWindowEvent event) {
                      : event == SyntheticWindowEvent::Restored ? SDL_WINDOWEVENT_RESTORED
                                                                : SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&e);
+}
+
+void SyntheticEvents::Resize(int w, int h) {
+    if (SDL_Window* window = RenderDevice::window()) SDL_SetWindowSize(window, w, h);
 }
 
 } // namespace tn

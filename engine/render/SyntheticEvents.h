@@ -12,6 +12,8 @@ public:
     static void MouseButton(int x, int y, bool down);
     static void Key(SyntheticKey key);
     static void Window(SyntheticWindowEvent event);
+    // The person drags the open window's border to w x h points (the size events follow).
+    static void Resize(int w, int h);
 };
 
 } // namespace tn

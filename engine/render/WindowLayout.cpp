@@ -14,6 +14,14 @@ Rect WindowLayout::Fit(int drawableWidth, int drawableHeight, float aspect) {
     return Rect(x, y, fitW, fitH);
 }
 
+Rect WindowLayout::Cover(int drawableWidth, int drawableHeight, float minAspect) {
+    if (drawableWidth <= 0 || drawableHeight <= 0 || minAspect <= 0) return Rect(0, 0, 0, 0);
+    float w = static_cast<float>(drawableWidth), h = static_cast<float>(drawableHeight);
+    if (w >= std::round(h * minAspect)) return Rect(0, 0, w, h);
+    float coverW = std::round(h * minAspect);
+    return Rect(std::floor((w - coverW) / 2), 0, coverW, h);
+}
+
 Vector2 WindowLayout::WindowToScreen(Vector2 windowPoint, Vector2 windowSize, Vector2 drawableSize, Rect viewport) {
     float sx = windowSize.x > 0 ? drawableSize.x / windowSize.x : 1.0f;
     float sy = windowSize.y > 0 ? drawableSize.y / windowSize.y : 1.0f;

@@ -60,6 +60,21 @@ TEST(CommandLineTest, ParsesValuesAndRejectsBadOnes) {
         {{"--headless", "--autoplay", "3", "--build"}, true},
         {{"--build"}, false},
         {{"--build", "--driver"}, false},
+        {{"--window", "1080x1920"}, true},
+        {{"--headless", "--window", "1080X1920"}, true},
+        {{"--window", "1600x900", "--fullscreen"}, true},
+        {{"--fullscreen"}, true},
+        {{"--window"}, false},
+        {{"--window", "1080"}, false},
+        {{"--window", "1080x"}, false},
+        {{"--window", "x1920"}, false},
+        {{"--window", "1080x1920x3"}, false},
+        {{"--window", "-540x960"}, false},
+        {{"--window", "540x-960"}, false},
+        {{"--window", "89x960"}, false},
+        {{"--window", "540x8193"}, false},
+        {{"--window", "big"}, false},
+        {{"--headless", "--fullscreen"}, false},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -82,11 +97,56 @@ TEST(CommandLineTest, ParsesValuesAndRejectsBadOnes) {
     EXPECT_TRUE(ads.adsFail);
 }
 
+TEST(CommandLineTest, TheWindowIsPortraitUnlessSizedAndTheSizeIsReadWidthFirst) {
+    struct Case { std::vector<std::string> args; int w, h; bool fullscreen; };
+    const Case cases[] = {
+        {{}, 540, 960, false},
+        {{"--headless"}, 540, 960, false},
+        {{"--window", "1080x1920"}, 1080, 1920, false},
+        {{"--window", "1600x900", "--fullscreen"}, 1600, 900, true},
+        {{"--fullscreen"}, 540, 960, true},
+        {{"--window", "90x8192"}, 90, 8192, false},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string err;
+        ASSERT_TRUE(cl.Parse(c.args, err)) << err;
+        EXPECT_EQ(cl.windowWidth, c.w);
+        EXPECT_EQ(cl.windowHeight, c.h);
+        EXPECT_EQ(cl.fullscreen, c.fullscreen);
+    }
+}
+
+// Headless, --window is the size screenshots are drawn at; without it they stay 540 x 960.
+TEST(CommandLineTest, HeadlessScreenshotsAreDrawnAtTheWindowSize) {
+    struct Case { const char* window; int w, h; };
+    const Case cases[] = {{"", 540, 960}, {"--window 1080x1920", 1080, 1920}, {"--window 300x200", 300, 200}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string dir = ::testing::TempDir() + "/window-shot-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
+        const std::string png = dir + ".png";
+        std::string out;
+        ASSERT_EQ(RunExe("--headless --frames 2 --data-dir '" + dir + "' " + c.window + " --screenshot '" + png + "'", out), 0)
+            << c.window;
+        // The PNG header's IHDR holds the width and height, big-endian, at bytes 16 and 20.
+        FILE* f = std::fopen(png.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << c.window;
+        unsigned char head[24] = {};
+        const size_t got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        ASSERT_EQ(got, sizeof head);
+        auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+        EXPECT_EQ(be(16), c.w) << c.window;
+        EXPECT_EQ(be(20), c.h) << c.window;
+        std::remove(png.c_str());
+    }
+}
+
 TEST(CommandLineTest, ExecutableHelpAndUnknownOption) {
     std::string out;
     EXPECT_EQ(RunExe("--help", out), 0);
     for (const char* opt : {"--headless", "--data-dir", "--assets-overlay", "--seed", "--now", "--offline", "--script",
-                            "--driver", "--screenshot", "--ads-fill", "--ads-fail"})
+                            "--driver", "--screenshot", "--ads-fill", "--ads-fail", "--window", "--fullscreen"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(out.find("--gallery"), std::string::npos);  // developer option stays hidden
     // Where saves go without --data-dir, both ways.

@@ -3,11 +3,14 @@
 #include "core/Application.h"
 #include "core/Screen.h"
 #include "input/Input.h"
+#include "render/RenderDevice.h"
 #include "render/SyntheticEvents.h"
 #include "tween/Tweens.h"
 
 #include <functional>
 
+
+#include <SDL.h>
 
 #include <cstdlib>
 
@@ -82,6 +85,56 @@ TEST_F(WindowBackend, EventsBecomeInputAndApplicationState) {
     SyntheticEvents::Window(SyntheticWindowEvent::Close);
     Engine::Step();
     EXPECT_TRUE(Application::isQuitting());
+}
+
+// A person drags the window to any shape: the drawing area follows at once, covers the window with
+// no bars (a narrow one cuts the sides), and a click still lands where the pointer is.
+TEST_F(WindowBackend, AResizedWindowIsCoveredAndClicksFollowIt) {
+    ASSERT_TRUE(Display::OpenWindow(180, 320, "test"));
+    struct Case { const char* name; int w, h; int areaW, areaH; int clickX, clickY; Vector2 expect; };
+    const Case cases[] = {
+        {"landscape: drawn whole", 320, 180, 320, 180, 300, 20, {300, 160}},
+        {"square", 400, 400, 400, 400, 10, 390, {10, 10}},
+        {"narrow: full height, sides cut", 180, 600, 338, 600, 0, 0, {79, 600}},
+        {"back to portrait", 180, 320, 180, 320, 90, 160, {90, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticEvents::Resize(c.w, c.h);
+        Engine::Step();
+        EXPECT_EQ(Screen::width(), c.areaW);
+        EXPECT_EQ(Screen::height(), c.areaH);
+        SyntheticEvents::MouseButton(c.clickX, c.clickY, true);
+        Engine::Step();
+        EXPECT_EQ(Input::mousePosition(), c.expect);
+        SyntheticEvents::MouseButton(c.clickX, c.clickY, false);
+        Engine::Step();
+        // A window screenshot is what the window shows, cut sides and all.
+        // A red column at the drawing area's centre: the window's centre, whatever was cut.
+        RenderPipeline::clearColor = Color(0, 0, 1, 1);
+        const float mid = static_cast<float>(c.areaW) / 2;
+        RenderPipeline::drawOverlay = [mid, c] { Graphics::FillRect(Rect(mid - 4, 0, 8, static_cast<float>(c.areaH)), Color(1, 0, 0, 1)); };
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        const bool read = RenderPipeline::ReadPixels(px, w, h);
+        RenderPipeline::drawOverlay = nullptr;
+        ASSERT_TRUE(read);
+        ASSERT_EQ(w, c.w);
+        ASSERT_EQ(h, c.h);
+        EXPECT_EQ(ImageFile::R(px[static_cast<size_t>(h / 2) * w + w / 2]), 255);
+        EXPECT_EQ(ImageFile::B(px[static_cast<size_t>(h / 2) * w + 1]), 255) << "the sides are the scene's, not bars";
+    }
+}
+
+TEST_F(WindowBackend, AFullscreenWindowOpensAndCoversItsDesktop) {
+    ASSERT_TRUE(Display::OpenWindow(180, 320, "test", true));
+    EXPECT_TRUE(Display::isWindow());
+    EXPECT_NE(SDL_GetWindowFlags(RenderDevice::window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    Engine::Step();
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    EXPECT_EQ(Screen::height(), desktop.h) << "the canvas takes the desktop's height";
+    EXPECT_GE(Screen::width(), desktop.w) << "and covers its width";
 }
 
 // The window draws a frame only when this number moves (or something animates), so every change a

@@ -158,6 +158,29 @@ TEST(WindowLayout, FitsThePortraitShapeInAnyWindow) {
     }
 }
 
+TEST(WindowLayout, TheDrawingAreaCoversAWindowOfAnyShape) {
+    struct Case { const char* name; int w, h; Rect expect; };
+    const Case cases[] = {
+        {"portrait", 540, 960, {0, 0, 540, 960}},
+        {"high-DPI portrait", 1080, 1920, {0, 0, 1080, 1920}},
+        {"wider: drawn whole, more to the sides", 1080, 960, {0, 0, 1080, 960}},
+        {"landscape", 1600, 900, {0, 0, 1600, 900}},
+        {"narrower: full height, the sides cut evenly", 540, 1200, {-68, 0, 675, 1200}},
+        {"a pixel short of portrait", 539, 960, {-1, 0, 540, 960}},
+        {"empty", 0, 960, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Rect r = WindowLayout::Cover(c.w, c.h, 9.0f / 16.0f);
+        EXPECT_EQ(r, c.expect) << c.name;
+        if (r.width <= 0) continue;
+        // No bars: the area reaches every edge of the window, and keeps the canvas's height.
+        EXPECT_LE(r.x, 0) << c.name;
+        EXPECT_GE(r.x + r.width, c.w) << c.name;
+        EXPECT_EQ(r.height, c.h) << c.name;
+        EXPECT_GE(r.width / r.height, 9.0f / 16.0f - 1e-3f) << c.name;
+    }
+}
+
 TEST(WindowLayout, WindowPointsBecomeDrawingAreaPixelsWithYUp) {
     struct Case { Vector2 point, window, drawable; Rect viewport; Vector2 expect; };
     const Case cases[] = {
@@ -165,6 +188,7 @@ TEST(WindowLayout, WindowPointsBecomeDrawingAreaPixelsWithYUp) {
         {{100, 900}, {540, 960}, {540, 960}, {0, 0, 540, 960}, {100, 60}},
         {{100, 900}, {540, 960}, {1080, 1920}, {0, 0, 1080, 1920}, {200, 120}},  // 2x drawable
         {{370, 480}, {1080, 960}, {1080, 960}, {270, 0, 540, 960}, {100, 480}},  // letterboxed
+        {{0, 600}, {540, 1200}, {540, 1200}, {-68, 0, 675, 1200}, {68, 600}},   // covered: sides cut
     };
     for (const Case& c : cases) {
         Vector2 p = WindowLayout::WindowToScreen(c.point, c.window, c.drawable, c.viewport);

@@ -1,6 +1,7 @@
 #include "templates/popups/PopupTemplates.h"
 
 #include "core/GameObject.h"
+#include "core/World.h"
 #include "economy/CurrencyPackagePopup.h"
 #include "economy/EndlessGiftPopup.h"
 #include "economy/NoAdsPopup.h"
@@ -43,12 +44,8 @@ constexpr Vector2 kPlaceholderPanel{900, 480};
 constexpr Vector2 kConfirmPanel{900, 700};
 
 template <typename T> GameObject* BuildPlain(const std::string& name, int layer, Transform* parent) {
-    PopupLook::Frame f = PopupLook::Build(name, parent, kPlaceholderPanel);
-    auto* popup = f.root->AddComponent<T>();
-    popup->layer = layer;
-    popup->SetScaleContainer(f.container);
-    popup->SetExitButton(f.exitBtn);
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    BuildScope scope;
+    PopupLook::Frame f = PopupLook::Setup<T>(name, layer, parent, kPlaceholderPanel).frame;
     Text* line = PopupLook::AddBody(f.container, "descText", {0, -30},
                                     {kPlaceholderPanel.x - 140, kPlaceholderPanel.y - 200});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
@@ -56,11 +53,8 @@ template <typename T> GameObject* BuildPlain(const std::string& name, int layer,
 }
 
 GameObject* BuildConfirm(const std::string& name, int layer, Transform* parent) {
-    PopupLook::Frame f = PopupLook::Build(name, parent, kConfirmPanel);
-    auto* popup = f.root->AddComponent<ConfirmPopup>();
-    popup->layer = layer;
-    popup->SetScaleContainer(f.container);
-    popup->SetExitButton(f.exitBtn);
+    BuildScope scope;
+    auto [f, popup] = PopupLook::Setup<ConfirmPopup>(name, layer, parent, kConfirmPanel);
     popup->titleText = f.title;
     popup->descText = PopupLook::AddBody(f.container, "descText", {0, 50}, {kConfirmPanel.x - 140, 280});
     Text* label = nullptr;

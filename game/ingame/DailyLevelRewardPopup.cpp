@@ -118,8 +118,9 @@ void DailyLevelRewardPopup::OnClickBox(int index) {
         ui->gameData.LoseCurrency(openBoxCost);
         UnBox(index);
     } else {
-        UnBox(index);
+        UnBox(index);  // drawn as the free box
         isGrantedFreeReward = true;
+        RefreshBoxes();  // the others show their price now
     }
     ++openedBoxCount;
 }

@@ -41,6 +41,16 @@ using namespace tn;
 
 namespace {
 
+// A celebration plays behind the panel of the popup it celebrates (over its dimmed backdrop), so it
+// never covers the popup's numbers nor a popup opened above; on the effects canvas it would draw
+// over every popup. The next use of the pooled effect takes it back to that canvas.
+void LevelClearBehindPanel(IPooableParticle* effect, PopupScreen* popup) {
+    if (!effect || !popup) return;
+    Transform* t = effect->transform();
+    t->SetParent(popup->transform(), true);
+    t->SetSiblingIndex(1);  // just above the backdrop, the popup's first child
+}
+
 constexpr float kClearPanelGrow = 0.3f;
 constexpr float kClearButtonGrow = 0.25f;
 constexpr float kClearMarkGrow = 0.4f;
@@ -452,6 +462,7 @@ void LevelClearPopup::ShowCelebration() {
         return;
     }
     _celebration = EffectManager::Instance()->GetParticle("Twinkle_Clear", centre);
+    LevelClearBehindPanel(_celebration.Get(), this);
 }
 
 void LevelClearPopup::ClearRewardItems() {
@@ -588,7 +599,10 @@ void LevelClearPopup::OpenChestReward() {
         LevelClearPopup* p = self.Get();
         if (!p) return;
         const Vector3 centre = ClearScreenCentre();
-        EffectManager::Instance()->GetParticle("ChestPop", centre);
+        IPooableParticle* pop = EffectManager::Instance()->GetParticle("ChestPop", centre);
+        // The burst celebrates the reward that opens now: it plays behind that popup's panel.
+        InGameUIManager* opener = p->UI();
+        LevelClearBehindPanel(pop, opener ? opener->GetUI<RewardPopup>(RewardPopup::NAME) : nullptr);
         if (Transform* c = p->chest.Get()) {
             c->SetLocalScale({0, 0, 0});
             c->SetLocalPosition(p->chestOriginPos);

@@ -300,3 +300,85 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     Engine::Shutdown();
     Display::Close();
 }
+
+// A popup opened over another dims the one below by half (its backdrop lies between them), so one
+// ribbon reads at a time: the reward of the tenth stage's chest over the clear screen, the last
+// chance over the fail screen. Each case compares a spot of the lower popup that the upper panel
+// leaves free, before and after the upper one opens.
+TEST_F(PopupPictureTest, APopupOverAnotherDimsTheOneBelowByHalf) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    struct Stack {
+        const char* name;
+        int stage;
+        const char* lower;
+        const char* upper;
+        Vector2 spot;  // canvas units: a part of the lower popup outside the upper panel
+        Vector2 spotSize;
+    };
+    const Stack cases[] = {
+        {"Reward over LevelClear", 10, "LevelClear", "Reward", {-250, 865}, {200, 60}},
+        {"TemptAddMove over LevelFail", 5, "LevelFail", "TemptAddMove", {0, -690}, {300, 30}},
+    };
+    auto meanLuma = [](const ScenePicture& p, Vector2 centre, Vector2 size) {
+        double sum = 0;
+        int n = 0;
+        Share(p, centre, size, [&](const ScenePicture& q, int x, int y) {
+            sum += q.Luma(x, y);
+            ++n;
+            return true;
+        });
+        return n ? sum / n : 0;
+    };
+    for (const Stack& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+        PlayerPrefs::SetInt("StageIndex", c.stage);
+        BuildScene();
+        Engine::RunFrames(2);
+        PopupScreen* lower = ui->GetUI(c.lower);
+        ASSERT_NE(lower, nullptr);
+        if (std::string(c.lower) == "LevelFail") {
+            GameManager::Instance()->isGameOvered = true;
+            ui->GetUI<LevelFailPopup>("LevelFail")->Set(eFailCase::TimeOver);
+        }
+        lower->ScreenOn(true, 0.25f);
+        Engine::RunFrames(40);
+        const ScenePicture alone = Grab();
+        PopupScreen* upper = nullptr;
+        if (std::string(c.upper) == "Reward") {
+            // The chest opens the reward by itself once it has grown.
+            ASSERT_TRUE(Engine::RunUntil(
+                [&] {
+                    upper = ui->GetUI(c.upper);
+                    return upper && upper->IsShown() && !upper->IsFading();
+                },
+                900));
+        } else {
+            upper = ui->GetUI(c.upper);
+            ASSERT_NE(upper, nullptr);
+            upper->ScreenOn(true, 0.25f);
+            Engine::RunFrames(40);
+        }
+        const ScenePicture stacked = Grab();
+        if (shots) {
+            std::filesystem::create_directories(std::string(shots) + "/stacked");
+            EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/stacked/{}-{}.png", shots, c.upper, c.lower)));
+        }
+        const double before = meanLuma(alone, c.spot, c.spotSize);
+        const double after = meanLuma(stacked, c.spot, c.spotSize);
+        EXPECT_GT(before, 60) << "the lower popup's spot shows";
+        EXPECT_NEAR(after / before, 0.5, 0.08) << before << " -> " << after;
+        if (std::string(c.upper) == "Reward") {
+            // The chest's burst and the clear's confetti play behind the reward's panel: the row
+            // with its amount is only tray, dark text and the coin, no speck of colour on it.
+            auto speck = [](const ScenePicture& p, int x, int y) {
+                const int hi = std::max({p.R(x, y), p.G(x, y), p.B(x, y)});
+                const int lo = std::min({p.R(x, y), p.G(x, y), p.B(x, y)});
+                return hi - lo > 60 && !(p.R(x, y) > 180 && p.B(x, y) < 120);  // coloured, not the gold coin
+            };
+            EXPECT_LT(Share(stacked, {0, 70}, {760, 320}, speck), 0.05) << "the coin and its sparkle only";
+        }
+        Engine::Shutdown();
+        Display::Close();
+    }
+}

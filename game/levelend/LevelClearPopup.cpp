@@ -192,6 +192,7 @@ void LevelClearPopup::OnPopup() {
         TweenManager::KillTarget(title);
         title->SetMaxVisibleCharacters(0);
     }
+    _titleRevealed = false;
 
     const StageManager* sm = _sm.Get();
     isClearedStage = sm && sm->IsLastStageCleared();
@@ -318,6 +319,8 @@ void LevelClearPopup::PlayPiggyBankAnim() {
         return;
     }
     Ref<LevelClearPopup> self = this;
+    // The ribbon has its title while the piggy bank fills, not an empty band.
+    RevealTitle(nullptr);
     Sequence& seq = Sequence::Create();
     seq.Append(Tweens::Scale(panel, 1.0f, kClearPanelGrow)).AppendInterval(0.2f).AppendCallback([self, old] {
         LevelClearPopup* p = self.Get();
@@ -443,14 +446,21 @@ void LevelClearPopup::PlayClearAnimation() {
         };
         p->StartRoutine(p->CoRewardAnim(std::move(end)));
     };
+    RevealTitle(next);
+}
+
+void LevelClearPopup::RevealTitle(std::function<void()> then) {
     Text* title = topText.Get();
-    if (!title) {
-        next();
+    if (!title || _titleRevealed) {
+        if (then) then();
         return;
     }
+    _titleRevealed = true;
     const Vector3 at = title->transform()->position();
     EffectManager::Instance()->GetParticle("TextPop", {at.x, at.y, 0});
-    Tweens::TypeText(title, kClearTitleReveal).OnComplete(next);
+    Tweens::TypeText(title, kClearTitleReveal).OnComplete([then = std::move(then)] {
+        if (then) then();
+    });
 }
 
 void LevelClearPopup::ShowCelebration() {

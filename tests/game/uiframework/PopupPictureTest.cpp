@@ -229,6 +229,7 @@ TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
             };
             EXPECT_GT(Share(p, {-240, 64}, {220, 200}, pink), 0.12);
             EXPECT_LT(bottomGreen, 0.05);
+            EXPECT_GT(Share(p, {0, 714}, {500, 80}, White), 0.04) << "the ribbon has its title while the bank fills";
         } else {
             EXPECT_GT(bottomGreen, 0.5) << "the next-level button in the popups' green";
         }

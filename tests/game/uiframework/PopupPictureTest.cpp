@@ -10,6 +10,8 @@
 #include "input/Input.h"
 #include "levelend/LevelFailPopup.h"
 #include "levelend/TemptAddMovePopup.h"
+#include "platform/HouseAdOverlay.h"
+#include "platform/HouseAdService.h"
 #include "render/RenderPipeline.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
@@ -270,6 +272,9 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     EXPECT_GT(Share(offers, {60, -470}, {400, 60}, blue), 0.5);
     EXPECT_GT(Share(offers, {0, -650}, {300, 50}, Reddish), 0.5);
     EXPECT_GT(Share(offers, {0, -290}, {640, 110}, gold), 0.005) << "the coin of its price";
+    // The peek's hint sits on a cream pill over the dimmed board, its words dark on it.
+    EXPECT_GT(Share(offers, {360, 190}, {40, 40}, Cream), 0.6) << "the pill's right end";
+    EXPECT_GT(Share(offers, {60, 190}, {500, 50}, DarkText), 0.04) << "its words";
 
     // Held: the screen fades away and the board reads as it did before the loss.
     Input::QueuePointerDown({270, 960 - 960 * 0.5f + 540 * 0.5f});
@@ -382,4 +387,37 @@ TEST_F(PopupPictureTest, APopupOverAnotherDimsTheOneBelowByHalf) {
         Engine::Shutdown();
         Display::Close();
     }
+}
+
+// The house ad is one of the popups: the game behind it dims (it is not covered by art of its own),
+// the card is the popups' cream panel and its title is white on the ribbon, in the display face.
+TEST_F(PopupPictureTest, TheHouseAdUsesThePopupsFrameOverTheDimmedGame) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+    BuildScene();
+    Engine::RunFrames(2);
+    const ScenePicture before = Grab();
+    HouseAdOverlay* ad = HouseAdOverlay::Create(std::make_shared<HouseAdService::Link>());
+    ASSERT_NE(ad, nullptr);
+    ad->Open(AdKind::Rewarded, "unit", "test", 15);
+    Engine::RunFrames(2);
+    const ScenePicture p = Grab();
+    if (shots) {
+        std::filesystem::create_directories(std::string(shots) + "/ads");
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot(std::string(shots) + "/ads/HouseAd.png"));
+    }
+    // A spot of the game left free by the card (its lower left corner): the same picture, at half.
+    const auto luma = [](const ScenePicture& q, int x, int y) { return static_cast<double>(q.Luma(x, y)); };
+    const int x = 12, y = p.h - 12;
+    EXPECT_NEAR(luma(p, x, y) / std::max(1.0, luma(before, x, y)), 0.5, 0.1);
+    // The card's left edge, clear of its picture: cream.
+    EXPECT_GT(Share(p, {-420, -300}, {30, 200}, Cream), 0.8);
+    // The title on the ribbon: white letters with their outline.
+    const double title = Share(p, {0, 710}, {600, 80}, White);
+    EXPECT_GT(title, 0.04);
+    EXPECT_LT(title, 0.6);
+    EXPECT_TRUE(ad->countdownText()->displayFace()) << "the popups' rounded face";
+    EXPECT_TRUE(ad->hintText()->displayFace());
+    Engine::Shutdown();
+    Display::Close();
 }

@@ -23,6 +23,7 @@ namespace {
 
 // Above the scene's screens and offers it is opened from, below the confirmation.
 constexpr int kLayer = 5;
+constexpr float kPanelY = 170;
 } // namespace
 
 void RewardPopupTemplate::Register() {
@@ -58,6 +59,9 @@ GameObject* RewardPopupTemplate::Build(Transform* parent) {
     // Closing without claiming would lose the rewards: the claim button is the only way out.
     auto [f, popup] = PopupLook::Setup<RewardPopup>(RewardPopup::NAME, kLayer, parent, kPanel, {.closeButton = false});
     Transform* panel = f.container;
+    // Its ribbon lies over the ribbon of a full-height screen below (the level clear), so one title
+    // reads at a time.
+    if (auto* rt = dynamic_cast<RectTransform*>(panel)) rt->SetAnchoredPosition({0, kPanelY});
 
     // The items on a lighter tray.
     TemplateKit::TintedPicture(TemplateKit::CenteredBox("Tray", panel, {0, 150}, {820, 420}), "Sprites/UI/Panel", Theme::PopupTray, 32);

@@ -66,7 +66,7 @@ PopupLook::Frame PopupLook::Build(const std::string& name, Transform* parent, Ve
     // The dimmed screen behind the panel takes every touch while the popup blocks.
     GameObject* backdrop = GameObject::CreateUI("Backdrop", f.root->transform());
     backdrop->rectTransform()->Stretch();
-    AddImage(backdrop, "Sprites/Popup/Backdrop", {}, false);
+    backdrop->AddComponent<Image>()->SetColor(Theme::Dim);
 
     // The panel carries the popup's name too, so "<popup>/<field>" addresses what it holds.
     GameObject* panel = GameObject::CreateUI(name, f.root->transform());

@@ -1,6 +1,6 @@
 #pragma once
-// The one frame every dialog shares: a dimmed full-screen backdrop that takes the touches, a cream
-// panel in a scale container, a wood title ribbon across its top edge, a round close button at the
+// The one frame every dialog shares: a full-screen backdrop of Theme::Dim that takes the touches,
+// a cream panel in a scale container, a wood title ribbon across its top edge, a round close button at the
 // upper right and buttons in three colours. Objects are named as the popup's fields ("titleText",
 // "exitBtn", "confirmBtn") and sit directly in the panel, which is named like the popup, so the
 // driver can address them as "<popup>/<field>".

@@ -234,6 +234,12 @@ TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
             EXPECT_GT(Share(p, {0, 714}, {500, 80}, White), 0.04) << "the ribbon has its title while the bank fills";
         } else {
             EXPECT_GT(bottomGreen, 0.5) << "the next-level button in the popups' green";
+            // The double-coin ad can be pressed, and looks it: the ads' full blue, never grey.
+            auto adBlue = [](const ScenePicture& p, int x, int y) {
+                return p.B(x, y) > p.R(x, y) + 100 && p.B(x, y) > 180;
+            };
+            EXPECT_TRUE(popup->doubleCoinBtn->IsInteractable());
+            EXPECT_GT(Share(p, {0, -210}, {500, 30}, adBlue), 0.5) << "x2 in the ads' blue";
         }
         Engine::Shutdown();
         Display::Close();
@@ -375,6 +381,15 @@ TEST_F(PopupPictureTest, APopupOverAnotherDimsTheOneBelowByHalf) {
         EXPECT_GT(before, 60) << "the lower popup's spot shows";
         EXPECT_NEAR(after / before, 0.5, 0.08) << before << " -> " << after;
         if (std::string(c.upper) == "Reward") {
+            // One ribbon: the reward's lies over the clear's title, which shows no white letters.
+            GameObject* clearTitle = FindByTail("LevelClear/topText");
+            ASSERT_NE(clearTitle, nullptr);
+            const float y = clearTitle->transform()->position().y;  // screen pixels, from the bottom
+            const float canvasY = (y - stacked.h / 2.0f) * 1920.0f / stacked.h;
+            EXPECT_GT(Share(stacked, {0, canvasY}, {500, 60}, White), 0.04) << "the reward's own title there";
+            EXPECT_GT(Share(alone, {0, canvasY}, {500, 60}, White), 0.04) << "the clear's title before";
+        }
+        if (std::string(c.upper) == "Reward") {
             // The chest's burst and the clear's confetti play behind the reward's panel: the row
             // with its amount is only tray, dark text and the coin, no speck of colour on it.
             auto speck = [](const ScenePicture& p, int x, int y) {
@@ -382,7 +397,7 @@ TEST_F(PopupPictureTest, APopupOverAnotherDimsTheOneBelowByHalf) {
                 const int lo = std::min({p.R(x, y), p.G(x, y), p.B(x, y)});
                 return hi - lo > 60 && !(p.R(x, y) > 180 && p.B(x, y) < 120);  // coloured, not the gold coin
             };
-            EXPECT_LT(Share(stacked, {0, 70}, {760, 320}, speck), 0.05) << "the coin and its sparkle only";
+            EXPECT_LT(Share(stacked, {0, 200}, {760, 320}, speck), 0.05) << "the coin and its sparkle only";
         }
         Engine::Shutdown();
         Display::Close();

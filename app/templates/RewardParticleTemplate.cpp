@@ -4,18 +4,13 @@
 #include "core/RectTransform.h"
 #include "render/Sprite.h"
 #include "resources/Templates.h"
+#include "templates/Theme.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 #include "uiframework/RewardParticleUI.h"
 
 using namespace tn;
-
-namespace {
-
-constexpr Color kAmountInk = Color::FromRGB(0x5A3A22);
-
-} // namespace
 
 void RewardParticleTemplate::Register() {
     Templates::Register(RewardParticleUI::PATH, [](Transform* parent) { return Build(parent); });
@@ -46,7 +41,7 @@ GameObject* RewardParticleTemplate::Build(Transform* parent) {
     auto* amount = amountGo->AddComponent<Text>();
     amount->SetFontSize(44);
     amount->SetBold(true);
-    amount->SetColor(kAmountInk);
+    amount->SetColor(Theme::Ink);
     amount->SetAlignment(Alignment::MiddleCenter);
     amount->raycastTarget = false;
     amountGo->SetActive(false);

@@ -23,8 +23,7 @@ namespace {
 
 // Above the scene's screens and offers it is opened from, below the confirmation.
 constexpr int kLayer = 5;
-constexpr Color kTray = Color::FromRGB(0xFFFDF7);
-constexpr Color kInk = Color::FromRGB(0x5A3A22);
+constexpr float kPanelY = 170;
 } // namespace
 
 void RewardPopupTemplate::Register() {
@@ -46,10 +45,10 @@ GameObject* RewardPopupTemplate::BuildItem(Transform* parent) {
     Image* img = TemplateKit::TintedPicture(icon, "ItemIcons/Coin");
     img->preserveAspect = true;
     item->rewardImg = img;
-    item->rewardAmountText = TemplateKit::Label(TemplateKit::CenteredBox("rewardAmountText", container->transform(), {0, -115}, {250, 80}), "", 64, kInk);
+    item->rewardAmountText = TemplateKit::Label(TemplateKit::CenteredBox("rewardAmountText", container->transform(), {0, -115}, {250, 80}), "", 64, Theme::Ink);
 
     GameObject* twinkle = TemplateKit::CenteredBox("twinkleEffect", root->transform(), {70, 110}, {56, 56});
-    TemplateKit::TintedPicture(twinkle, "Sprites/UI/Spark", Color::FromRGB(0xFFD34D));
+    TemplateKit::TintedPicture(twinkle, "Sprites/UI/Spark", Theme::Gold);
     item->twinkleEffect = twinkle;
     return root;
 }
@@ -57,14 +56,15 @@ GameObject* RewardPopupTemplate::BuildItem(Transform* parent) {
 GameObject* RewardPopupTemplate::Build(Transform* parent) {
     BuildScope scope;  // fields first, then the creation steps
     constexpr Vector2 kPanel{920, 1060};
-    PopupLook::Frame f = PopupLook::Build(RewardPopup::NAME, parent, kPanel);
     // Closing without claiming would lose the rewards: the claim button is the only way out.
-    f.exitBtn->gameObject()->SetActive(false);
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(RewardPopup::NAME)));
+    auto [f, popup] = PopupLook::Setup<RewardPopup>(RewardPopup::NAME, kLayer, parent, kPanel, {.closeButton = false});
     Transform* panel = f.container;
+    // Its ribbon lies over the ribbon of a full-height screen below (the level clear), so one title
+    // reads at a time.
+    if (auto* rt = dynamic_cast<RectTransform*>(panel)) rt->SetAnchoredPosition({0, kPanelY});
 
     // The items on a lighter tray.
-    TemplateKit::TintedPicture(TemplateKit::CenteredBox("Tray", panel, {0, 150}, {820, 420}), "Sprites/UI/Panel", kTray, 32);
+    TemplateKit::TintedPicture(TemplateKit::CenteredBox("Tray", panel, {0, 150}, {820, 420}), "Sprites/UI/Panel", Theme::PopupTray, 32);
     GameObject* row = TemplateKit::CenteredBox("rewardUIContent", panel, {0, 150}, {820, 400});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 16;
@@ -85,9 +85,6 @@ GameObject* RewardPopupTemplate::Build(Transform* parent) {
                                          &claimLabel, "rewardText");
     claimLabel->SetText(Util::GetText_Localized("popup_reward_claim"));
 
-    auto* popup = f.root->AddComponent<RewardPopup>();
-    popup->layer = kLayer;
-    popup->SetScaleContainer(panel);
     popup->rewardBtn = claim;
     popup->doubleCoinBtn = twice;
     popup->rewardUIContent = row->transform();

@@ -75,7 +75,24 @@ inline constexpr const char* HeartSprite = "Sprites/TopBar/Heart";
 inline constexpr float PriceCoinShare = 1.0f;
 
 // --- Popups ---
-
+// The wood ribbon across a panel's top edge and the title's box on it.
+inline constexpr tn::Vector2 PopupRibbonSize{660, 156};
+inline constexpr tn::Vector2 PopupTitleBoxSize{540, 110};
+// The close button's centre from the panel's upper right corner.
+inline constexpr float PopupCloseInset = 34;
+// A panel sits this far above the screen's centre, clear of the bottom edge.
+inline constexpr float PopupPanelLift = 40;
+// Long titles and labels shrink to this share of their size before they leave their ribbon.
+inline constexpr float PopupShrinkShare = 0.6f;
+// The soft shadow under text on colour drops this share of the glyph height.
+inline constexpr float PopupShadowDropShare = 0.06f;
+// The lighter tray rewards sit on, inside a cream panel.
+inline constexpr tn::Color PopupTray = tn::Color::FromRGB(0xFFFDF7);
+// A hint on the dimmed screen (not on a panel) sits on a cream pill of this height.
+inline constexpr float PopupHintPillHeight = 96;
+// Text that says what is missing (a shortfall of coins) on a cream panel: the stop pink-red's
+// dark shade reads at more than 4.5 : 1 there.
+inline constexpr tn::Color PopupShortfall = StopDark;
 // (end of popups)
 
 // --- Top bar and the level's heads-up ---

@@ -21,18 +21,20 @@ namespace {
 // Above every scene's canvases and popups.
 constexpr int kSortingOrder = 30000;
 
-constexpr Color kTextDark = Color::FromRGB(0x5A3A22);
-
 enum class ButtonLook { Waiting, Close, Leave, Collect };
 
-const char* ButtonSprite(ButtonLook look) {
-    switch (look) {
-    case ButtonLook::Waiting: return "Sprites/Ads/ButtonGrey";
-    case ButtonLook::Close: return "Sprites/Ads/ButtonBlue";
-    case ButtonLook::Leave: return "Sprites/Ads/ButtonPink";
-    case ButtonLook::Collect: return "Sprites/Ads/ButtonGreen";
-    }
-    return "Sprites/Ads/ButtonGrey";
+HouseAdOverlay::Look& HouseAdLook() {
+    static HouseAdOverlay::Look look;
+    return look;
+}
+
+const std::string& ButtonSprite(ButtonLook look) { return HouseAdLook().buttonSprites[static_cast<int>(look)]; }
+
+// A sprite drawn nine-sliced when `border` is set, so a frame keeps its corners at any size.
+void HouseAdSlice(Image* img, Vector2 border) {
+    if (!img || (border.x <= 0 && border.y <= 0) || !img->sprite) return;
+    img->sprite->border = {border.x, border.y, border.x, border.y};
+    img->type = ImageType::Sliced;
 }
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -54,7 +56,8 @@ Text* AddLabel(GameObject* go, const std::string& text, float size, Color color,
     label->SetFontSize(size);
     label->SetColor(color);
     label->SetAlignment(Alignment::MiddleCenter);
-    label->SetBold(true);
+    label->SetBold(!HouseAdLook().displayFace);
+    label->SetDisplayFace(HouseAdLook().displayFace);
     label->SetWrap(wrap);
     return label;
 }
@@ -78,17 +81,13 @@ ShadowedLabel Shadowed(const std::string& name, Transform* parent, Vector2 posit
     return {shadow, front};
 }
 
-Color ButtonShade(ButtonLook look) {
-    switch (look) {
-    case ButtonLook::Waiting: return Color::FromRGB(0x5E5A55);
-    case ButtonLook::Close: return Color::FromRGB(0x2A78A8);
-    case ButtonLook::Leave: return Color::FromRGB(0xB04848);
-    case ButtonLook::Collect: return Color::FromRGB(0x3E8A32);
-    }
-    return Color::FromRGB(0x5E5A55);
-}
+Color ButtonShade(ButtonLook look) { return HouseAdLook().buttonShades[static_cast<int>(look)]; }
 
 } // namespace
+
+void HouseAdOverlay::SetLook(const Look& look) { HouseAdLook() = look; }
+
+const HouseAdOverlay::Look& HouseAdOverlay::CurrentLook() { return HouseAdLook(); }
 
 HouseAdOverlay* HouseAdOverlay::Create(std::shared_ptr<HouseAdService::Link> link) {
     GameObject* root = GameObject::CreateUI("HouseAd");
@@ -105,36 +104,41 @@ void HouseAdOverlay::Build() {
     // The panel takes every touch while it is up, so nothing below reacts.
     GameObject* panel = GameObject::CreateUI("HouseAdPanel", root);
     panel->rectTransform()->Stretch();
-    AddImage(panel, "Sprites/Ads/Backdrop", true);
+    const Look& look = HouseAdLook();
+    // The screen behind dims as behind every popup.
+    Image* dim = panel->AddComponent<Image>();
+    dim->SetColor(look.dim);
+    dim->raycastTarget = true;
     _panel = panel;
     Transform* p = panel->transform();
 
     GameObject* badge = Box("adBadge", p, {0, 1}, {130, -110}, {150, 76});
     AddImage(badge, "Sprites/Ads/Badge");
     Shadowed("badgeText", badge->transform(), {0, 4}, {150, 76}, Localization::Get("ads_house_badge"), 40,
-             Color::FromRGB(0x4F548A));
+             look.badgeShade);
 
     GameObject* timer = Box("timer", p, {1, 1}, {-120, -120}, {150, 150});
     AddImage(timer, "Sprites/Ads/Timer");
-    _countdownText = Label("countdownText", timer->transform(), {0.5f, 0.5f}, {0, 4}, {150, 150}, "", 64, kTextDark);
+    _countdownText = Label("countdownText", timer->transform(), {0.5f, 0.5f}, {0, 4}, {150, 150}, "", 64, look.ink);
     _timer = timer;
 
     GameObject* card = Box("promoCard", p, {0.5f, 0.5f}, {0, 120}, {920, 1180});
-    AddImage(card, "Sprites/Ads/Card");
+    HouseAdSlice(AddImage(card, look.cardSprite), look.cardBorder);
     Transform* c = card->transform();
     GameObject* art = Box("promoArt", c, {0.5f, 0.5f}, {0, 90}, {800, 700});
     AddImage(art, "Sprites/Ads/Promo")->preserveAspect = true;
     GameObject* ribbon = Box("ribbon", c, {0.5f, 1}, {0, -20}, {980, 190});
-    AddImage(ribbon, "Sprites/Ads/Ribbon");
+    HouseAdSlice(AddImage(ribbon, look.ribbonSprite), look.ribbonBorder);
     Shadowed("titleText", ribbon->transform(), {0, 20}, {760, 120}, Localization::Get("ads_house_title"), 66,
-             Color::FromRGB(0x6F4A2C));
-    Label("bodyText", c, {0.5f, 0}, {0, 170}, {800, 240}, Localization::Get("ads_house_body"), 44, kTextDark, true)
+             look.titleShade);
+    Label("bodyText", c, {0.5f, 0}, {0, 170}, {800, 240}, Localization::Get("ads_house_body"), 44, look.ink, true)
         ->SetLineSpacing(1.1f);
 
-    _hintText = Label("hintText", p, {0.5f, 0}, {0, 345}, {980, 90}, "", 42, kTextDark, true);
+    _hintText = Label("hintText", p, {0.5f, 0}, {0, 345}, {980, 90}, "", 42, look.hintInk, true);
 
     GameObject* btn = Box("closeBtn", p, {0.5f, 0}, {0, 200}, {900, 180});
     _closeImage = AddImage(btn, ButtonSprite(ButtonLook::Waiting), true);
+    HouseAdSlice(_closeImage.Get(), look.buttonBorder);
     auto* button = btn->AddComponent<Button>();
     button->tints.disabled = Color::white();  // the grey art already says "not yet"
     button->onClick += [this] { PressClose(); };
@@ -207,7 +211,10 @@ void HouseAdOverlay::Refresh() {
         label = Localization::Get("ads_house_close");
         hint = Localization::Get("ads_house_hint_interstitial");
     }
-    if (Image* img = _closeImage.Get()) img->sprite = Sprite::Load(ButtonSprite(look));
+    if (Image* img = _closeImage.Get()) {
+        img->sprite = Sprite::Load(ButtonSprite(look));
+        HouseAdSlice(img, HouseAdLook().buttonBorder);
+    }
     if (Button* b = _closeBtn.Get()) b->interactable = _kind == AdKind::Rewarded || done;
     if (Text* t = _closeLabel.Get()) t->SetText(label);
     if (Text* t = _closeLabelShadow.Get()) {

@@ -57,6 +57,7 @@ void DailyLevelRewardPopup::Init() {
 void DailyLevelRewardPopup::OnPopup() {
     // The level's clock waits while the boxes are chosen.
     if (GameManager* gm = World::FindObjectOfType<GameManager>()) gm->isTimerRunning = false;
+    RefreshBoxes();  // the labels say "Free" until the free box is taken
 }
 
 void DailyLevelRewardPopup::DoScreeOn(bool on) {
@@ -117,8 +118,9 @@ void DailyLevelRewardPopup::OnClickBox(int index) {
         ui->gameData.LoseCurrency(openBoxCost);
         UnBox(index);
     } else {
-        UnBox(index);
+        UnBox(index);  // drawn as the free box
         isGrantedFreeReward = true;
+        RefreshBoxes();  // the others show their price now
     }
     ++openedBoxCount;
 }
@@ -145,7 +147,8 @@ void DailyLevelRewardPopup::RefreshBoxes() {
     for (const Ref<RewardBoxUI>& ref : boxUIs) {
         RewardBoxUI* b = ref.Get();
         if (!b) continue;
-        b->ResetUI(canPay && !b->isGranted);
+        // Until the free box is taken, whichever box is pressed first is free.
+        b->ResetUI(canPay && !b->isGranted, !isGrantedFreeReward && !b->isGranted);
         // An open box has nothing left to buy.
         if (Button* btn = b->openBoxBtn.Get(); btn && b->isGranted) btn->gameObject()->SetActive(false);
     }

@@ -41,6 +41,16 @@ using namespace tn;
 
 namespace {
 
+// A celebration plays behind the panel of the popup it celebrates (over its dimmed backdrop), so it
+// never covers the popup's numbers nor a popup opened above; on the effects canvas it would draw
+// over every popup. The next use of the pooled effect takes it back to that canvas.
+void LevelClearBehindPanel(IPooableParticle* effect, PopupScreen* popup) {
+    if (!effect || !popup) return;
+    Transform* t = effect->transform();
+    t->SetParent(popup->transform(), true);
+    t->SetSiblingIndex(1);  // just above the backdrop, the popup's first child
+}
+
 constexpr float kClearPanelGrow = 0.3f;
 constexpr float kClearButtonGrow = 0.25f;
 constexpr float kClearMarkGrow = 0.4f;
@@ -182,6 +192,7 @@ void LevelClearPopup::OnPopup() {
         TweenManager::KillTarget(title);
         title->SetMaxVisibleCharacters(0);
     }
+    _titleRevealed = false;
 
     const StageManager* sm = _sm.Get();
     isClearedStage = sm && sm->IsLastStageCleared();
@@ -308,6 +319,8 @@ void LevelClearPopup::PlayPiggyBankAnim() {
         return;
     }
     Ref<LevelClearPopup> self = this;
+    // The ribbon has its title while the piggy bank fills, not an empty band.
+    RevealTitle(nullptr);
     Sequence& seq = Sequence::Create();
     seq.Append(Tweens::Scale(panel, 1.0f, kClearPanelGrow)).AppendInterval(0.2f).AppendCallback([self, old] {
         LevelClearPopup* p = self.Get();
@@ -433,14 +446,21 @@ void LevelClearPopup::PlayClearAnimation() {
         };
         p->StartRoutine(p->CoRewardAnim(std::move(end)));
     };
+    RevealTitle(next);
+}
+
+void LevelClearPopup::RevealTitle(std::function<void()> then) {
     Text* title = topText.Get();
-    if (!title) {
-        next();
+    if (!title || _titleRevealed) {
+        if (then) then();
         return;
     }
+    _titleRevealed = true;
     const Vector3 at = title->transform()->position();
     EffectManager::Instance()->GetParticle("TextPop", {at.x, at.y, 0});
-    Tweens::TypeText(title, kClearTitleReveal).OnComplete(next);
+    Tweens::TypeText(title, kClearTitleReveal).OnComplete([then = std::move(then)] {
+        if (then) then();
+    });
 }
 
 void LevelClearPopup::ShowCelebration() {
@@ -452,6 +472,7 @@ void LevelClearPopup::ShowCelebration() {
         return;
     }
     _celebration = EffectManager::Instance()->GetParticle("Twinkle_Clear", centre);
+    LevelClearBehindPanel(_celebration.Get(), this);
 }
 
 void LevelClearPopup::ClearRewardItems() {
@@ -588,7 +609,10 @@ void LevelClearPopup::OpenChestReward() {
         LevelClearPopup* p = self.Get();
         if (!p) return;
         const Vector3 centre = ClearScreenCentre();
-        EffectManager::Instance()->GetParticle("ChestPop", centre);
+        IPooableParticle* pop = EffectManager::Instance()->GetParticle("ChestPop", centre);
+        // The burst celebrates the reward that opens now: it plays behind that popup's panel.
+        InGameUIManager* opener = p->UI();
+        LevelClearBehindPanel(pop, opener ? opener->GetUI<RewardPopup>(RewardPopup::NAME) : nullptr);
         if (Transform* c = p->chest.Get()) {
             c->SetLocalScale({0, 0, 0});
             c->SetLocalPosition(p->chestOriginPos);

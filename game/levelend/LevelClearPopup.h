@@ -97,6 +97,8 @@ public:
     void CheckEnoughCoinStackedInPiggybank();
     void PiggybankUIOff();
     void PlayClearAnimation();
+    // Types the title in on the ribbon (once per opening), then runs `then`.
+    void RevealTitle(std::function<void()> then);
     void LevelBoxAnim();
     void CheckEnabledDoubleCoinRewardAD(bool bForcePlay);
     void ActivateBtns();
@@ -137,4 +139,5 @@ private:
     tn::Vector3 chestOriginPos{};
     float randRadius = 0;
     double _piggyShown = 0;
+    bool _titleRevealed = false;  // this opening's title is on its ribbon
 };

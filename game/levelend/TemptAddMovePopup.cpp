@@ -66,8 +66,8 @@ void TemptAddMovePopup::OnPopup() {
     GameManager* gm = _gm.Get();
     const bool over = gm && gm->isGameOvered;
     Ref<Text> label = continueText;
-    Util::SetText_Localized("public_word_continue", [label, over](const std::string& text) {
-        if (Text* t = label.Get()) t->SetText(over ? text + kCoinPriceSuffix : text);
+    Util::SetText_Localized("public_word_continue", [label, over, suffix = coinPriceSuffix](const std::string& text) {
+        if (Text* t = label.Get()) t->SetText(over ? text + suffix : text);
     });
 }
 

@@ -22,10 +22,12 @@ public:
     static constexpr const char* NAME = "TemptAddMove";
     static constexpr float kPackageScaleSeconds = 0.5f;
     static constexpr float kPopupsFadeSeconds = 0.4f;
-    // After "Continue" while the level is over: the coin sprite and the price.
-    static constexpr const char* kCoinPriceSuffix = "     <size=40><sprite=0></size>400";
+    static constexpr int kContinueCoins = 400;
 
     // --- Fields, in their declared order ---
+    // After "Continue" while the level is over: the coin and the price (the builder sizes the coin
+    // to the label's text).
+    std::string coinPriceSuffix = "     <sprite=0>400";
     tn::Ref<tn::Button> continueBtn;
     tn::Ref<tn::Button> reTryBtn;
 

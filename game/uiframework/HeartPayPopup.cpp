@@ -126,6 +126,17 @@ void HeartPayPopup::OnPopup() {
         HeartPayShow(fillLifeBtn, !ad);
         HeartPayShow(fillLife_AdsBtn, ad);
     }
+    const int missing = m ? kFillLifeCoins - m->gameData.coin : 0;
+    const bool short_ = count != 0 && !ad && missing > 0;
+    if (Text* t = shortfallText.Get()) {
+        if (short_) {
+            std::string line = Util::GetText_Localized("popup_heartPay_short");
+            const size_t at = line.find("{0}");
+            if (at != std::string::npos) line.replace(at, 3, std::to_string(missing));
+            t->SetText(line);
+        }
+        t->gameObject()->SetActive(short_);
+    }
 }
 
 void HeartPayPopup::OnClose() {

@@ -31,6 +31,9 @@ public:
     tn::Ref<tn::GameObject> fingerObj;       // the pointing hint
     tn::Ref<tn::GameObject> fillLifeUI;      // the offer of all lives
     tn::Ref<tn::GameObject> infiniteLifeUI;  // the offer of a day of unlimited lives
+    // Under the coin refill while the player has too few coins: how many are missing. The button
+    // stays pressable (it opens the shop).
+    tn::Ref<tn::Text> shortfallText;
 
 private:
     tn::Ref<UIManagerBase> _uiManager;

@@ -37,9 +37,13 @@ void RewardBoxUI::Init(int cost, std::function<void()> onClickAction) {
     if (Button* btn = openBoxBtn.Get(); btn && onClickAction) _onOpenPressed = btn->onClick.Subscribe(std::move(onClickAction));
 }
 
-void RewardBoxUI::ResetUI(bool hasEnoughMoney) {
-    if (Button* btn = openBoxBtn.Get()) btn->interactable = hasEnoughMoney;
-    if (Text* label = btnText.Get()) label->SetText(fmt::format("<size=80><sprite=0></size>{0}", _cost));
+void RewardBoxUI::ResetUI(bool hasEnoughMoney, bool free) {
+    if (Button* btn = openBoxBtn.Get()) btn->interactable = free || hasEnoughMoney;
+    if (Text* label = btnText.Get()) {
+        std::string text = free ? freeLabel : priceLabel;
+        if (const size_t at = text.find("{0}"); !free && at != std::string::npos) text.replace(at, 3, std::to_string(_cost));
+        label->SetText(text);
+    }
 }
 
 void RewardBoxUI::Open(int& collectedCoin, const std::function<int()>& GetCoinAmount, std::function<void()> callback) {

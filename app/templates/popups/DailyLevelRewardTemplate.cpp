@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
+#include "core/World.h"
 #include "ingame/DailyLevelRewardPopup.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
@@ -23,8 +24,6 @@ constexpr Vector2 kRewardPanel{1020, 1180};
 constexpr Vector2 kRewardBoxSlot{300, 600};
 constexpr float kRewardBoxStep = 290;
 constexpr float kRewardBoxesY = 20;
-constexpr Color kRewardInk = Color::FromRGB(0x5A3A22);
-constexpr Color kRewardWoodDark = Color::FromRGB(0x6F4A2C);
 
 std::string RewardSprite(const std::string& name) { return std::string(DailyLevelRewardTemplate::SPRITES) + name; }
 
@@ -57,14 +56,16 @@ RewardBoxUI* RewardBoxSlot(Transform* row, int index) {
     opened->transform()->SetLocalScale({0, 0, 0});
     box->rewardUI = RewardGroup(opened, 0);
     auto* amount = TemplateKit::CenteredBox("coinAmountText", opened->transform(), {0, -150}, {260, 90})->AddComponent<Text>();
-    PopupLook::StyleOnColor(amount, 72, kRewardWoodDark);
+    PopupLook::StyleOnColor(amount, 72, Theme::WoodDark);
     amount->raycastTarget = false;
     box->coinAmountText = amount;
 
     Text* price = nullptr;
     box->openBoxBtn = PopupLook::AddButton(t, "openBtn", PopupLook::ButtonColor::Green, {0, -200}, {250, 130}, &price,
                                            "btnText");
-    price->SetText(fmt::format("<size=80><sprite=0></size>{0}", DailyLevelRewardPopup::openBoxCost));
+    box->freeLabel = Util::GetText_Localized("daily_reward_free");
+    box->priceLabel = PopupLook::PriceText(DailyLevelRewardPopup::openBoxCost, Theme::ButtonTextSize);
+    price->SetText(box->freeLabel);
     box->btnText = price;
     return box;
 }
@@ -72,19 +73,15 @@ RewardBoxUI* RewardBoxSlot(Transform* row, int index) {
 } // namespace
 
 GameObject* DailyLevelRewardTemplate::Build(const std::string& name, int layer, Transform* parent) {
-    PopupLook::Frame f = PopupLook::Build(name, parent, kRewardPanel);
-    // Leaving pays the boxes, so the way out is the collect button below, not the frame's cross.
+    BuildScope scope;
+    // Leaving pays the boxes, so the way out is the collect button below, not the frame's cross. No
+    // scale container: the popup fades in on its own and its boxes grow in after.
+    auto [f, popup] = PopupLook::Setup<DailyLevelRewardPopup>(name, layer, parent, kRewardPanel,
+                                                              {.closeButton = false, .panelGrowsIn = false});
     f.exitBtn->gameObject()->name = "frameCloseBtn";
-    f.exitBtn->gameObject()->SetActive(false);
-
-    auto* popup = f.root->AddComponent<DailyLevelRewardPopup>();
-    popup->layer = layer;
-    // No scale container: the popup fades in on its own and its boxes grow in after.
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
 
     Text* hint = PopupLook::AddBody(f.container, "descText", {0, kRewardPanel.y / 2 - 190}, {kRewardPanel.x - 120, 120});
     hint->SetText(Util::GetText_Localized("daily_reward_hint"));
-    hint->SetColor(kRewardInk);
 
     GameObject* row = TemplateKit::CenteredBox("boxUIs", f.container, {0, kRewardBoxesY}, {kRewardPanel.x, kRewardBoxSlot.y});
     for (int i = 0; i < 3; ++i) popup->boxUIs.push_back(RewardBoxSlot(row->transform(), i));

@@ -20,11 +20,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kHeartPayInk = Color::FromRGB(0x5A3A22);
-constexpr Color kHeartPayHeartDark = Color::FromRGB(0xA8323B);
-constexpr Color kHeartPayGold = Color::FromRGB(0xFFD34D);
-constexpr Color kHeartPayWoodDark = Color::FromRGB(0x6F4A2C);
-
 constexpr Vector2 kHeartPayPanel{900, 1040};
 constexpr float kHeartPayLivesY = 330;
 constexpr float kHeartPayHeart = 120;
@@ -37,10 +32,10 @@ Text* HeartPayLabel(const std::string& name, Transform* parent, Vector2 pos, Vec
     GameObject* go = TemplateKit::CenteredBox(name, parent, pos, size);
     auto* text = go->AddComponent<Text>();
     text->SetFontSize(fontSize);
-    text->SetColor(kHeartPayInk);
+    text->SetColor(Theme::Ink);
     text->SetDisplayFace(true);
     text->SetAlignment(Alignment::MiddleCenter);
-    text->SetShrinkToFit(fontSize * 0.6f);
+    text->SetShrinkToFit(fontSize * Theme::PopupShrinkShare);
     text->raycastTarget = false;
     return text;
 }
@@ -58,16 +53,15 @@ std::string HeartPaySprite(const char* name) { return std::string(TopBarTemplate
 
 GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transform* parent) {
     BuildScope scope;
-    PopupLook::Frame f = PopupLook::Build(name, parent, kHeartPayPanel);
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    auto [f, popup] = PopupLook::Setup<HeartPayPopup>(name, layer, parent, kHeartPayPanel);
     Transform* panel = f.container;
 
     // The lives as they stand: the heart with the count, the countdown beside it.
     const float heartX = -110;
     TemplateKit::Picture(TemplateKit::CenteredBox("heart", panel, {heartX, kHeartPayLivesY}, {kHeartPayHeart, kHeartPayHeart}),
-                    HeartPaySprite("Heart"));
+                    Theme::HeartSprite);
     Text* count = HeartPayLabel("heartCountText", panel, {heartX, kHeartPayLivesY + 5}, {84, 66}, 52);
-    PopupLook::StyleOnColor(count, 52, kHeartPayHeartDark);
+    PopupLook::StyleOnColor(count, 52, Theme::HeartRedDark);
     Text* next = HeartPayLabel("nextLifeText", panel, {90, kHeartPayLivesY + 28}, {260, 50}, 34);
     HeartPayLocalized(next, "popup_heartPay_next");
     Text* clock = HeartPayLabel("heartCoolTimeText", panel, {90, kHeartPayLivesY - 24}, {260, 64}, 54);
@@ -76,18 +70,18 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
     GameObject* fill = TemplateKit::CenteredBox("fillLifeUI", panel, {0, kHeartPayOfferY}, kHeartPayOffer);
     TemplateKit::Picture(fill, HeartPaySprite("FillLifeOffer"));
     Text* fillTag = HeartPayLabel("fillLifeTag", fill->transform(), {0, -kHeartPayOffer.y / 2 + 36}, {420, 56}, 40);
-    PopupLook::StyleOnColor(fillTag, 40, kHeartPayHeartDark);
+    PopupLook::StyleOnColor(fillTag, 40, Theme::HeartRedDark);
     HeartPayLocalized(fillTag, "popup_heartPay_allLives");
 
     GameObject* infinite = TemplateKit::CenteredBox("infiniteLifeUI", panel, {0, kHeartPayOfferY}, kHeartPayOffer);
     TemplateKit::Picture(infinite, HeartPaySprite("InfiniteOffer"));
     Text* unlimited = HeartPayLabel("infiniteLifeTag", infinite->transform(), {0, -kHeartPayOffer.y / 2 + 36}, {420, 56}, 40);
-    PopupLook::StyleOnColor(unlimited, 40, kHeartPayWoodDark);
-    unlimited->SetColor(kHeartPayGold);
+    PopupLook::StyleOnColor(unlimited, 40, Theme::WoodDark);
+    unlimited->SetColor(Theme::Gold);
     HeartPayLocalized(unlimited, "popup_heartPay_unlimited");
     Text* hours = HeartPayLabel("infiniteLifeTimeText", infinite->transform(), {-175, 6}, {170, 80}, 60);
-    PopupLook::StyleOnColor(hours, 60, kHeartPayWoodDark);
-    hours->SetColor(kHeartPayGold);
+    PopupLook::StyleOnColor(hours, 60, Theme::WoodDark);
+    hours->SetColor(Theme::Gold);
     infinite->SetActive(false);
 
     Text* line = PopupLook::AddBody(panel, "descText", {0, kHeartPayLineY}, {kHeartPayPanel.x - 160, 120});
@@ -104,7 +98,11 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
     Button* coinBtn = PopupLook::AddButton(panel, "fillLifeBtn", PopupLook::ButtonColor::Green, at, kHeartPayButton,
                                            &coinLabel, "fillLifeText");
     HeartPayLocalized(coinLabel, "popup_heartPay_refill",
-                      fmt::format("   <size=54><sprite=0></size>{}", HeartPayPopup::kFillLifeCoins));
+                      "   " + PopupLook::PriceText(HeartPayPopup::kFillLifeCoins, Theme::ButtonTextSize));
+    // What is missing, between the line and the button: pressing still leads on, to the shop.
+    Text* shortfall = HeartPayLabel("shortfallText", panel, {0, at.y + kHeartPayButton.y / 2 + 40}, {kHeartPayButton.x, 56}, 40);
+    shortfall->SetColor(Theme::PopupShortfall);
+    shortfall->gameObject()->SetActive(false);
 
     Text* adLabel = nullptr;
     Button* adBtn = PopupLook::AddButton(panel, "fillLife_AdsBtn", PopupLook::ButtonColor::Blue, at, kHeartPayButton,
@@ -117,10 +115,7 @@ GameObject* HeartPayTemplate::Build(const std::string& name, int layer, Transfor
     GameObject* finger = TemplateKit::CenteredBox("fingerObj", panel, {at.x + kHeartPayButton.x / 2 - 40, at.y - 10}, {10, 10});
     TemplateKit::Picture(TemplateKit::CenteredBox("Hand", finger->transform(), {4, -100}, {160, 200}), "Sprites/UI/TutorialFinger");
 
-    auto* popup = f.root->AddComponent<HeartPayPopup>();
-    popup->layer = layer;
-    popup->SetScaleContainer(panel);
-    popup->SetExitButton(f.exitBtn);
+    popup->shortfallText = shortfall;
     popup->freeFillLifeBtn = freeBtn;
     popup->fillLifeBtn = coinBtn;
     popup->fillLife_AdsBtn = adBtn;

@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
+#include "core/World.h"
 #include "ingame/InterruptionPopup.h"
 #include "support/OnOffUI.h"
 #include "support/Util.h"
@@ -24,7 +25,6 @@ constexpr float kPauseLabelX = -110;
 constexpr Vector2 kPauseLabelSize{440, 100};
 constexpr float kPauseSwitchX = 230;
 constexpr float kPauseButtonGap = 170;  // continue sits this far above quit
-constexpr Color kPauseInk = Color::FromRGB(0x5A3A22);
 
 OnOffUI* PauseSwitchRow(Transform* panel, const std::string& name, const std::string& labelKey, float y) {
     GameObject* labelGo = GameObject::CreateUI(name + "Label", panel);
@@ -33,7 +33,7 @@ OnOffUI* PauseSwitchRow(Transform* panel, const std::string& name, const std::st
     label->SetText(Util::GetText_Localized(labelKey));
     label->SetFontSize(50);
     label->SetDisplayFace(true);
-    label->SetColor(kPauseInk);
+    label->SetColor(Theme::Ink);
     label->SetAlignment(Alignment::MiddleLeft);
     return SettingTemplate::BuildOnOff(panel, name, {kPauseSwitchX, y}, "popup_interruption_on", "popup_interruption_off");
 }
@@ -41,9 +41,10 @@ OnOffUI* PauseSwitchRow(Transform* panel, const std::string& name, const std::st
 } // namespace
 
 GameObject* InterruptionTemplate::Build(const std::string& name, int layer, Transform* parent) {
-    PopupLook::Frame f = PopupLook::Build(name, parent, kPausePanel);
+    BuildScope scope;
+    // The popup's fields are set before its creation step, as in a saved template.
+    auto [f, popup] = PopupLook::Setup<InterruptionPopup>(name, layer, parent, kPausePanel);
     Transform* panel = f.container;
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
     Text* line = PopupLook::AddBody(panel, "descText", {0, kPauseLineY}, {kPausePanel.x - 140, 130});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
 
@@ -60,11 +61,6 @@ GameObject* InterruptionTemplate::Build(const std::string& name, int layer, Tran
     Button* quitBtn = PopupLook::AddButton(panel, "quitBtn", PopupLook::ButtonColor::Red, quitAt, size, &quitLabel);
     quitLabel->SetText(Util::GetText_Localized("popup_interruption_quit"));
 
-    // The popup's fields are set before its creation step, as in a saved template.
-    auto* popup = f.root->AddComponent<InterruptionPopup>();
-    popup->layer = layer;
-    popup->SetScaleContainer(panel);
-    popup->SetExitButton(f.exitBtn);
     popup->bgmOnOffUI = music;
     popup->sfxOnOffUI = effects;
     popup->continueBtn = continueBtn;

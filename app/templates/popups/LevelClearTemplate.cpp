@@ -20,20 +20,17 @@ using namespace tn;
 namespace {
 
 constexpr Vector2 kClearPanel{940, 1320};
-constexpr Color kClearTray = Color::FromRGB(0xFFFDF7);
-constexpr Color kClearCream = Color::FromRGB(0xFAF1E3);
-constexpr Color kClearInk = Color::FromRGB(0x5A3A22);
 
 // A counter pill above the panel: an icon and its number.
 Text* ClearCounter(const std::string& name, Transform* root, float x, const std::string& icon,
                    const std::string& iconName, const std::string& textName, Transform** iconTrm) {
     GameObject* pill = TemplateKit::Box(name, root, {0.5f, 1}, {x, -92}, {360, 112});
-    TemplateKit::TintedPicture(pill, "Sprites/UI/Panel", kClearTray, 32);
+    TemplateKit::TintedPicture(pill, "Sprites/UI/Panel", Theme::PopupTray, 32);
     GameObject* iconGo = TemplateKit::Box(iconName, pill->transform(), {0, 0.5f}, {62, 0}, {92, 92});
     Image* img = TemplateKit::TintedPicture(iconGo, icon);
     img->preserveAspect = true;
     *iconTrm = iconGo->transform();
-    return TemplateKit::Label(TemplateKit::Box(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, kClearInk,
+    return TemplateKit::Label(TemplateKit::Box(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, Theme::Ink,
                       Alignment::MiddleCenter);
 }
 
@@ -41,32 +38,29 @@ Text* ClearCounter(const std::string& name, Transform* root, float x, const std:
 
 GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transform* parent) {
     BuildScope scope;  // fields first, then the creation steps
-    PopupLook::Frame f = PopupLook::Build(name, parent, kClearPanel);
-    // The way out is one of the two buttons, never a plain close.
-    f.exitBtn->gameObject()->SetActive(false);
+    // The way out is one of the two buttons, never a plain close. The screen fades in as a whole;
+    // its parts grow in one after another.
+    auto [f, popup] = PopupLook::Setup<LevelClearPopup>(name, layer, parent, kClearPanel,
+                                                        {.closeButton = false, .panelGrowsIn = false});
     f.title->gameObject()->name = "topText";
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
     Transform* root = f.root->transform();
     Transform* panel = f.container;
 
-    auto* popup = f.root->AddComponent<LevelClearPopup>();
-    popup->layer = layer;
-    // The screen fades in as a whole; its parts grow in one after another.
     popup->topText = f.title;
 
     // The counters that the level's coin and life flights land on, on a bar over the level's own.
-    TemplateKit::TintedPicture(TemplateKit::Box("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", kClearCream, 32);
+    TemplateKit::TintedPicture(TemplateKit::Box("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", Theme::Cream, 32);
     Transform* coinIcon = nullptr;
     Transform* lifeIcon = nullptr;
-    popup->coinText = ClearCounter("coinCounter", root, -250, "Sprites/InlineIcons/Coin", "coinImgTrm", "coinText",
+    popup->coinText = ClearCounter("coinCounter", root, -250, Theme::CoinSprite, "coinImgTrm", "coinText",
                                    &coinIcon);
-    popup->lifeText = ClearCounter("lifeCounter", root, 250, "Sprites/InlineIcons/Heart", "lifeImgTrm", "lifeText",
+    popup->lifeText = ClearCounter("lifeCounter", root, 250, Theme::HeartSprite, "lifeImgTrm", "lifeText",
                                    &lifeIcon);
     popup->coinImgTrm = coinIcon;
     popup->lifeImgTrm = lifeIcon;
 
     // The reward row on its lighter tray; the piggy coins start from its middle.
-    TemplateKit::TintedPicture(TemplateKit::Box("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", kClearTray, 32);
+    TemplateKit::TintedPicture(TemplateKit::Box("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", Theme::PopupTray, 32);
     GameObject* row = TemplateKit::Box("rewardContent", panel, {0.5f, 0.5f}, {0, 330}, {820, 380});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 16;
@@ -88,7 +82,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     const float buttonsY = PopupLook::BottomButtonPosition(kClearPanel).y;
     Text* homeLabel = nullptr;
     Button* home = PopupLook::AddButton(panel, "homeBtn", PopupLook::ButtonColor::Red, {-255, buttonsY},
-                                        {310, PopupLook::kButtonHeight}, &homeLabel, "homeText");
+                                        {310, Theme::ButtonHeight}, &homeLabel, "homeText");
     homeLabel->SetText(Util::GetText_Localized("popup_levelClear_home"));
     popup->homeBtn = home;
     GameObject* mark = TemplateKit::Box("buildableMark", home->transform(), {1, 1}, {-14, -10}, {86, 86});
@@ -97,7 +91,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
 
     Text* nextLabel = nullptr;
     Button* next = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {155, buttonsY},
-                                        {470, PopupLook::kButtonHeight}, &nextLabel, "continueText");
+                                        {470, Theme::ButtonHeight}, &nextLabel, "continueText");
     nextLabel->SetText(Util::GetText_Localized("popup_levelClear_continue"));
     popup->continueBtn = next;
 
@@ -111,13 +105,13 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     popup->piggyBankCoinTargetPoint =
         TemplateKit::Box("piggyBankCoinTargetPoint", pig->transform(), {0.5f, 0.5f}, {-5, 52}, {10, 10})->transform();
     TemplateKit::Label(TemplateKit::Box("piggyBankCaption", piggy->transform(), {0.5f, 0.5f}, {110, 48}, {460, 70}),
-               Util::GetText_Localized("popup_levelClear_piggy"), 46, kClearInk, Alignment::MiddleCenter);
+               Util::GetText_Localized("popup_levelClear_piggy"), 46, Theme::Ink, Alignment::MiddleCenter);
     Image* piggyCoin = TemplateKit::TintedPicture(TemplateKit::Box("piggyBankCoin", piggy->transform(), {0.5f, 0.5f}, {10, -36}, {72, 72}),
-                                    "Sprites/InlineIcons/Coin");
+                                    Theme::CoinSprite);
     piggyCoin->preserveAspect = true;
     popup->piggyBankAmountText = TemplateKit::Label(TemplateKit::Box("piggyBankAmountText", piggy->transform(), {0.5f, 0.5f},
                                                      {170, -36}, {240, 80}),
-                                            "0", 58, kClearInk, Alignment::MiddleLeft);
+                                            "0", 58, Theme::Ink, Alignment::MiddleLeft);
     popup->piggyBankPanel = piggy->transform();
 
     // The progress towards the chest; last in the panel so the chest draws over the buttons when
@@ -125,7 +119,7 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
     GameObject* box = TemplateKit::Box("progressBox", panel, {0.5f, 0.5f}, {0, 20}, {820, 210});
     TemplateKit::TintedPicture(box, "Sprites/LevelClear/ProgressBox", Color::white(), 40);
     popup->progressText = TemplateKit::Label(TemplateKit::Box("progressText", box->transform(), {0.5f, 0.5f}, {-80, 46}, {520, 76}),
-                                     "0 / 10", 54, kClearInk, Alignment::MiddleCenter);
+                                     "0 / 10", 54, Theme::Ink, Alignment::MiddleCenter);
     GameObject* track = TemplateKit::Box("progressTrack", box->transform(), {0.5f, 0.5f}, {-80, -34}, {560, 60});
     TemplateKit::TintedPicture(track, "Sprites/LevelClear/ProgressBar", Color::white(), 28);
     GameObject* fill = GameObject::CreateUI("progressBar", track->transform());

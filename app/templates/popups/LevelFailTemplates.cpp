@@ -23,10 +23,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kLevelFailInk = Color::FromRGB(0x5A3A22);
-constexpr Color kLevelFailWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kLevelFailGoldDark = Color::FromRGB(0xC8962A);
-
 // The fail screen sits low, so the board stays in view above it; the press area covers the board.
 constexpr Vector2 kLevelFailPanel{900, 820};
 constexpr float kLevelFailPanelY = -400;
@@ -89,11 +85,11 @@ void LevelFailPlace(Transform* panel, float y) {
 
 GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int layer, Transform* parent) {
     BuildScope scope;
-    PopupLook::Frame f = PopupLook::Build(name, parent, kLevelFailPanel);
-    // No way out but the three offers: closing would leave a lost level on screen.
-    f.exitBtn->gameObject()->SetActive(false);
+    // No way out but the three offers: closing would leave a lost level on screen. The screen fades
+    // as a whole, so its peek can fade it away.
+    auto [f, popup] = PopupLook::Setup<LevelFailPopup>(name, layer, parent, kLevelFailPanel,
+                                                       {.closeButton = false, .panelGrowsIn = false});
     LevelFailPlace(f.container, kLevelFailPanelY);
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
     Transform* panel = f.container;
 
     Text* reason = PopupLook::AddBody(panel, "failDescText", {0, 270}, {760, 110});
@@ -105,8 +101,9 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
     Button* coin = PopupLook::AddButton(panel, "continueBtn", PopupLook::ButtonColor::Green, {0, 110}, kLevelFailButton,
                                         &coinLabel, "continueText");
     Ref<Text> coinRef = coinLabel;
-    Util::SetText_Localized("public_word_continue", [coinRef](const std::string& text) {
-        if (Text* t = coinRef.Get()) t->SetText(text + TemptAddMovePopup::kCoinPriceSuffix);
+    const std::string price = "     " + PopupLook::PriceText(TemptAddMovePopup::kContinueCoins, Theme::ButtonTextSize);
+    Util::SetText_Localized("public_word_continue", [coinRef, price](const std::string& text) {
+        if (Text* t = coinRef.Get()) t->SetText(text + price);
     });
 
     Text* adLabel = nullptr;
@@ -129,16 +126,14 @@ GameObject* LevelFailTemplates::BuildLevelFail(const std::string& name, int laye
     area->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, (top + bottom) / 2}, {1080, top - bottom});
     auto* hit = area->AddComponent<Image>();
     hit->SetColor(Color::clear());  // touches only
-    LevelFailPicture(TemplateKit::CenteredBox("peekIcon", area->transform(), {-300, -(top - bottom) / 2 + 70}, {112, 84}),
-                     "Sprites/LevelFail/Peek");
-    Text* hint = LevelFailLabel(TemplateKit::CenteredBox("peekText", area->transform(), {60, -(top - bottom) / 2 + 70}, {560, 90}),
-                                44, Color::white());
-    hint->SetOutline(kLevelFailWoodDark, 4);
-    hint->SetAlignment(Alignment::MiddleLeft);
+    // The hint on a cream pill, its eye at the pill's left, so it reads on the dimmed board.
+    const float hintY = -(top - bottom) / 2 + 70;
+    Text* hint = PopupLook::AddHintPill(area->transform(), "peekText", {30, hintY}, {760, Theme::PopupHintPillHeight});
+    hint->rectTransform()->Stretch(130, 6, 28, 6);
     LevelFailLocalized(hint, "popup_fail_peek");
+    LevelFailPicture(TemplateKit::CenteredBox("peekIcon", area->transform(), {-275, hintY}, {100, 76}),
+                     "Sprites/LevelFail/Peek");
 
-    auto* popup = f.root->AddComponent<LevelFailPopup>();
-    popup->layer = layer;
     popup->failDescText = reason;
     popup->continueBtn = coin;
     popup->adsContinueBtn = ad;
@@ -156,7 +151,7 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
     view->isAdsProduct = false;
     view->isInActiveWhenFolded = false;
 
-    Text* offer = LevelFailLabel(TemplateKit::CenteredBox("offerText", root->transform(), {0, 195}, {640, 70}), 46, kLevelFailInk);
+    Text* offer = LevelFailLabel(TemplateKit::CenteredBox("offerText", root->transform(), {0, 195}, {640, 70}), 46, Theme::Ink);
     LevelFailLocalized(offer, "popup_temptAddMove_offer");
 
     constexpr float kSpacing = 200;
@@ -169,7 +164,7 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
         reward->rewardImg = LevelFailPicture(TemplateKit::CenteredBox("rewardImg", container->transform(), {0, 25}, {140, 140}),
                                              "ItemIcons/Coin");
         reward->rewardAmountText =
-            LevelFailLabel(TemplateKit::CenteredBox("rewardAmountText", container->transform(), {0, -80}, {200, 64}), 48, kLevelFailInk);
+            LevelFailLabel(TemplateKit::CenteredBox("rewardAmountText", container->transform(), {0, -80}, {200, 64}), 48, Theme::Ink);
         view->rewardUIs.push_back(reward);
     }
 
@@ -183,11 +178,11 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
     GameObject* badge = TemplateKit::CenteredBox("doubleCollectingUI", root->transform(), {250, 200}, {150, 150});
     auto* disc = badge->AddComponent<Image>();
     disc->sprite = Sprite::Load("Sprites/UI/Disc");
-    disc->SetColor(Color::FromRGB(0xFFD34D));
+    disc->SetColor(Theme::Gold);
     disc->raycastTarget = false;
     Text* badgeText = LevelFailLabel(TemplateKit::CenteredBox("doubleCollectingText", badge->transform(), {0, 0}, {140, 120}), 36,
-                                     Color::white());
-    badgeText->SetOutline(kLevelFailGoldDark, 3);
+                                     Theme::White);
+    badgeText->SetOutline(Theme::GoldDark, 36 * Theme::OutlineShare);
     view->doubleCollectingUI = badge;
     view->doubleCollectingText = badgeText;
     badge->transform()->SetLocalScale({0, 0, 0});
@@ -196,9 +191,8 @@ GameObject* LevelFailTemplates::BuildLastChancePackage(Transform* parent) {
 
 GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int layer, Transform* parent) {
     BuildScope scope;
-    PopupLook::Frame f = PopupLook::Build(name, parent, kLevelFailTemptPanel);
+    auto [f, popup] = PopupLook::Setup<TemptAddMovePopup>(name, layer, parent, kLevelFailTemptPanel);
     LevelFailPlace(f.container, kLevelFailTemptPanelY);
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
     Transform* panel = f.container;
 
     Text* line = PopupLook::AddBody(panel, "descText", {0, 510}, {760, 130});
@@ -220,12 +214,9 @@ GameObject* LevelFailTemplates::BuildTemptAddMove(const std::string& name, int l
                                          "reTryText");
     LevelFailLocalized(retryLabel, "popup_temptAddMove_retry");
     retryLabel->rectTransform()->Stretch(40, 22, 120, 12);
-    LevelFailPicture(TemplateKit::CenteredBox("heart", retry->transform(), {250, 6}, {80, 80}), "Sprites/InlineIcons/Heart");
+    LevelFailPicture(TemplateKit::CenteredBox("heart", retry->transform(), {250, 6}, {80, 80}), Theme::HeartSprite);
 
-    auto* popup = f.root->AddComponent<TemptAddMovePopup>();
-    popup->layer = layer;
-    popup->SetScaleContainer(panel);
-    popup->SetExitButton(f.exitBtn);
+    popup->coinPriceSuffix = "     " + PopupLook::PriceText(TemptAddMovePopup::kContinueCoins, Theme::ButtonTextSize);
     popup->continueBtn = cont;
     popup->reTryBtn = retry;
     popup->lastChancePackageUI = card->GetComponent<ShopPackageUI>();

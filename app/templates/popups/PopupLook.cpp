@@ -3,33 +3,18 @@
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
 #include "render/Sprite.h"
+#include "support/Util.h"
+#include "templates/popups/PopupTemplates.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
+#include <fmt/format.h>
+
 using namespace tn;
 
 namespace {
-
-constexpr Color kTextDark = Color::FromRGB(0x5A3A22);
-constexpr Color kWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kGreenDark = Color::FromRGB(0x3E8A32);
-constexpr Color kBlueDark = Color::FromRGB(0x2A78A8);
-constexpr Color kRedDark = Color::FromRGB(0xB04848);
-
-constexpr Vector2 kRibbonSize{660, 156};
-constexpr Vector2 kTitleSize{540, 110};
-constexpr float kTitleFontSize = 64;
-constexpr float kCloseSize = 118;
-constexpr float kCloseInset = 34;   // the button's centre from the panel's upper right corner
-constexpr float kBodyFontSize = 46;
-constexpr float kButtonFontSize = 58;
-constexpr float kSideMargin = 70;
-constexpr float kBottomMargin = 60;
-// Outline about 8 % of the glyph height.
-constexpr float kOutlineShare = 0.08f;
-constexpr float kSmallestShare = 0.6f;
 
 Image* AddImage(GameObject* go, const std::string& sprite, SpriteBorder border, bool sliced) {
     auto* img = go->AddComponent<Image>();
@@ -50,11 +35,11 @@ const char* ButtonSprite(PopupLook::ButtonColor color) {
 
 Color ButtonDark(PopupLook::ButtonColor color) {
     switch (color) {
-    case PopupLook::ButtonColor::Green: return kGreenDark;
-    case PopupLook::ButtonColor::Blue: return kBlueDark;
-    case PopupLook::ButtonColor::Red: return kRedDark;
+    case PopupLook::ButtonColor::Green: return Theme::GreenDark;
+    case PopupLook::ButtonColor::Blue: return Theme::BlueDark;
+    case PopupLook::ButtonColor::Red: return Theme::StopDark;
     }
-    return kGreenDark;
+    return Theme::GreenDark;
 }
 
 } // namespace
@@ -62,11 +47,11 @@ Color ButtonDark(PopupLook::ButtonColor color) {
 void PopupLook::StyleOnColor(Text* text, float fontSize, Color outline) {
     text->SetFontSize(fontSize);
     text->SetDisplayFace(true);
-    text->SetColor(Color::white());
-    text->SetOutline(outline, fontSize * kOutlineShare);
-    text->SetShadow(Color{0, 0, 0, 0.25f}, {0, -fontSize * 0.06f});
+    text->SetColor(Theme::White);
+    text->SetOutline(outline, fontSize * Theme::OutlineShare);
+    text->SetShadow(Theme::TextShadow, {0, -fontSize * Theme::PopupShadowDropShare});
     text->SetAlignment(Alignment::MiddleCenter);
-    text->SetShrinkToFit(fontSize * kSmallestShare);  // long titles and labels stay on their ribbon
+    text->SetShrinkToFit(fontSize * Theme::PopupShrinkShare);  // long titles and labels stay on their ribbon
 }
 
 PopupLook::Frame PopupLook::Build(const std::string& name, Transform* parent, Vector2 panelSize) {
@@ -81,25 +66,26 @@ PopupLook::Frame PopupLook::Build(const std::string& name, Transform* parent, Ve
     // The dimmed screen behind the panel takes every touch while the popup blocks.
     GameObject* backdrop = GameObject::CreateUI("Backdrop", f.root->transform());
     backdrop->rectTransform()->Stretch();
-    AddImage(backdrop, "Sprites/Popup/Backdrop", {}, false);
+    backdrop->AddComponent<Image>()->SetColor(Theme::Dim);
 
     // The panel carries the popup's name too, so "<popup>/<field>" addresses what it holds.
     GameObject* panel = GameObject::CreateUI(name, f.root->transform());
-    panel->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 40}, panelSize);
+    panel->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, Theme::PopupPanelLift}, panelSize);
     AddImage(panel, "Sprites/Popup/Panel", {64, 64, 64, 64}, true);
     f.container = panel->transform();
 
     GameObject* ribbon = GameObject::CreateUI("Ribbon", panel->transform());
-    ribbon->rectTransform()->SetAnchoredRect({0.5f, 1}, {0, 4}, kRibbonSize);
+    ribbon->rectTransform()->SetAnchoredRect({0.5f, 1}, {0, 4}, Theme::PopupRibbonSize);
     Image* ribbonImage = AddImage(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30}, true);
     ribbonImage->raycastTarget = false;
     GameObject* title = GameObject::CreateUI("titleText", panel->transform());
-    title->rectTransform()->SetAnchoredRect({0.5f, 1}, {0, 14}, kTitleSize);
+    title->rectTransform()->SetAnchoredRect({0.5f, 1}, {0, 14}, Theme::PopupTitleBoxSize);
     f.title = title->AddComponent<Text>();
-    StyleOnColor(f.title, kTitleFontSize, kWoodDark);
+    StyleOnColor(f.title, Theme::TitleSize, Theme::WoodDark);
 
     GameObject* exit = GameObject::CreateUI("exitBtn", panel->transform());
-    exit->rectTransform()->SetAnchoredRect({1, 1}, {-kCloseInset, -kCloseInset}, {kCloseSize, kCloseSize});
+    exit->rectTransform()->SetAnchoredRect({1, 1}, {-Theme::PopupCloseInset, -Theme::PopupCloseInset},
+                                           {Theme::CloseButtonSize, Theme::CloseButtonSize});
     AddImage(exit, "Sprites/Popup/CloseButton", {}, false);
     f.exitBtn = exit->AddComponent<Button>();
     return f;
@@ -114,7 +100,7 @@ Button* PopupLook::AddButton(Transform* panel, const std::string& name, ButtonCo
     GameObject* textGo = GameObject::CreateUI(labelName, go->transform());
     textGo->rectTransform()->Stretch(20, 22, 20, 12);  // above the button's darker base
     Text* text = textGo->AddComponent<Text>();
-    StyleOnColor(text, kButtonFontSize, ButtonDark(color));
+    StyleOnColor(text, Theme::ButtonTextSize, ButtonDark(color));
     if (label) *label = text;
     return button;
 }
@@ -123,16 +109,48 @@ Text* PopupLook::AddBody(Transform* panel, const std::string& name, Vector2 posi
     GameObject* go = GameObject::CreateUI(name, panel);
     go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, position, size);
     Text* text = go->AddComponent<Text>();
-    text->SetFontSize(kBodyFontSize);
-    text->SetColor(kTextDark);
+    text->SetFontSize(Theme::BodySize);
+    text->SetColor(Theme::Ink);
     text->SetWrap(true);
     text->SetLineSpacing(1.15f);
     text->SetAlignment(Alignment::MiddleCenter);
     return text;
 }
 
-Vector2 PopupLook::BottomButtonSize(Vector2 panelSize) { return {panelSize.x - 2 * kSideMargin, kButtonHeight}; }
+Vector2 PopupLook::BottomButtonSize(Vector2 panelSize) { return {panelSize.x - 2 * Theme::PopupSideMargin, Theme::ButtonHeight}; }
 
 Vector2 PopupLook::BottomButtonPosition(Vector2 panelSize) {
-    return {0, -panelSize.y / 2 + kBottomMargin + kButtonHeight / 2};
+    return {0, -panelSize.y / 2 + Theme::PopupBottomMargin + Theme::ButtonHeight / 2};
+}
+
+std::string PopupLook::TitleText(const std::string& name) {
+    return Util::GetText_Localized(PopupTemplates::TitleKey(name));
+}
+
+void PopupLook::Wire(PopupScreen* popup, const Frame& frame, int layer, Options options) {
+    popup->layer = layer;
+    if (options.panelGrowsIn) popup->SetScaleContainer(frame.container);
+    if (options.closeButton) popup->SetExitButton(frame.exitBtn);
+    else frame.exitBtn->gameObject()->SetActive(false);
+}
+
+std::string PopupLook::PriceText(int coins, float fontSize) {
+    return fmt::format("<size={}><sprite=0></size>{}", static_cast<int>(fontSize * Theme::PriceCoinShare + 0.5f), coins);
+}
+
+Text* PopupLook::AddHintPill(Transform* parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject* pill = GameObject::CreateUI(name + "Pill", parent);
+    pill->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, position, size);
+    Image* img = AddImage(pill, "Sprites/Popup/Panel", {48, 48, 48, 48}, true);
+    img->raycastTarget = false;
+    GameObject* go = GameObject::CreateUI(name, pill->transform());
+    go->rectTransform()->Stretch(28, 6, 28, 6);
+    Text* text = go->AddComponent<Text>();
+    text->SetFontSize(Theme::BodySize);
+    text->SetDisplayFace(true);
+    text->SetColor(Theme::Ink);
+    text->SetAlignment(Alignment::MiddleCenter);
+    text->SetShrinkToFit(Theme::BodySize * Theme::PopupShrinkShare);
+    text->raycastTarget = false;
+    return text;
 }

@@ -1,6 +1,7 @@
 #include "templates/popups/PopupTemplates.h"
 
 #include "core/GameObject.h"
+#include "core/World.h"
 #include "economy/CurrencyPackagePopup.h"
 #include "economy/EndlessGiftPopup.h"
 #include "economy/NoAdsPopup.h"
@@ -9,6 +10,7 @@
 #include "economy/ShopPopup.h"
 #include "economy/StarterPackPopup.h"
 #include "levelend/LevelClearPopup.h"
+#include "platform/HouseAdOverlay.h"
 #include "resources/Templates.h"
 #include "support/Util.h"
 #include "templates/popups/DailyLevelRewardTemplate.h"
@@ -18,6 +20,7 @@
 #include "templates/popups/LevelFailTemplates.h"
 #include "templates/popups/MetaPopupTemplates.h"
 #include "templates/popups/PopupLook.h"
+#include "templates/Theme.h"
 #include "ui/Text.h"
 #include "uiframework/ConfirmPopup.h"
 #include "uiframework/CrossPromotionPopup.h"
@@ -43,12 +46,8 @@ constexpr Vector2 kPlaceholderPanel{900, 480};
 constexpr Vector2 kConfirmPanel{900, 700};
 
 template <typename T> GameObject* BuildPlain(const std::string& name, int layer, Transform* parent) {
-    PopupLook::Frame f = PopupLook::Build(name, parent, kPlaceholderPanel);
-    auto* popup = f.root->AddComponent<T>();
-    popup->layer = layer;
-    popup->SetScaleContainer(f.container);
-    popup->SetExitButton(f.exitBtn);
-    f.title->SetText(Util::GetText_Localized(PopupTemplates::TitleKey(name)));
+    BuildScope scope;
+    PopupLook::Frame f = PopupLook::Setup<T>(name, layer, parent, kPlaceholderPanel).frame;
     Text* line = PopupLook::AddBody(f.container, "descText", {0, -30},
                                     {kPlaceholderPanel.x - 140, kPlaceholderPanel.y - 200});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));
@@ -56,11 +55,8 @@ template <typename T> GameObject* BuildPlain(const std::string& name, int layer,
 }
 
 GameObject* BuildConfirm(const std::string& name, int layer, Transform* parent) {
-    PopupLook::Frame f = PopupLook::Build(name, parent, kConfirmPanel);
-    auto* popup = f.root->AddComponent<ConfirmPopup>();
-    popup->layer = layer;
-    popup->SetScaleContainer(f.container);
-    popup->SetExitButton(f.exitBtn);
+    BuildScope scope;
+    auto [f, popup] = PopupLook::Setup<ConfirmPopup>(name, layer, parent, kConfirmPanel);
     popup->titleText = f.title;
     popup->descText = PopupLook::AddBody(f.container, "descText", {0, 50}, {kConfirmPanel.x - 140, 280});
     Text* label = nullptr;
@@ -124,6 +120,29 @@ const std::vector<PopupTemplates::Entry>& PopupTemplates::Entries() {
 }
 
 void PopupTemplates::Register() {
+    // The house ad is drawn in the popups' frame, dim, face and colours.
+    HouseAdOverlay::Look ad;
+    ad.dim = Theme::Dim;
+    ad.cardSprite = "Sprites/Popup/Panel";
+    ad.cardBorder = {64, 64};
+    ad.ribbonSprite = "Sprites/Popup/Ribbon";
+    ad.ribbonBorder = {60, 30};
+    ad.displayFace = true;
+    ad.ink = Theme::Ink;
+    ad.hintInk = Theme::White;
+    ad.titleShade = Theme::WoodDark;
+    ad.badgeShade = Theme::BlueDark;
+    ad.buttonBorder = {56, 40};
+    ad.buttonSprites[0] = "Sprites/Ads/ButtonGrey";  // not yet available
+    ad.buttonSprites[1] = "Sprites/Popup/ButtonBlue";
+    ad.buttonSprites[2] = "Sprites/Popup/ButtonRed";
+    ad.buttonSprites[3] = "Sprites/Popup/ButtonGreen";
+    ad.buttonShades[0] = Theme::GreyDark;
+    ad.buttonShades[1] = Theme::BlueDark;
+    ad.buttonShades[2] = Theme::StopDark;
+    ad.buttonShades[3] = Theme::GreenDark;
+    HouseAdOverlay::SetLook(ad);
+
     for (const Row& row : Rows()) {
         const std::string name = row.entry.name;
         const int layer = row.entry.layer;

@@ -29,7 +29,7 @@ protected:
         BoardTest::SetUp();
         root.Write("Localization/en.json",
                    R"({"popup_fail_script_1":"No space left!","popup_fail_script_3":"Time's up!",)"
-                   R"("daily_reward_hint":"The first box is free!","daily_reward_collect":"Collect"})");
+                   R"("daily_reward_hint":"The first box is free!","daily_reward_collect":"Collect","daily_reward_free":"Free"})");
         Localization::SetLanguage("en");
         InGameScene::Register();
     }
@@ -89,7 +89,7 @@ TEST_F(DailyRewardFixture, AWholeWeekOpensTheRewardBeforeTheClearAndItsCollectLe
     RunSeconds(2);
     EXPECT_EQ(gm->timer, clock);
     for (int box = 0; box < 3; ++box) {
-        EXPECT_EQ(Reward()->boxUIs[static_cast<size_t>(box)]->btnText->text(), "<size=80><sprite=0></size>10");
+        EXPECT_EQ(Reward()->boxUIs[static_cast<size_t>(box)]->btnText->text(), "Free") << "whichever is pressed first";
         EXPECT_EQ(Reward()->boxUIs[static_cast<size_t>(box)]->transform()->localScale().x, 1.0f) << "grown in";
     }
 
@@ -195,6 +195,33 @@ TEST_F(DailyRewardFixture, PaidBoxesNeedTenCoinsAndAnOpenBoxIsNeverSoldAgain) {
     EXPECT_EQ(ui->gameData.coin, 90) << "box 2 is open already";
     EXPECT_EQ(popup->openedBoxCount, 2);
     EXPECT_TRUE(OpenButton(0)->IsInteractable()) << "the one closed box can be bought";
+}
+
+// The open buttons say what a press costs: "Free" on every closed box until the free one is taken,
+// then the price on the boxes still closed, with enough coins or not (pressable only then).
+TEST_F(DailyRewardFixture, TheBoxesReadFreeUntilTheFreeOneIsTakenThenTheirPrice) {
+    struct Case {
+        const char* name;
+        int coins;
+        bool canPay;
+    };
+    for (const Case& c : {Case{"with coins", 100, true}, Case{"short of coins", 9, false}}) {
+        SCOPED_TRACE(c.name);
+        DailyLevelRewardPopup* popup = OpenReward(c.coins);
+        ASSERT_NE(popup, nullptr);
+        for (int box = 0; box < 3; ++box) {
+            EXPECT_EQ(popup->boxUIs[static_cast<size_t>(box)]->btnText->text(), "Free") << box;
+            EXPECT_TRUE(OpenButton(box)->IsInteractable()) << box;
+        }
+        Click(2);
+        for (int box : {0, 1}) {
+            EXPECT_EQ(popup->boxUIs[static_cast<size_t>(box)]->btnText->text(), "<size=58><sprite=0></size>10") << box;
+            EXPECT_EQ(OpenButton(box)->IsInteractable(), c.canPay) << box;
+        }
+        tn::test::ResetWorld();
+        BoardTest::SetUp();
+        InGameScene::Register();
+    }
 }
 
 struct DailyLeaveWaitCase {

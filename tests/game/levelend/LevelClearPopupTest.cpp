@@ -279,7 +279,7 @@ TEST_F(LevelClearFixture, ThePiggyBankFillsAboveStageTenWhileOnlineAndNotFull) {
         EXPECT_EQ(biggestPanel > 0.99f, c.panelShows);
         if (c.panelShows) {
             EXPECT_EQ(popup->piggyBankAmountText->text(), std::to_string(c.stackedAfter)) << "counted up to the bank";
-            EXPECT_GT(firstTitleFrame, 60) << "the title waits for the piggy coins";
+            EXPECT_LT(firstTitleFrame, 10) << "the ribbon has its title while the bank fills";
         } else {
             EXPECT_LT(firstTitleFrame, 10) << "the clear animation follows at once";
         }

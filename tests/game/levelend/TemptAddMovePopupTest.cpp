@@ -41,7 +41,7 @@ TEST_F(TemptAddMovePopupTest, TheContinueLabelShowsThePriceOnlyWhileTheLevelIsOv
     Tempt()->ScreenOn(false, 0);
     gm->isGameOvered = true;
     OpenTempt();
-    EXPECT_EQ(ContinueLabel(), "Continue     <size=40><sprite=0></size>400");
+    EXPECT_EQ(ContinueLabel(), "Continue     <size=58><sprite=0></size>400");
 }
 
 TEST_F(TemptAddMovePopupTest, TheContinueOfALostLevelCostsFourHundredAndClosesEveryPopup) {

@@ -169,6 +169,37 @@ TEST_F(HeartPayPopupTest, ShortOfCoinsTheShopOpensAndNothingIsSpent) {
     EXPECT_EQ(Count("CoinConsumed"), 0);
 }
 
+// The coin refill never looks unavailable: short of coins it says how many are missing, and a press
+// still leads on (to the shop); with enough coins the line is gone.
+TEST_F(HeartPayPopupTest, ShortOfCoinsTheRefillShowsTheShortfallAndStaysPressable) {
+    struct Case {
+        int coins;
+        const char* line;  // "" when hidden
+    };
+    const Case cases[] = {
+        {0, "Short by <sprite=0>400: the shop has more"},
+        {399, "Short by <sprite=0>1: the shop has more"},
+        {400, ""},
+        {1000, ""},
+    };
+    PlayerPrefs::SetInt(PrefKeys::HeartPayCount, 1);
+    Build(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        SetWallet(2, c.coins);
+        OpenHearts();
+        ASSERT_TRUE(Shown(hearts->fillLifeBtn));
+        ASSERT_NE(hearts->shortfallText.Get(), nullptr);
+        EXPECT_EQ(hearts->shortfallText->gameObject()->activeInHierarchy(), *c.line != 0);
+        if (*c.line) {
+            EXPECT_EQ(TextOf(hearts->shortfallText), c.line);
+        }
+        EXPECT_TRUE(hearts->fillLifeBtn->IsInteractable());
+        hearts->ScreenOn(false, 0);
+        Engine::RunFrames(2);
+    }
+}
+
 TEST_F(HeartPayPopupTest, PressesWhileTheSceneIsBusyAreIgnored) {
     PlayerPrefs::SetInt(PrefKeys::HeartPayCount, 1);
     Build(false);

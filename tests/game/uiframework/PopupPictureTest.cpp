@@ -10,6 +10,8 @@
 #include "input/Input.h"
 #include "levelend/LevelFailPopup.h"
 #include "levelend/TemptAddMovePopup.h"
+#include "platform/HouseAdOverlay.h"
+#include "platform/HouseAdService.h"
 #include "render/RenderPipeline.h"
 #include "storage/Files.h"
 #include "storage/PlayerPrefs.h"
@@ -229,8 +231,15 @@ TEST_F(PopupPictureTest, LevelClearMidCountAndTheChest) {
             };
             EXPECT_GT(Share(p, {-240, 64}, {220, 200}, pink), 0.12);
             EXPECT_LT(bottomGreen, 0.05);
+            EXPECT_GT(Share(p, {0, 714}, {500, 80}, White), 0.04) << "the ribbon has its title while the bank fills";
         } else {
             EXPECT_GT(bottomGreen, 0.5) << "the next-level button in the popups' green";
+            // The double-coin ad can be pressed, and looks it: the ads' full blue, never grey.
+            auto adBlue = [](const ScenePicture& p, int x, int y) {
+                return p.B(x, y) > p.R(x, y) + 100 && p.B(x, y) > 180;
+            };
+            EXPECT_TRUE(popup->doubleCoinBtn->IsInteractable());
+            EXPECT_GT(Share(p, {0, -210}, {500, 30}, adBlue), 0.5) << "x2 in the ads' blue";
         }
         Engine::Shutdown();
         Display::Close();
@@ -269,6 +278,9 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     EXPECT_GT(Share(offers, {60, -470}, {400, 60}, blue), 0.5);
     EXPECT_GT(Share(offers, {0, -650}, {300, 50}, Reddish), 0.5);
     EXPECT_GT(Share(offers, {0, -290}, {640, 110}, gold), 0.005) << "the coin of its price";
+    // The peek's hint sits on a cream pill over the dimmed board, its words dark on it.
+    EXPECT_GT(Share(offers, {360, 190}, {40, 40}, Cream), 0.6) << "the pill's right end";
+    EXPECT_GT(Share(offers, {60, 190}, {500, 50}, DarkText), 0.04) << "its words";
 
     // Held: the screen fades away and the board reads as it did before the loss.
     Input::QueuePointerDown({270, 960 - 960 * 0.5f + 540 * 0.5f});
@@ -297,6 +309,130 @@ TEST_F(PopupPictureTest, TheLostLevelsScreens) {
     save("TemptAddMove-bought");
     EXPECT_LT(Share(bought, {-200, 245}, {100, 100}, gold), 0.01) << "no package once bought";
     EXPECT_GT(Share(bought, {0, 210}, {120, 160}, green), 0.05) << "what the continue gives back instead";
+    Engine::Shutdown();
+    Display::Close();
+}
+
+// A popup opened over another dims the one below by half (its backdrop lies between them), so one
+// ribbon reads at a time: the reward of the tenth stage's chest over the clear screen, the last
+// chance over the fail screen. Each case compares a spot of the lower popup that the upper panel
+// leaves free, before and after the upper one opens.
+TEST_F(PopupPictureTest, APopupOverAnotherDimsTheOneBelowByHalf) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    struct Stack {
+        const char* name;
+        int stage;
+        const char* lower;
+        const char* upper;
+        Vector2 spot;  // canvas units: a part of the lower popup outside the upper panel
+        Vector2 spotSize;
+    };
+    const Stack cases[] = {
+        {"Reward over LevelClear", 10, "LevelClear", "Reward", {-250, 865}, {200, 60}},
+        {"TemptAddMove over LevelFail", 5, "LevelFail", "TemptAddMove", {0, -690}, {300, 30}},
+    };
+    auto meanLuma = [](const ScenePicture& p, Vector2 centre, Vector2 size) {
+        double sum = 0;
+        int n = 0;
+        Share(p, centre, size, [&](const ScenePicture& q, int x, int y) {
+            sum += q.Luma(x, y);
+            ++n;
+            return true;
+        });
+        return n ? sum / n : 0;
+    };
+    for (const Stack& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+        PlayerPrefs::SetInt("StageIndex", c.stage);
+        BuildScene();
+        Engine::RunFrames(2);
+        PopupScreen* lower = ui->GetUI(c.lower);
+        ASSERT_NE(lower, nullptr);
+        if (std::string(c.lower) == "LevelFail") {
+            GameManager::Instance()->isGameOvered = true;
+            ui->GetUI<LevelFailPopup>("LevelFail")->Set(eFailCase::TimeOver);
+        }
+        lower->ScreenOn(true, 0.25f);
+        Engine::RunFrames(40);
+        const ScenePicture alone = Grab();
+        PopupScreen* upper = nullptr;
+        if (std::string(c.upper) == "Reward") {
+            // The chest opens the reward by itself once it has grown.
+            ASSERT_TRUE(Engine::RunUntil(
+                [&] {
+                    upper = ui->GetUI(c.upper);
+                    return upper && upper->IsShown() && !upper->IsFading();
+                },
+                900));
+        } else {
+            upper = ui->GetUI(c.upper);
+            ASSERT_NE(upper, nullptr);
+            upper->ScreenOn(true, 0.25f);
+            Engine::RunFrames(40);
+        }
+        const ScenePicture stacked = Grab();
+        if (shots) {
+            std::filesystem::create_directories(std::string(shots) + "/stacked");
+            EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/stacked/{}-{}.png", shots, c.upper, c.lower)));
+        }
+        const double before = meanLuma(alone, c.spot, c.spotSize);
+        const double after = meanLuma(stacked, c.spot, c.spotSize);
+        EXPECT_GT(before, 60) << "the lower popup's spot shows";
+        EXPECT_NEAR(after / before, 0.5, 0.08) << before << " -> " << after;
+        if (std::string(c.upper) == "Reward") {
+            // One ribbon: the reward's lies over the clear's title, which shows no white letters.
+            GameObject* clearTitle = FindByTail("LevelClear/topText");
+            ASSERT_NE(clearTitle, nullptr);
+            const float y = clearTitle->transform()->position().y;  // screen pixels, from the bottom
+            const float canvasY = (y - stacked.h / 2.0f) * 1920.0f / stacked.h;
+            EXPECT_GT(Share(stacked, {0, canvasY}, {500, 60}, White), 0.04) << "the reward's own title there";
+            EXPECT_GT(Share(alone, {0, canvasY}, {500, 60}, White), 0.04) << "the clear's title before";
+        }
+        if (std::string(c.upper) == "Reward") {
+            // The chest's burst and the clear's confetti play behind the reward's panel: the row
+            // with its amount is only tray, dark text and the coin, no speck of colour on it.
+            auto speck = [](const ScenePicture& p, int x, int y) {
+                const int hi = std::max({p.R(x, y), p.G(x, y), p.B(x, y)});
+                const int lo = std::min({p.R(x, y), p.G(x, y), p.B(x, y)});
+                return hi - lo > 60 && !(p.R(x, y) > 180 && p.B(x, y) < 120);  // coloured, not the gold coin
+            };
+            EXPECT_LT(Share(stacked, {0, 200}, {760, 320}, speck), 0.05) << "the coin and its sparkle only";
+        }
+        Engine::Shutdown();
+        Display::Close();
+    }
+}
+
+// The house ad is one of the popups: the game behind it dims (it is not covered by art of its own),
+// the card is the popups' cream panel and its title is white on the ribbon, in the display face.
+TEST_F(PopupPictureTest, TheHouseAdUsesThePopupsFrameOverTheDimmedGame) {
+    const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS");
+    ASSERT_TRUE(Display::OpenOffscreen(540, 960));
+    BuildScene();
+    Engine::RunFrames(2);
+    const ScenePicture before = Grab();
+    HouseAdOverlay* ad = HouseAdOverlay::Create(std::make_shared<HouseAdService::Link>());
+    ASSERT_NE(ad, nullptr);
+    ad->Open(AdKind::Rewarded, "unit", "test", 15);
+    Engine::RunFrames(2);
+    const ScenePicture p = Grab();
+    if (shots) {
+        std::filesystem::create_directories(std::string(shots) + "/ads");
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot(std::string(shots) + "/ads/HouseAd.png"));
+    }
+    // A spot of the game left free by the card (its lower left corner): the same picture, at half.
+    const auto luma = [](const ScenePicture& q, int x, int y) { return static_cast<double>(q.Luma(x, y)); };
+    const int x = 12, y = p.h - 12;
+    EXPECT_NEAR(luma(p, x, y) / std::max(1.0, luma(before, x, y)), 0.5, 0.1);
+    // The card's left edge, clear of its picture: cream.
+    EXPECT_GT(Share(p, {-420, -300}, {30, 200}, Cream), 0.8);
+    // The title on the ribbon: white letters with their outline.
+    const double title = Share(p, {0, 710}, {600, 80}, White);
+    EXPECT_GT(title, 0.04);
+    EXPECT_LT(title, 0.6);
+    EXPECT_TRUE(ad->countdownText()->displayFace()) << "the popups' rounded face";
+    EXPECT_TRUE(ad->hintText()->displayFace());
     Engine::Shutdown();
     Display::Close();
 }

@@ -103,11 +103,12 @@ TEST_F(RewardScreenshotTest, RewardPopupWithThreeItemsReadsAtBothSizes) {
         EXPECT_GT(s.Share(s.Near(400, 1080, 680, 1460, kHeart, 60), 280 * 380), 0.03f) << "heart";
         EXPECT_GT(s.Share(s.Near(680, 1080, 950, 1460, 0x747AB9), 270 * 380), 0.025f) << "shuffle";
         EXPECT_GT(s.Near(130, 1030, 950, 1150, kInk, 60), 30) << "amounts";
-        // The blue double button over the green claim button, both in the lower part of the panel.
-        EXPECT_GT(s.Share(s.Near(300, 740, 780, 880, kBlue), 480 * 140), 0.3f) << "double button";
-        EXPECT_GT(s.Share(s.Near(260, 520, 820, 680, kGreen), 560 * 160), 0.2f) << "claim button";
+        // The blue double button over the green claim button, both in the lower part of the panel
+        // (which sits 130 units above the screen's middle, its ribbon over a full screen's).
+        EXPECT_GT(s.Share(s.Near(300, 870, 780, 1010, kBlue), 480 * 140), 0.3f) << "double button";
+        EXPECT_GT(s.Share(s.Near(260, 650, 820, 810, kGreen), 560 * 160), 0.2f) << "claim button";
         // White label text on both buttons.
-        EXPECT_GT(s.Near(300, 520, 780, 880, 0xFFFFFF, 30), 50) << "button labels";
+        EXPECT_GT(s.Near(300, 650, 780, 1010, 0xFFFFFF, 30), 50) << "button labels";
     }
 }
 

@@ -189,10 +189,15 @@ TEST_F(RewardWidgetTest, RewardBoxOpensOnceForItsPriceAndRevealsItsCoins) {
     box->openBoxBtn->onClick.Invoke();
     EXPECT_EQ(presses, 1);
     EXPECT_TRUE(TweenManager::IsTweening(box->backLightTrm.Get()));
+    box->priceLabel = "<size=58><sprite=0></size>{0}";  // as the builder sets it
     for (bool rich : {true, false}) {
         box->ResetUI(rich);
         EXPECT_EQ(box->openBoxBtn->interactable, rich);
-        EXPECT_EQ(box->btnText->text(), "<size=80><sprite=0></size>30");
+        EXPECT_EQ(box->btnText->text(), "<size=58><sprite=0></size>30");
+        // A box that is still free reads so and takes presses with or without coins.
+        box->ResetUI(rich, true);
+        EXPECT_TRUE(box->openBoxBtn->interactable);
+        EXPECT_EQ(box->btnText->text(), "Free");
     }
 
     int collected = 10;

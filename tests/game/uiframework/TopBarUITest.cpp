@@ -208,8 +208,6 @@ std::string TopBarPictureOf(const std::string& sprite) {
 // their own: app/templates/popups/DailyLevelRewardTemplate.cpp:67 and game/uiframework/RewardBoxUI.cpp:42
 // ("btnText"), app/templates/popups/HeartPayTemplate.cpp:107 ("fillLifeText"),
 // game/levelend/TemptAddMovePopup.h:26 ("continueText"). Their coin picture is checked all the same.
-const char* const kTopBarPricesSizedElsewhere[] = {"btnText", "fillLifeText", "continueText"};
-
 bool TopBarEndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -262,9 +260,6 @@ TEST_F(TopBarUITest, EveryPriceLabelAndCounterOnEveryScreenShowsTheOneCoinAtTheO
             const auto& sheet = label->spriteSheet();
             ASSERT_FALSE(sheet.empty());
             EXPECT_EQ(TopBarPictureOf(sheet[0]->name()), coin) << "the price's coin";
-            const bool elsewhere = std::find(std::begin(kTopBarPricesSizedElsewhere), std::end(kTopBarPricesSizedElsewhere),
-                                             label->gameObject()->name) != std::end(kTopBarPricesSizedElsewhere);
-            if (elsewhere) continue;
             const auto& layout = label->layout();
             for (const auto& q : layout.quads) {
                 if (q.sprite != 0) continue;

@@ -1,3 +1,4 @@
+#include "templates/Theme.h"
 #include "gallery/GalleryScene.h"
 
 #include "core/GameObject.h"
@@ -27,14 +28,14 @@ using namespace tn;
 namespace {
 
 // Soft palette.
-constexpr Color kInk = Color::FromRGB(0x3D4A5C);
-constexpr Color kMuted = Color::FromRGB(0x7A8596);
-constexpr Color kMint = Color::FromRGB(0x6CC3A0);
-constexpr Color kSky = Color::FromRGB(0x7FB2E5);
-constexpr Color kCoral = Color::FromRGB(0xF29E8E);
-constexpr Color kSun = Color::FromRGB(0xF7CC6A);
-constexpr Color kLavender = Color::FromRGB(0xB9A7E0);
-constexpr Color kSand = Color::FromRGB(0xE6DFD5);
+constexpr Color kInk = Theme::Ink;
+constexpr Color kMuted = Theme::GreyDark;
+constexpr Color kMint = Theme::Green;
+constexpr Color kSky = Theme::Sky;
+constexpr Color kCoral = Theme::Stop;
+constexpr Color kSun = Theme::Gold;
+constexpr Color kLavender = Theme::Lilac;
+constexpr Color kSand = Theme::CreamEdge;
 
 SpriteRef UiSprite(const std::string& name, float border = 0) {
     SpriteRef s = Sprite::Load("Sprites/UI/" + name);
@@ -102,8 +103,8 @@ ParticleDefinition Confetti() {
     d.startSizeMax = 56;
     d.scaleStart = 1;
     d.scaleEnd = 0.3f;
-    d.colorStart = Color::FromRGB(0xF5A623);
-    d.colorEnd = Color::FromRGB(0xE8607A, 0.5f);
+    d.colorStart = Theme::Gold;
+    d.colorEnd = Color{Theme::HeartRed.r, Theme::HeartRed.g, Theme::HeartRed.b, 0.5f};
     d.rotationSpeedMin = -240;
     d.rotationSpeedMax = 240;
     d.sprite = "Sprites/UI/Spark";
@@ -137,8 +138,8 @@ void BuildButtons(Transform* root, GalleryMotion* motion) {
     burst->definition = Confetti();
     burst->definition.loop = false;
     burst->definition.burstCount = 18;
-    burst->definition.colorStart = Color::FromRGB(0x3FAF86);
-    burst->definition.colorEnd = Color::FromRGB(0x7FB2E5, 0);
+    burst->definition.colorStart = Theme::Green;
+    burst->definition.colorEnd = Color{Theme::Sky.r, Theme::Sky.g, Theme::Sky.b, 0};
     burst->playOnAwake = false;
     Ref<ParticleSystem> burstRef = burst;
     Ref<GalleryMotion> motionRef = motion;
@@ -237,7 +238,7 @@ void BuildGrid(Transform* root) {
     grid->constraint = GridConstraint::FixedColumnCount;
     grid->constraintCount = 3;
     grid->childAlignment = Alignment::MiddleCenter;
-    const Color tints[] = {kMint, kSky, kCoral, kSun, kLavender, Color::FromRGB(0x9ED8DB)};
+    const Color tints[] = {kMint, kSky, kCoral, kSun, kLavender, Theme::SkyLight};
     const char* icons[] = {"Coin", "Heart", "Star"};
     for (int i = 0; i < 9; ++i) {
         GameObject* cell = GameObject::CreateUI(fmt::format("Cell{}", i + 1), cells->transform());

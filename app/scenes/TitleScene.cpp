@@ -1,3 +1,4 @@
+#include "templates/Theme.h"
 #include "scenes/TitleScene.h"
 
 #include "core/GameObject.h"
@@ -18,8 +19,8 @@
 using namespace tn;
 
 namespace {
-constexpr Color kTitleScenePaper = Color::FromRGB(0xF6E6CF);
-constexpr Color kTitleSceneWoodDark = Color::FromRGB(0x6F4A2C);
+constexpr Color kTitleScenePaper = Theme::Paper;
+constexpr Color kTitleSceneWoodDark = Theme::WoodDark;
 constexpr Vector2 kTitleSceneLogoPos{0, 360};
 constexpr Vector2 kTitleSceneLogoSize{980, 362};
 constexpr Vector2 kTitleSceneLoadingPos{0, -620};

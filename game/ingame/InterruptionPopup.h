@@ -22,8 +22,8 @@ public:
     tn::Ref<OnOffUI> sfxOnOffUI;
     tn::Ref<tn::Button> continueBtn;
     tn::Ref<tn::Button> quitBtn;
-    tn::Color normalColor = tn::Color::FromRGB(0x5DBB4A);    // a switch that is on
-    tn::Color disabledColor = tn::Color::FromRGB(0xB8B0A6);  // a switch that is off
+    tn::Color normalColor;    // a switch that is on (the builder sets it from the theme)
+    tn::Color disabledColor;  // a switch that is off (likewise)
 
 private:
     tn::Ref<SoundManager> sm;

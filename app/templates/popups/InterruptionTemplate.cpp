@@ -1,4 +1,5 @@
 #include "templates/popups/InterruptionTemplate.h"
+#include "templates/Theme.h"
 
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
@@ -44,6 +45,8 @@ GameObject* InterruptionTemplate::Build(const std::string& name, int layer, Tran
     BuildScope scope;
     // The popup's fields are set before its creation step, as in a saved template.
     auto [f, popup] = PopupLook::Setup<InterruptionPopup>(name, layer, parent, kPausePanel);
+    popup->normalColor = Theme::Green;
+    popup->disabledColor = Theme::Grey;
     Transform* panel = f.container;
     Text* line = PopupLook::AddBody(panel, "descText", {0, kPauseLineY}, {kPausePanel.x - 140, 130});
     line->SetText(Util::GetText_Localized(PopupTemplates::LineKey(name)));

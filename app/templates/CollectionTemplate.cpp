@@ -9,9 +9,11 @@
 #include "resources/Templates.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/RectMask.h"
 #include "ui/ScrollRect.h"
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
@@ -22,10 +24,7 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kCollectionInk = Color::FromRGB(0x5A3A22);
-constexpr Color kCollectionWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kCollectionGoldDark = Color::FromRGB(0xC8962A);
-constexpr Color kCollectionCream = Color::FromRGB(0xFAF1E3);
+constexpr Color kCollectionInk = Theme::Ink;
 constexpr Vector2 kCollectionCardSize{940, 400};
 constexpr float kCollectionSpacing = 36;
 
@@ -70,7 +69,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     GameObject* root = TemplateKit::CenteredBox("RoomUI", parent, {0, 0}, kCollectionCardSize);
     auto* card = root->AddComponent<RoomUI>();
     Transform* t = root->transform();
-    CollectionPicture(root, "Sprites/Popup/Panel", 64)->SetColor(kCollectionCream);
+    CollectionPicture(root, "Sprites/Popup/Panel", 64)->SetColor(Theme::Cream);
 
     // The picture in a wood frame on the left.
     GameObject* frame = TemplateKit::Box("Frame", t, {0, 0.5f}, {40 + 170, 4}, {340, 340});
@@ -88,12 +87,13 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     GameObject* building = TemplateKit::CenteredBox("buildingUI", t, {200, -40}, {500, 180});
     card->buildingUI = building;
     GameObject* track = TemplateKit::CenteredBox("slider", building->transform(), {-80, 10}, {340, 64});
-    CollectionPicture(track, "Sprites/Collection/ProgressTrack", 22);
+    // The one progress bar of the lobby: a gold fill in a wood track.
+    CollectionPicture(track, "Sprites/LobbyEntry/ProgressTrack", 26);
     GameObject* area = GameObject::CreateUI("FillArea", track->transform());
     area->rectTransform()->Stretch(6, 8, 6, 8);
     GameObject* fill = GameObject::CreateUI("Fill", area->transform());
     fill->rectTransform()->Stretch();
-    CollectionPicture(fill, "Sprites/Collection/ProgressFill", 16);
+    CollectionPicture(fill, "Sprites/LobbyEntry/ProgressFill", 20);
     auto* slider = track->AddComponent<Slider>();
     slider->fillRect = fill->rectTransform();
     slider->interactable = false;
@@ -102,7 +102,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
                                   kCollectionInk, Alignment::MiddleCenter);
     card->buildProgressText = count;
     Text* hint = CollectionLabel(TemplateKit::CenteredBox("buildingText", building->transform(), {-40, -62}, {420, 56}), 36,
-                                 kCollectionWoodDark, Alignment::MiddleLeft);
+                                 Theme::LobbyInkSoft, Alignment::MiddleLeft);
     hint->SetText(Util::GetText_Localized("collection_building"));
 
     // Finished: a gold star and the replay button.
@@ -111,7 +111,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     GameObject* badge = TemplateKit::CenteredBox("Badge", done->transform(), {-190, 10}, {120, 120});
     CollectionPicture(badge, "Sprites/Collection/Badge");
     Text* doneText = CollectionLabel(TemplateKit::CenteredBox("completeText", done->transform(), {-190, -76}, {200, 50}), 34,
-                                     kCollectionGoldDark, Alignment::MiddleCenter);
+                                     Theme::WoodDark, Alignment::MiddleCenter);
     doneText->SetText(Util::GetText_Localized("collection_complete"));
     Text* replayLabel = nullptr;
     Button* replay = PopupLook::AddButton(done->transform(), "showBuildProgressBtn", PopupLook::ButtonColor::Green,
@@ -150,7 +150,9 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     GameObject* viewport = GameObject::CreateUI("Viewport", view->transform());
     viewport->rectTransform()->Stretch(0, 0, 30, 0);
     auto* catcher = viewport->AddComponent<Image>();
-    catcher->SetColor(Color{1, 1, 1, 0.01f});  // drags between the cards
+    catcher->SetColor(Color::white().WithAlpha(0.01f));  // drags between the cards
+    // Cards scrolled up go under the ribbon, not over it and the top bar.
+    viewport->AddComponent<RectMask>();
     GameObject* content = GameObject::CreateUI("roomContent", viewport->transform());
     RectTransform* crt = content->rectTransform();
     crt->SetAnchors({0, 1}, {1, 1});
@@ -169,12 +171,12 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     bar->rectTransform()->SetPivot({1, 0.5f});
     bar->rectTransform()->SetSizeDelta({16, -40});
     bar->rectTransform()->SetAnchoredPosition({-4, 0});
-    CollectionPicture(bar, "Sprites/UI/Track", 7)->SetColor(Color::FromRGB(0xE6DFD5));
+    CollectionPicture(bar, "Sprites/UI/Track", 7)->SetColor(Theme::CreamEdge);
     GameObject* slide = GameObject::CreateUI("SlidingArea", bar->transform());
     slide->rectTransform()->Stretch();
     GameObject* handle = GameObject::CreateUI("Handle", slide->transform());
     handle->rectTransform()->Stretch();
-    CollectionPicture(handle, "Sprites/UI/Track", 7)->SetColor(Color::FromRGB(0xB98356));
+    CollectionPicture(handle, "Sprites/UI/Track", 7)->SetColor(Theme::WoodLight);
     auto* scrollbar = bar->AddComponent<Scrollbar>();
     scrollbar->handleRect = handle->rectTransform();
     scrollbar->direction = ScrollbarDirection::BottomToTop;
@@ -190,7 +192,7 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     GameObject* title = TemplateKit::Box("titleText", t, {0.5f, 1}, {0, -388}, {620, 120});
     auto* titleText = title->AddComponent<Text>();
     titleText->SetText(Util::GetText_Localized("collection_title"));
-    PopupLook::StyleOnColor(titleText, 76, kCollectionWoodDark);
+    PopupLook::StyleOnColor(titleText, 76, Theme::WoodDark);
     titleText->raycastTarget = false;
 
     ui->roomUIPrefab = CARD_PATH;

@@ -8,6 +8,7 @@
 #include "render/Sprite.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -21,9 +22,9 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kDailyGreenDark = Color::FromRGB(0x3E8A32);
-constexpr Color kDailyWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kDailyInk = Color::FromRGB(0x5A3A22);
+constexpr Color kDailyGreenDark = Theme::GreenDark;
+constexpr Color kDailyWoodDark = Theme::WoodDark;
+constexpr Color kDailyInk = Theme::Ink;
 
 constexpr Vector2 kDailyTop{0.5f, 1.0f};
 constexpr Vector2 kDailyBottom{0.5f, 0.0f};

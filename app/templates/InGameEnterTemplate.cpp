@@ -7,6 +7,7 @@
 #include "render/Sprite.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -19,10 +20,10 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kEntryGreenDark = Color::FromRGB(0x3E8A32);
-constexpr Color kEntryWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kEntryBlueDark = Color::FromRGB(0x2A78A8);
-constexpr Color kEntryTextDark = Color::FromRGB(0x5A3A22);
+constexpr Color kEntryGreenDark = Theme::GreenDark;
+constexpr Color kEntryWoodDark = Theme::WoodDark;
+constexpr Color kEntryBlueDark = Theme::BlueDark;
+constexpr Color kEntryTextDark = Theme::Ink;
 
 // Anchors in the page: the bottom centre, the upper corners and the lower right corner.
 constexpr Vector2 kEntryBottom{0.5f, 0.0f};
@@ -152,7 +153,7 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     ui->speechImg = EntryImage(bubble, EntrySprite("SpeechBubble"));
     ui->speechImg->raycastTarget = false;
     GameObject* coinIcon = TemplateKit::Box("Coin", bubble->transform(), {0.5f, 0.5f}, {-52, 12}, {54, 54});
-    EntryImage(coinIcon, "Sprites/InlineIcons/Coin")->raycastTarget = false;
+    EntryImage(coinIcon, Theme::CoinSprite)->raycastTarget = false;
     GameObject* timerGo = TemplateKit::Box("coinRewardAdTimerText", bubble->transform(), {0.5f, 0.5f}, {26, 12}, {120, 60});
     auto* timer = timerGo->AddComponent<Text>();
     timer->SetDisplayFace(true);

@@ -6,6 +6,7 @@
 #include "meta/ShowBuildHistoryPopup.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
@@ -18,8 +19,8 @@ namespace {
 
 // With the lobby's screens; the reward popup it opens draws above it.
 constexpr int kShowBuildHistoryLayer = 0;
-constexpr Color kShowBuildHistoryWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kShowBuildHistoryInk = Color::FromRGB(0x5A3A22);
+constexpr Color kShowBuildHistoryWoodDark = Theme::WoodDark;
+constexpr Color kShowBuildHistoryInk = Theme::Ink;
 
 Image* ShowBuildHistoryImage(GameObject* go, const std::string& sprite, bool sliced, SpriteBorder border = {}) {
     auto* img = go->AddComponent<Image>();
@@ -47,7 +48,7 @@ ShowBuildHistoryPopup* ShowBuildHistoryTemplate::Build(Transform* parent) {
     GameObject* shield = GameObject::CreateUI("TouchShield", root->transform());
     shield->rectTransform()->Stretch();
     auto* shieldImg = shield->AddComponent<Image>();
-    shieldImg->SetColor(Color{1, 1, 1, 0});
+    shieldImg->SetColor(Color::clear());
     shieldImg->raycastTarget = true;
 
     // The ribbon, named like the popup so "ShowBuildHistory/<field>" addresses what it holds.

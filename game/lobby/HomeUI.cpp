@@ -1,4 +1,8 @@
 #include "lobby/HomeUI.h"
+
+#include "render/SpriteRenderer.h"
+#include <algorithm>
+#include <cmath>
 #include "lobby/SwipeUI.h"
 
 #include "core/GameObject.h"
@@ -102,13 +106,36 @@ Button* HomeUI::GetRebuildBtn() {
     return made;
 }
 
+// The badge sits on the piece's upper right corner (its picture's bounds; the origin for a piece
+// without one), inside the screen, and moves down past any badge already there: two never cover
+// each other, whichever pieces stand close.
 void HomeUI::Place(Button* button, Transform* target) {
-    const Vector3 screen = Util::GetScreenPos(roomCam.Get(), target->position());
+    Vector3 world = target->position();
+    if (auto* sr = target->gameObject()->GetComponent<SpriteRenderer>(); sr && sr->sprite) {
+        const Rect b = sr->bounds();
+        world = {b.xMax(), b.yMax(), world.z};
+    }
+    const Vector3 screen = Util::GetScreenPos(roomCam.Get(), world);
     const Canvas* canvas = cvs.Get();
     float s = canvas ? canvas->scaleFactor() : 1.0f;
     if (!(s > 0)) s = 1.0f;
-    button->transform()->SetLocalPosition({(screen.x - static_cast<float>(Screen::width()) / 2) / s,
-                                           (screen.y - static_cast<float>(Screen::height()) / 2) / s, 0});
+    const Vector2 half{static_cast<float>(Screen::width()) / 2 / s, static_cast<float>(Screen::height()) / 2 / s};
+    const RectTransform* rt = button->gameObject()->rectTransform();
+    const Vector2 size = rt ? rt->size() : Vector2{0, 0};
+    Vector2 at{(screen.x - static_cast<float>(Screen::width()) / 2) / s, (screen.y - static_cast<float>(Screen::height()) / 2) / s};
+    at.x = std::clamp(at.x, -half.x + size.x / 2 + EDGE_MARGIN, std::max(-half.x + size.x / 2 + EDGE_MARGIN, half.x - size.x / 2 - EDGE_MARGIN));
+    at.y = std::clamp(at.y, -half.y + size.y / 2 + EDGE_MARGIN, std::max(-half.y + size.y / 2 + EDGE_MARGIN, half.y - size.y / 2 - EDGE_MARGIN));
+    const auto covers = [&](Vector2 p) {
+        for (const Ref<Button>& ref : reBuildBtnList) {
+            const Button* other = ref.Get();
+            if (!other || other == button || !other->gameObject()->activeSelf()) continue;
+            const Vector3 o = other->transform()->localPosition();
+            if (std::abs(o.x - p.x) < size.x + BADGE_GAP && std::abs(o.y - p.y) < size.y + BADGE_GAP) return true;
+        }
+        return false;
+    };
+    for (int tries = 0; tries < 16 && covers(at); ++tries) at.y -= size.y / 2 + BADGE_GAP;
+    button->transform()->SetLocalPosition({at.x, at.y, 0});
 }
 
 Button* HomeUI::AddBtn(Transform* target) {

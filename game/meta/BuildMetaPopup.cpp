@@ -86,6 +86,22 @@ BuildMetaPopup* BuildMetaPopup::Set(const std::vector<MetaSO>& metaDatas) {
     return this;
 }
 
+void BuildMetaPopup::Update() {
+    PopupScreen::Update();
+    ShowBuildBtnLook();
+}
+
+void BuildMetaPopup::ShowBuildBtnLook() {
+    Button* btn = buildBtn.Get();
+    if (!btn || !buildBtnOnLook.sprite || !buildBtnOffLook.sprite) return;
+    const BuildBtnLook& look = btn->interactable ? buildBtnOnLook : buildBtnOffLook;
+    auto* img = dynamic_cast<Image*>(btn->targetGraphic.Get());
+    if (!img) img = btn->GetComponent<Image>();
+    if (img && img->sprite != look.sprite) img->sprite = look.sprite;
+    if (Text* t = buildText.Get(); t && !(t->outlineColor() == look.labelOutline))
+        t->SetOutline(look.labelOutline, t->outlineWidth());
+}
+
 void BuildMetaPopup::DiscardPreviews() {
     for (const Ref<MetaBase>& piece : prebuildMetaList)
         if (MetaBase* p = piece.Get()) Object::Destroy(p->gameObject());

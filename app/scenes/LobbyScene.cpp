@@ -93,7 +93,9 @@ void LobbyAddInit(LobbyUIManager* ui, Component* widget) {
 void BuildRoom(LobbyUIManager* ui) {
     GameObject* camGo = GameObject::Create("RoomCamera");
     camGo->tag = "MainCamera";
-    camGo->transform()->SetPosition({0, 0, -10});
+    // The whole room stands above the bottom bar: the camera looks the bar's height below the
+    // room's centre, so the pieces on the front of the floor stay clear of the play button.
+    camGo->transform()->SetPosition({0, -kLobbyBarHeight / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT, -10});
     auto* cam = camGo->AddComponent<Camera>();
     cam->orthographicSize = LobbyScene::ROOM_HALF_HEIGHT;
     cam->backgroundColor = Theme::Paper;

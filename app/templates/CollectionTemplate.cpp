@@ -24,7 +24,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kCollectionInk = Theme::Ink;
 constexpr Vector2 kCollectionCardSize{940, 400};
 constexpr float kCollectionSpacing = 36;
 
@@ -80,7 +79,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     card->roomImage = pictureImg;
 
     // The name across the right side.
-    card->roomNameText = CollectionLabel(TemplateKit::CenteredBox("roomNameText", t, {200, 110}, {500, 90}), 60, kCollectionInk,
+    card->roomNameText = CollectionLabel(TemplateKit::CenteredBox("roomNameText", t, {200, 110}, {500, 90}), 60, Theme::Ink,
                                          Alignment::MiddleLeft);
 
     // Unfinished: the progress bar and its count.
@@ -99,7 +98,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     slider->interactable = false;
     card->slider = slider;
     Text* count = CollectionLabel(TemplateKit::CenteredBox("buildProgressText", building->transform(), {165, 10}, {150, 80}), 50,
-                                  kCollectionInk, Alignment::MiddleCenter);
+                                  Theme::Ink, Alignment::MiddleCenter);
     card->buildProgressText = count;
     Text* hint = CollectionLabel(TemplateKit::CenteredBox("buildingText", building->transform(), {-40, -62}, {420, 56}), 36,
                                  Theme::LobbyInkSoft, Alignment::MiddleLeft);

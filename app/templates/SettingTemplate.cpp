@@ -17,8 +17,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kSettingInk = Theme::Ink;
-constexpr Color kSettingInkSoft = Theme::LobbyInkSoft;
 
 constexpr Vector2 kSettingPanel{940, 1240};
 constexpr float kSettingCardWidth = 840;
@@ -38,7 +36,7 @@ constexpr float kSettingRowStep = 140;  // between the two switch rows
 
 std::string SettingSprite(const char* name) { return std::string(SettingTemplate::SPRITES) + name; }
 
-Text* SettingInk(GameObject* go, const std::string& key, float fontSize, Alignment alignment, Color color = kSettingInk) {
+Text* SettingInk(GameObject* go, const std::string& key, float fontSize, Alignment alignment, Color color = Theme::Ink) {
     auto* text = go->AddComponent<Text>();
     if (!key.empty()) text->SetText(Util::GetText_Localized(key));
     text->SetFontSize(fontSize);
@@ -54,7 +52,7 @@ Transform* SettingCard(Transform* panel, const std::string& name, float y, float
     GameObject* card = TemplateKit::CenteredBox(name, panel, {0, y}, {kSettingCardWidth, height});
     TemplateKit::Picture(card, SettingSprite("SectionCard"), {48, 48, 48, 48});
     GameObject* header = TemplateKit::Box("Header", card->transform(), {0.5f, 1}, {0, -44}, {kSettingCardWidth - 80, 60});
-    SettingInk(header, headerKey, kSettingHeaderFont, Alignment::MiddleCenter, kSettingInkSoft);
+    SettingInk(header, headerKey, kSettingHeaderFont, Alignment::MiddleCenter, Theme::LobbyInkSoft);
     return card->transform();
 }
 
@@ -174,8 +172,8 @@ SettingUI* SettingTemplate::Build(Transform* page) {
                                      "IconCloudLoad", "setting_cloudLoad");
 
     SettingInk(TemplateKit::CenteredBox("versionLabel", panel, {-155, kSettingVersionY}, {300, 56}), "setting_version", 36,
-               Alignment::MiddleRight, kSettingInkSoft);
+               Alignment::MiddleRight, Theme::LobbyInkSoft);
     GameObject* version = TemplateKit::CenteredBox("versionText", panel, {155, kSettingVersionY}, {300, 56});
-    ui->versionText = SettingInk(version, "", 36, Alignment::MiddleLeft, kSettingInkSoft);
+    ui->versionText = SettingInk(version, "", 36, Alignment::MiddleLeft, Theme::LobbyInkSoft);
     return ui;
 }

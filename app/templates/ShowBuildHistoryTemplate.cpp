@@ -19,8 +19,6 @@ namespace {
 
 // With the lobby's screens; the reward popup it opens draws above it.
 constexpr int kShowBuildHistoryLayer = 0;
-constexpr Color kShowBuildHistoryWoodDark = Theme::WoodDark;
-constexpr Color kShowBuildHistoryInk = Theme::Ink;
 
 Image* ShowBuildHistoryImage(GameObject* go, const std::string& sprite, bool sliced, SpriteBorder border = {}) {
     auto* img = go->AddComponent<Image>();
@@ -61,7 +59,7 @@ ShowBuildHistoryPopup* ShowBuildHistoryTemplate::Build(Transform* parent) {
     GameObject* title = GameObject::CreateUI("roomNameText", bar->transform());
     title->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 32}, {620, 120});
     auto* titleText = title->AddComponent<Text>();
-    PopupLook::StyleOnColor(titleText, 72, kShowBuildHistoryWoodDark);
+    PopupLook::StyleOnColor(titleText, 72, Theme::WoodDark);
     titleText->raycastTarget = false;
 
     // A line on a cream tag under the ribbon.
@@ -75,7 +73,7 @@ ShowBuildHistoryPopup* ShowBuildHistoryTemplate::Build(Transform* parent) {
     auto* lineText = line->AddComponent<Text>();
     lineText->SetText(Util::GetText_Localized("popup_showBuildHistory_line"));
     lineText->SetFontSize(38);
-    lineText->SetColor(kShowBuildHistoryInk);
+    lineText->SetColor(Theme::Ink);
     lineText->SetAlignment(Alignment::MiddleCenter);
     lineText->SetShrinkToFit(24);
     lineText->raycastTarget = false;

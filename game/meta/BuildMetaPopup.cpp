@@ -143,8 +143,10 @@ void BuildMetaPopup::FrameShownPreview() {
     const float foot = cam->WorldToScreenPoint({piece.center().x, piece.yMin() + (camT->position().y - home), 0}).y;
     const Rect barRect = bar->worldRect();
     float lift = barRect.yMax() + CAMERA_FRAME_MARGIN - foot;
-    // Never past the bar's top: the strip under the room that the lift uncovers stays behind the bar.
-    lift = std::clamp(lift, 0.0f, std::max(0.0f, barRect.yMax()));
+    // Never past the bar's top: the strip under the room (centred on the world's origin) that the
+    // lift uncovers stays behind the bar, counting what the camera's home already shows of it.
+    const float uncovered = std::max(0.0f, -home * pixelsPerUnit);
+    lift = std::clamp(lift, 0.0f, std::max(0.0f, barRect.yMax() - uncovered));
     const float target = home - lift / pixelsPerUnit;
     TweenManager::KillTarget(camT, false);
     Tweens::MoveY(camT, target, CAMERA_FRAME_SECONDS).SetEase(Ease::OutCubic).SetUpdate(true);

@@ -89,10 +89,10 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
 
     // --- Build: beside the play button on the right, the room's name above it and its progress
     // below; the group hides once every room is done ---
-    GameObject* group = TemplateKit::Box("BuildGroup", r, kEntryLowerRight, {-kEntryBuildSlot / 2, kEntryPlayY + 20},
+    GameObject* group = TemplateKit::Box("BuildGroup", r, kEntryLowerRight, {-kEntryBuildSlot / 2 - 14, kEntryPlayY + 10},
                                          {kEntryBuildSlot, 320});
     Transform* g = group->transform();
-    ui->roomNameText = EntryLabel("roomNameText", g, {0, 135}, {kEntryBuildSlot, 50}, 34, Theme::WoodDark);
+    ui->roomNameText = EntryLabel("roomNameText", g, {0, 128}, {kEntryBuildSlot, 44}, 32, Theme::WoodDark);
     GameObject* buildGo = TemplateKit::Box("selectMetaBtn", g, {0.5f, 0.5f}, {0, 15}, {180, 180});
     Image* buildImg = EntryImage(buildGo, EntrySprite("BuildButton"));
     ui->selectMetaBtn = buildGo->AddComponent<Button>();
@@ -101,7 +101,7 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     EntryImage(mark, EntrySprite("NewMark"))->raycastTarget = false;
     ui->showBuildableNewMetaMark = mark->transform();
 
-    GameObject* sliderGo = TemplateKit::Box("slider", g, {0.5f, 0.5f}, {0, -115}, {kEntryBuildSlot - 20, 58});
+    GameObject* sliderGo = TemplateKit::Box("slider", g, {0.5f, 0.5f}, {0, -108}, {kEntryBuildSlot - 20, 58});
     Image* track = EntryImage(sliderGo, EntrySprite("ProgressTrack"), {26, 26, 26, 26});
     track->raycastTarget = false;
     auto* bar = sliderGo->AddComponent<Slider>();

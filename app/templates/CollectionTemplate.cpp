@@ -13,7 +13,6 @@
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
-#include "ui/RectMask.h"
 #include "ui/ScrollRect.h"
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
@@ -26,6 +25,10 @@ namespace {
 
 constexpr Vector2 kCollectionCardSize{940, 400};
 constexpr float kCollectionSpacing = 36;
+// From the page's top edge: the ribbon's centre and height, and the list's top under it.
+constexpr float kCollectionRibbonY = 400;
+constexpr float kCollectionRibbonHeight = 180;
+constexpr float kCollectionListTop = kCollectionRibbonY + kCollectionRibbonHeight / 2 + 6;
 
 Image* CollectionPicture(GameObject* go, const std::string& sprite, float border = 0) {
     auto* img = go->AddComponent<Image>();
@@ -141,17 +144,17 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     auto* ui = root->AddComponent<CollectionUI>();
     Transform* t = root->transform();
 
-    // The list under the title, between the top bar and the bottom bar.
+    // The list under the title, between the top bar and the bottom bar; its viewport clips the
+    // cards at the ribbon's lower edge, so none peeks out beside the ribbon's tails.
     GameObject* view = GameObject::CreateUI("ScrollView", t);
-    view->rectTransform()->Stretch(30, 250, 30, 470);
+    view->rectTransform()->Stretch(30, 250, 30, kCollectionListTop);
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     GameObject* viewport = GameObject::CreateUI("Viewport", view->transform());
     viewport->rectTransform()->Stretch(0, 0, 30, 0);
     auto* catcher = viewport->AddComponent<Image>();
     catcher->SetColor(Color::white().WithAlpha(0.01f));  // drags between the cards
-    // Cards scrolled up go under the ribbon, not over it and the top bar.
-    viewport->AddComponent<RectMask>();
+
     GameObject* content = GameObject::CreateUI("roomContent", viewport->transform());
     RectTransform* crt = content->rectTransform();
     crt->SetAnchors({0, 1}, {1, 1});
@@ -182,7 +185,7 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     scroll->verticalScrollbar = scrollbar;
 
     // The title on a wood ribbon.
-    GameObject* ribbon = TemplateKit::Box("Ribbon", t, {0.5f, 1}, {0, -400}, {760, 180});
+    GameObject* ribbon = TemplateKit::Box("Ribbon", t, {0.5f, 1}, {0, -kCollectionRibbonY}, {760, kCollectionRibbonHeight});
     CollectionPicture(ribbon, "Sprites/Popup/Ribbon");
     if (auto* img = ribbon->GetComponent<Image>(); img && img->sprite) {
         img->sprite->border = {60, 30, 60, 30};

@@ -153,8 +153,8 @@ TEST_F(HistoryPictureTest, TheCollectionPageShowsAFinishedACurrentAndALockedCard
     EXPECT_GT(vivid, all / 50);
 }
 
-// Scrolled up, the cards pass under the ribbon and end at the list's top edge: above it (beside the
-// ribbon, where nothing else is drawn) the page stays as it was.
+// The list's clipping edge lies under the ribbon, not beside its tails; scrolled up, the cards end at
+// that edge: above it (beside the ribbon, where nothing else is drawn) the page stays as it was.
 TEST_F(HistoryPictureTest, TheCollectionListIsClippedUnderItsRibbon) {
     if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
     MetaManager* m = MetaManager::Instance();
@@ -168,6 +168,11 @@ TEST_F(HistoryPictureTest, TheCollectionListIsClippedUnderItsRibbon) {
     auto* content = static_cast<RectTransform*>(collection->roomContent.Get());
     ASSERT_NE(content, nullptr);
     const Rect viewport = static_cast<RectTransform*>(content->parent())->worldRect();
+    GameObject* ribbon = nullptr;
+    for (Transform* child : collection->transform()->children())
+        if (child->gameObject()->name == "Ribbon") ribbon = child->gameObject();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_LE(viewport.yMax(), ribbon->rectTransform()->worldRect().yMin()) << "the list clipped under the ribbon";
     const int h = static_cast<int>(rest.size()) / width;
     content->SetAnchoredPosition({content->anchoredPosition().x, content->anchoredPosition().y + 0.25f * viewport.height});
     const std::vector<uint32_t> scrolled = Take("collection scrolled up");

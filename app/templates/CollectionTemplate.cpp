@@ -25,10 +25,12 @@ namespace {
 
 constexpr Vector2 kCollectionCardSize{940, 400};
 constexpr float kCollectionSpacing = 36;
-// From the page's top edge: the ribbon's centre and height, and the list's top under it.
-constexpr float kCollectionRibbonY = 400;
+// From the page's top edge: the ribbon's centre and height, and the list's top under it; from the
+// bottom edge, the list's end, just behind the bottom bar. The list keeps 1200 units of height.
+constexpr float kCollectionRibbonY = 388;
 constexpr float kCollectionRibbonHeight = 180;
-constexpr float kCollectionListTop = kCollectionRibbonY + kCollectionRibbonHeight / 2 + 6;
+constexpr float kCollectionListTop = kCollectionRibbonY + kCollectionRibbonHeight / 2 + 4;
+constexpr float kCollectionListBottom = 238;
 
 Image* CollectionPicture(GameObject* go, const std::string& sprite, float border = 0) {
     auto* img = go->AddComponent<Image>();
@@ -147,7 +149,7 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     // The list under the title, between the top bar and the bottom bar; its viewport clips the
     // cards at the ribbon's lower edge, so none peeks out beside the ribbon's tails.
     GameObject* view = GameObject::CreateUI("ScrollView", t);
-    view->rectTransform()->Stretch(30, 250, 30, kCollectionListTop);
+    view->rectTransform()->Stretch(30, kCollectionListBottom, 30, kCollectionListTop);
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     GameObject* viewport = GameObject::CreateUI("Viewport", view->transform());
@@ -191,7 +193,7 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
         img->sprite->border = {60, 30, 60, 30};
         img->type = ImageType::Sliced;
     }
-    GameObject* title = TemplateKit::Box("titleText", t, {0.5f, 1}, {0, -388}, {620, 120});
+    GameObject* title = TemplateKit::Box("titleText", t, {0.5f, 1}, {0, -kCollectionRibbonY + 12}, {620, 120});
     auto* titleText = title->AddComponent<Text>();
     titleText->SetText(Util::GetText_Localized("collection_title"));
     PopupLook::StyleOnColor(titleText, 76, Theme::WoodDark);

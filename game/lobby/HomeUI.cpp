@@ -106,14 +106,38 @@ Button* HomeUI::GetRebuildBtn() {
     return made;
 }
 
-// The badge sits on the piece's upper right corner (its picture's bounds; the origin for a piece
-// without one), inside the screen, and moves down past any badge already there: two never cover
-// each other, whichever pieces stand close.
+namespace {
+
+// The part of a piece's picture that is drawn (alpha above a trace), as shares of its box from the
+// lower left; the whole box when the picture cannot be read.
+Rect HomeUIDrawnShare(const SpriteRenderer* sr) {
+    constexpr int side = 64;
+    std::vector<uint32_t> px;
+    if (!sr->sprite || !sr->sprite->PixelsForSize(side, side, px) || px.size() < static_cast<size_t>(side * side))
+        return {0, 0, 1, 1};
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if ((px[static_cast<size_t>(y * side + x)] >> 24) > 40) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {0, 0, 1, 1};
+    // Rows run from the top.
+    const float f = 1.0f / side;
+    return {x0 * f, 1.0f - (y1 + 1) * f, (x1 - x0 + 1) * f, (y1 - y0 + 1) * f};
+}
+
+} // namespace
+
+// The badge sits on the upper right corner of what the piece draws (the origin for a piece without
+// a picture), inside the screen; where a badge already stands it takes the nearest free place
+// around that corner, so two never cover each other, whichever pieces stand close.
 void HomeUI::Place(Button* button, Transform* target) {
     Vector3 world = target->position();
     if (auto* sr = target->gameObject()->GetComponent<SpriteRenderer>(); sr && sr->sprite) {
         const Rect b = sr->bounds();
-        world = {b.xMax(), b.yMax(), world.z};
+        const Rect d = HomeUIDrawnShare(sr);
+        world = {b.xMin() + (d.x + d.width) * b.width, b.yMin() + (d.y + d.height) * b.height, world.z};
     }
     const Vector3 screen = Util::GetScreenPos(roomCam.Get(), world);
     const Canvas* canvas = cvs.Get();
@@ -122,9 +146,13 @@ void HomeUI::Place(Button* button, Transform* target) {
     const Vector2 half{static_cast<float>(Screen::width()) / 2 / s, static_cast<float>(Screen::height()) / 2 / s};
     const RectTransform* rt = button->gameObject()->rectTransform();
     const Vector2 size = rt ? rt->size() : Vector2{0, 0};
-    Vector2 at{(screen.x - static_cast<float>(Screen::width()) / 2) / s, (screen.y - static_cast<float>(Screen::height()) / 2) / s};
-    at.x = std::clamp(at.x, -half.x + size.x / 2 + EDGE_MARGIN, std::max(-half.x + size.x / 2 + EDGE_MARGIN, half.x - size.x / 2 - EDGE_MARGIN));
-    at.y = std::clamp(at.y, -half.y + size.y / 2 + EDGE_MARGIN, std::max(-half.y + size.y / 2 + EDGE_MARGIN, half.y - size.y / 2 - EDGE_MARGIN));
+    const Vector2 corner{(screen.x - static_cast<float>(Screen::width()) / 2) / s,
+                         (screen.y - static_cast<float>(Screen::height()) / 2) / s};
+    const auto inside = [&](Vector2 p) {
+        const float lx = -half.x + size.x / 2 + EDGE_MARGIN, ly = -half.y + size.y / 2 + EDGE_MARGIN;
+        return Vector2{std::clamp(p.x, lx, std::max(lx, half.x - size.x / 2 - EDGE_MARGIN)),
+                       std::clamp(p.y, ly, std::max(ly, half.y - size.y / 2 - EDGE_MARGIN))};
+    };
     const auto covers = [&](Vector2 p) {
         for (const Ref<Button>& ref : reBuildBtnList) {
             const Button* other = ref.Get();
@@ -134,7 +162,19 @@ void HomeUI::Place(Button* button, Transform* target) {
         }
         return false;
     };
-    for (int tries = 0; tries < 16 && covers(at); ++tries) at.y -= size.y / 2 + BADGE_GAP;
+    // Around the corner, nearest first: into the piece (left, down) before away from it.
+    constexpr float kSteps[][2] = {{0, 0},   {-1, 0},  {0, -1}, {-1, -1}, {1, 0},  {0, 1},   {-2, 0},  {-2, -1},
+                                   {0, -2},  {-1, -2}, {1, -1}, {-1, 1},  {1, 1},  {-2, -2}, {-3, 0},  {0, -3},
+                                   {2, 0},   {0, 2},   {-3, -1}, {-1, -3}, {2, -1}, {-2, 1},  {-3, -2}, {-2, -3}};
+    const Vector2 step{size.x + BADGE_GAP, size.y + BADGE_GAP};
+    Vector2 at = inside(corner);
+    for (const auto& k : kSteps) {
+        const Vector2 p = inside({corner.x + k[0] * step.x, corner.y + k[1] * step.y});
+        if (!covers(p)) {
+            at = p;
+            break;
+        }
+    }
     button->transform()->SetLocalPosition({at.x, at.y, 0});
 }
 

@@ -1,6 +1,7 @@
 // The shipped lobby drawn headless at 540 x 960 and 1080 x 1920, as a player sees it: on the home
 // page the play button and the room's progress stand clear of the room's pieces, the selected tab's
-// name reads on its highlight, and every progress bar fills gold. Pictures are kept in
+// name reads on its highlight, every progress bar fills gold, and the room page's rebuild badges are
+// opaque and apart. Pictures are kept in
 // TN_SCREENSHOT_DIR when it is set.
 #include "game/uiframework/ShippedSceneFixture.h"
 
@@ -11,6 +12,7 @@
 #include "core/RectTransform.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
+#include "lobby/HomeUI.h"
 #include "lobby/InGameEnterUI.h"
 #include "lobby/LobbyUIManager.h"
 #include "lobby/SwipeBtn.h"
@@ -29,6 +31,7 @@
 #include "scenes/LobbyScene.h"
 #include "storage/PlayerPrefs.h"
 #include "support/Util.h"
+#include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -237,6 +240,33 @@ TEST_P(LobbyPictureTest, EveryProgressBarFillsGold) {
             World::FindObjectOfType<SelectMetaPopup>()->ScreenOn(false, 0.25f);
             Engine::RunFrames(60);
         }
+    }
+}
+
+// On the room page every built piece has its badge, drawn opaque whether or not it takes a press
+// at the moment (a popup opening over the lobby makes it wait), none covering another.
+TEST_P(LobbyPictureTest, RebuildBadgesAreOpaqueAndApartOnTheRoomPage) {
+    ASSERT_NO_FATAL_FAILURE(TurnTo(SwipeUI::REBUILD_PAGE));
+    Engine::RunFrames(90);  // grown in
+    auto* home = World::FindObjectOfType<HomeUI>();
+    ASSERT_NE(home, nullptr);
+    std::vector<Button*> badges;
+    for (const Ref<Button>& b : home->reBuildBtnList)
+        if (b && b->gameObject()->activeInHierarchy()) badges.push_back(b.Get());
+    ASSERT_GE(badges.size(), 8u) << "one for each built piece";
+    const std::vector<uint32_t> ready = Take("room page");
+    for (Button* b : badges) b->interactable = false;
+    Engine::RunFrames(2);
+    const std::vector<uint32_t> waiting = Take("room page, badges waiting");
+    for (Button* b : badges) b->interactable = true;
+    for (size_t i = 0; i < badges.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Rect r = RectOf(badges[i]);
+        const auto a = At(ready, r.center().x, r.center().y + 0.3f * r.height);
+        const auto b = At(waiting, r.center().x, r.center().y + 0.3f * r.height);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(a[c], b[c], 3) << "the same picture when it waits";
+        for (size_t j = i + 1; j < badges.size(); ++j)
+            EXPECT_FALSE(Overlap(r, RectOf(badges[j]), 0)) << "badges " << i << " and " << j;
     }
 }
 

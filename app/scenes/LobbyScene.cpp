@@ -25,6 +25,7 @@
 #include "templates/InGameEnterTemplate.h"
 #include "templates/SettingTemplate.h"
 #include "templates/ShowBuildHistoryTemplate.h"
+#include "templates/Theme.h"
 #include "templates/TopBarTemplate.h"
 #include "templates/MetaPieceTemplate.h"
 #include "templates/RewardParticleTemplate.h"
@@ -48,8 +49,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kLobbyPaper = Color::FromRGB(0xF6E6CF);
-constexpr Color kLobbyWoodDark = Color::FromRGB(0x6F4A2C);
 constexpr float kLobbyBarHeight = 240;
 constexpr float kLobbyTabIcon = 120;
 constexpr float kLobbyTabFocus = 186;
@@ -94,10 +93,12 @@ void LobbyAddInit(LobbyUIManager* ui, Component* widget) {
 void BuildRoom(LobbyUIManager* ui) {
     GameObject* camGo = GameObject::Create("RoomCamera");
     camGo->tag = "MainCamera";
-    camGo->transform()->SetPosition({0, 0, -10});
+    // The whole room stands above the bottom bar: the camera looks the bar's height below the
+    // room's centre, so the pieces on the front of the floor stay clear of the play button.
+    camGo->transform()->SetPosition({0, -kLobbyBarHeight / MetaPieceTemplate::CANVAS_UNITS_PER_UNIT, -10});
     auto* cam = camGo->AddComponent<Camera>();
     cam->orthographicSize = LobbyScene::ROOM_HALF_HEIGHT;
-    cam->backgroundColor = kLobbyPaper;
+    cam->backgroundColor = Theme::Paper;
     ui->roomCam = cam;
 
     // The picture is scaled as the manager scales the room parents, so pieces keep to their walls.
@@ -167,11 +168,12 @@ RectTransform* BuildBottomBar(Transform* parent) {
         tab->rectTransform()->SetAnchors({share * static_cast<float>(i), 0}, {share * static_cast<float>(i + 1), 1});
         tab->rectTransform()->SetSizeDelta({0, 0});
         auto* hit = tab->AddComponent<Image>();
-        hit->SetColor(Color{0, 0, 0, 0});
+        hit->SetColor(Color::clear());
         auto* btn = tab->AddComponent<SwipeBtn>();
         btn->swipeBtn = tab->AddComponent<Button>();
         GameObject* focus = GameObject::CreateUI("focuesdBg", tab->transform());
-        focus->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 12}, {kLobbyTabFocus, kLobbyTabFocus + 20});
+        // Tall enough that the label sits on the highlight's bright face, above its darker lip.
+        focus->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 4}, {kLobbyTabFocus + 4, kLobbyTabFocus + 50});
         LobbyPicture(focus, "Sprites/Lobby/TabFocus");
         focus->SetActive(false);
         btn->focuesdBg = focus;
@@ -182,8 +184,11 @@ RectTransform* BuildBottomBar(Transform* parent) {
         labelGo->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, -62}, {200, 50});
         auto* label = labelGo->AddComponent<Text>();
         label->SetText(Util::GetText_Localized(kLobbyTabs[i].label));
-        PopupLook::StyleOnColor(label, kLobbyTabLabel, kLobbyWoodDark);
+        PopupLook::StyleOnColor(label, kLobbyTabLabel, Theme::WoodDark);
         label->raycastTarget = false;
+        btn->label = label;
+        btn->labelLook = {Theme::White, Theme::WoodDark, kLobbyTabLabel * Theme::OutlineShare, Theme::TextShadow};
+        btn->focusedLabelLook = {Theme::Ink, Color::clear(), 0, Color::clear()};
     }
     return static_cast<RectTransform*>(tabs->transform());
 }
@@ -192,7 +197,10 @@ Button* BuildRebuildButton(Transform* parent) {
     GameObject* go = GameObject::CreateUI("reBuildBtn", parent);
     go->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 0}, kLobbyRebuildBtn);
     LobbyPicture(go, "Sprites/Lobby/RebuildBtn", true);
-    return go->AddComponent<Button>();
+    auto* button = go->AddComponent<Button>();
+    // Opaque in every state: it shows only where a press rebuilds.
+    button->tints.disabled = Color::white();
+    return button;
 }
 
 Scrollbar* BuildScrollbar(const std::string& name, Transform* parent) {

@@ -9,6 +9,7 @@
 #include "resources/Templates.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -22,12 +23,14 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kCollectionInk = Color::FromRGB(0x5A3A22);
-constexpr Color kCollectionWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kCollectionGoldDark = Color::FromRGB(0xC8962A);
-constexpr Color kCollectionCream = Color::FromRGB(0xFAF1E3);
 constexpr Vector2 kCollectionCardSize{940, 400};
 constexpr float kCollectionSpacing = 36;
+// From the page's top edge: the ribbon's centre and height, and the list's top under it; from the
+// bottom edge, the list's end, just behind the bottom bar. The list keeps 1200 units of height.
+constexpr float kCollectionRibbonY = 388;
+constexpr float kCollectionRibbonHeight = 180;
+constexpr float kCollectionListTop = kCollectionRibbonY + kCollectionRibbonHeight / 2 + 4;
+constexpr float kCollectionListBottom = 238;
 
 Image* CollectionPicture(GameObject* go, const std::string& sprite, float border = 0) {
     auto* img = go->AddComponent<Image>();
@@ -70,7 +73,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     GameObject* root = TemplateKit::CenteredBox("RoomUI", parent, {0, 0}, kCollectionCardSize);
     auto* card = root->AddComponent<RoomUI>();
     Transform* t = root->transform();
-    CollectionPicture(root, "Sprites/Popup/Panel", 64)->SetColor(kCollectionCream);
+    CollectionPicture(root, "Sprites/Popup/Panel", 64)->SetColor(Theme::Cream);
 
     // The picture in a wood frame on the left.
     GameObject* frame = TemplateKit::Box("Frame", t, {0, 0.5f}, {40 + 170, 4}, {340, 340});
@@ -81,28 +84,29 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     card->roomImage = pictureImg;
 
     // The name across the right side.
-    card->roomNameText = CollectionLabel(TemplateKit::CenteredBox("roomNameText", t, {200, 110}, {500, 90}), 60, kCollectionInk,
+    card->roomNameText = CollectionLabel(TemplateKit::CenteredBox("roomNameText", t, {200, 110}, {500, 90}), 60, Theme::Ink,
                                          Alignment::MiddleLeft);
 
     // Unfinished: the progress bar and its count.
     GameObject* building = TemplateKit::CenteredBox("buildingUI", t, {200, -40}, {500, 180});
     card->buildingUI = building;
     GameObject* track = TemplateKit::CenteredBox("slider", building->transform(), {-80, 10}, {340, 64});
-    CollectionPicture(track, "Sprites/Collection/ProgressTrack", 22);
+    // The one progress bar of the lobby: a gold fill in a wood track.
+    CollectionPicture(track, "Sprites/LobbyEntry/ProgressTrack", 26);
     GameObject* area = GameObject::CreateUI("FillArea", track->transform());
     area->rectTransform()->Stretch(6, 8, 6, 8);
     GameObject* fill = GameObject::CreateUI("Fill", area->transform());
     fill->rectTransform()->Stretch();
-    CollectionPicture(fill, "Sprites/Collection/ProgressFill", 16);
+    CollectionPicture(fill, "Sprites/LobbyEntry/ProgressFill", 20);
     auto* slider = track->AddComponent<Slider>();
     slider->fillRect = fill->rectTransform();
     slider->interactable = false;
     card->slider = slider;
     Text* count = CollectionLabel(TemplateKit::CenteredBox("buildProgressText", building->transform(), {165, 10}, {150, 80}), 50,
-                                  kCollectionInk, Alignment::MiddleCenter);
+                                  Theme::Ink, Alignment::MiddleCenter);
     card->buildProgressText = count;
     Text* hint = CollectionLabel(TemplateKit::CenteredBox("buildingText", building->transform(), {-40, -62}, {420, 56}), 36,
-                                 kCollectionWoodDark, Alignment::MiddleLeft);
+                                 Theme::LobbyInkSoft, Alignment::MiddleLeft);
     hint->SetText(Util::GetText_Localized("collection_building"));
 
     // Finished: a gold star and the replay button.
@@ -111,7 +115,7 @@ GameObject* CollectionTemplate::BuildCard(Transform* parent) {
     GameObject* badge = TemplateKit::CenteredBox("Badge", done->transform(), {-190, 10}, {120, 120});
     CollectionPicture(badge, "Sprites/Collection/Badge");
     Text* doneText = CollectionLabel(TemplateKit::CenteredBox("completeText", done->transform(), {-190, -76}, {200, 50}), 34,
-                                     kCollectionGoldDark, Alignment::MiddleCenter);
+                                     Theme::WoodDark, Alignment::MiddleCenter);
     doneText->SetText(Util::GetText_Localized("collection_complete"));
     Text* replayLabel = nullptr;
     Button* replay = PopupLook::AddButton(done->transform(), "showBuildProgressBtn", PopupLook::ButtonColor::Green,
@@ -142,15 +146,17 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     auto* ui = root->AddComponent<CollectionUI>();
     Transform* t = root->transform();
 
-    // The list under the title, between the top bar and the bottom bar.
+    // The list under the title, between the top bar and the bottom bar; its viewport clips the
+    // cards at the ribbon's lower edge, so none peeks out beside the ribbon's tails.
     GameObject* view = GameObject::CreateUI("ScrollView", t);
-    view->rectTransform()->Stretch(30, 250, 30, 470);
+    view->rectTransform()->Stretch(30, kCollectionListBottom, 30, kCollectionListTop);
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     GameObject* viewport = GameObject::CreateUI("Viewport", view->transform());
     viewport->rectTransform()->Stretch(0, 0, 30, 0);
     auto* catcher = viewport->AddComponent<Image>();
-    catcher->SetColor(Color{1, 1, 1, 0.01f});  // drags between the cards
+    catcher->SetColor(Color::white().WithAlpha(0.01f));  // drags between the cards
+
     GameObject* content = GameObject::CreateUI("roomContent", viewport->transform());
     RectTransform* crt = content->rectTransform();
     crt->SetAnchors({0, 1}, {1, 1});
@@ -169,28 +175,28 @@ CollectionUI* CollectionTemplate::Build(Transform* page) {
     bar->rectTransform()->SetPivot({1, 0.5f});
     bar->rectTransform()->SetSizeDelta({16, -40});
     bar->rectTransform()->SetAnchoredPosition({-4, 0});
-    CollectionPicture(bar, "Sprites/UI/Track", 7)->SetColor(Color::FromRGB(0xE6DFD5));
+    CollectionPicture(bar, "Sprites/UI/Track", 7)->SetColor(Theme::CreamEdge);
     GameObject* slide = GameObject::CreateUI("SlidingArea", bar->transform());
     slide->rectTransform()->Stretch();
     GameObject* handle = GameObject::CreateUI("Handle", slide->transform());
     handle->rectTransform()->Stretch();
-    CollectionPicture(handle, "Sprites/UI/Track", 7)->SetColor(Color::FromRGB(0xB98356));
+    CollectionPicture(handle, "Sprites/UI/Track", 7)->SetColor(Theme::WoodLight);
     auto* scrollbar = bar->AddComponent<Scrollbar>();
     scrollbar->handleRect = handle->rectTransform();
     scrollbar->direction = ScrollbarDirection::BottomToTop;
     scroll->verticalScrollbar = scrollbar;
 
     // The title on a wood ribbon.
-    GameObject* ribbon = TemplateKit::Box("Ribbon", t, {0.5f, 1}, {0, -400}, {760, 180});
+    GameObject* ribbon = TemplateKit::Box("Ribbon", t, {0.5f, 1}, {0, -kCollectionRibbonY}, {760, kCollectionRibbonHeight});
     CollectionPicture(ribbon, "Sprites/Popup/Ribbon");
     if (auto* img = ribbon->GetComponent<Image>(); img && img->sprite) {
         img->sprite->border = {60, 30, 60, 30};
         img->type = ImageType::Sliced;
     }
-    GameObject* title = TemplateKit::Box("titleText", t, {0.5f, 1}, {0, -388}, {620, 120});
+    GameObject* title = TemplateKit::Box("titleText", t, {0.5f, 1}, {0, -kCollectionRibbonY + 12}, {620, 120});
     auto* titleText = title->AddComponent<Text>();
     titleText->SetText(Util::GetText_Localized("collection_title"));
-    PopupLook::StyleOnColor(titleText, 76, kCollectionWoodDark);
+    PopupLook::StyleOnColor(titleText, 76, Theme::WoodDark);
     titleText->raycastTarget = false;
 
     ui->roomUIPrefab = CARD_PATH;

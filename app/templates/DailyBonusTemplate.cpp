@@ -8,6 +8,7 @@
 #include "render/Sprite.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -21,9 +22,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kDailyGreenDark = Color::FromRGB(0x3E8A32);
-constexpr Color kDailyWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kDailyInk = Color::FromRGB(0x5A3A22);
 
 constexpr Vector2 kDailyTop{0.5f, 1.0f};
 constexpr Vector2 kDailyBottom{0.5f, 0.0f};
@@ -40,7 +38,7 @@ Text* DailyInkText(GameObject* go, float size, bool wrap) {
     auto* t = go->AddComponent<Text>();
     t->SetDisplayFace(true);
     t->SetFontSize(size);
-    t->SetColor(kDailyInk);
+    t->SetColor(Theme::Ink);
     t->SetAlignment(Alignment::MiddleCenter);
     t->SetWrap(wrap);
     t->SetShrinkToFit(22);
@@ -92,7 +90,7 @@ DailyBonusUI* DailyBonusTemplate::Build(Transform* page) {
     GameObject* ribbon = TemplateKit::Box("TitleRibbon", r, kDailyTop, {0, -300}, {720, 170});
     TemplateKit::Picture(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30});
     auto* title = TemplateKit::Box("titleText", ribbon->transform(), {0.5f, 0.5f}, {0, 10}, {600, 120})->AddComponent<Text>();
-    PopupLook::StyleOnColor(title, 78, kDailyWoodDark);
+    PopupLook::StyleOnColor(title, 78, Theme::WoodDark);
     title->SetText(Util::GetText_Localized("daily_bonus_title"));
     title->raycastTarget = false;
     GameObject* lineGo = TemplateKit::Box("pageDescText", r, kDailyTop, {0, -440}, {900, 110});
@@ -118,7 +116,7 @@ DailyBonusUI* DailyBonusTemplate::Build(Transform* page) {
     GameObject* clock = TemplateKit::Box("TimerIcon", playGo->transform(), {0, 0.5f}, {110, 6}, {120, 120});
     TemplateKit::Picture(clock, DailySprite("Stopwatch"));
     auto* label = TemplateKit::Box("playBtnText", playGo->transform(), {0.5f, 0.5f}, {50, 4}, {470, 150})->AddComponent<Text>();
-    PopupLook::StyleOnColor(label, 92, kDailyGreenDark);
+    PopupLook::StyleOnColor(label, 92, Theme::GreenDark);
     label->raycastTarget = false;
     ui->playBtnText = label;
     GameObject* mark = TemplateKit::Box("markObj", playGo->transform(), {1, 1}, {-30, -26}, {104, 104});

@@ -7,6 +7,7 @@
 #include "render/Sprite.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -19,10 +20,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kEntryGreenDark = Color::FromRGB(0x3E8A32);
-constexpr Color kEntryWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kEntryBlueDark = Color::FromRGB(0x2A78A8);
-constexpr Color kEntryTextDark = Color::FromRGB(0x5A3A22);
 
 // Anchors in the page: the bottom centre, the upper corners and the lower right corner.
 constexpr Vector2 kEntryBottom{0.5f, 0.0f};
@@ -31,6 +28,10 @@ constexpr Vector2 kEntryUpperRight{1.0f, 1.0f};
 constexpr Vector2 kEntryLowerRight{1.0f, 0.0f};
 
 constexpr Vector2 kEntryOfferSize{170, 170};
+// The band above the bottom bar: play in the middle, the build group in the slot on its right.
+constexpr Vector2 kEntryPlaySize{560, 200};
+constexpr float kEntryPlayY = 380;        // the play button's centre, from the bottom edge
+constexpr float kEntryBuildSlot = 250;    // width of the slot right of the play button
 constexpr float kEntryOfferX = 120;       // from the left edge
 constexpr float kEntryOfferTop = -330;    // the first offer, from the top edge
 constexpr float kEntryOfferStep = -215;   // down to the next
@@ -61,7 +62,7 @@ Button* EntryOffer(Transform* page, const std::string& name, const char* icon, c
     button->targetGraphic = disc;
     GameObject* iconGo = TemplateKit::Box("Icon", go->transform(), {0.5f, 0.5f}, {0, 8}, {118, 118});
     EntryImage(iconGo, EntrySprite(icon))->raycastTarget = false;
-    Text* caption = EntryLabel("Caption", go->transform(), {0, -92}, {210, 52}, 34, kEntryWoodDark);
+    Text* caption = EntryLabel("Caption", go->transform(), {0, -92}, {210, 52}, 34, Theme::WoodDark);
     caption->SetText(Util::GetText_Localized(captionKey));
     return button;
 }
@@ -74,42 +75,46 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     auto* ui = root->AddComponent<InGameEnterUI>();
     Transform* r = root->transform();
 
-    // --- Play: the primary button at the bottom centre, the level sign over its top edge ---
-    GameObject* playGo = TemplateKit::Box("playBtn", r, kEntryBottom, {0, 400}, {640, 230});
+    // --- Play: the primary button at the bottom centre, the level sign over its top edge; both in
+    // the band between the bottom bar and the room's floor, clear of the pieces ---
+    GameObject* playGo = TemplateKit::Box("playBtn", r, kEntryBottom, {0, kEntryPlayY}, kEntryPlaySize);
     Image* playImg = EntryImage(playGo, EntrySprite("PlayButton"), {70, 56, 70, 56});
     ui->playBtn = playGo->AddComponent<Button>();
     ui->playBtn->targetGraphic = playImg;
-    Text* playWord = EntryLabel("playText", playGo->transform(), {0, -4}, {560, 150}, 110, kEntryGreenDark);
+    Text* playWord = EntryLabel("playText", playGo->transform(), {0, -4}, {kEntryPlaySize.x - 80, 140}, 104, Theme::GreenDark);
     playWord->SetText(Util::GetText_Localized("lobby_entry_play"));
-    GameObject* sign = TemplateKit::Box("LevelLabel", playGo->transform(), {0.5f, 1.0f}, {0, 10}, {380, 110});
+    GameObject* sign = TemplateKit::Box("LevelLabel", playGo->transform(), {0.5f, 1.0f}, {0, 4}, {360, 100});
     EntryImage(sign, EntrySprite("LevelLabel"), {44, 30, 44, 30})->raycastTarget = false;
-    ui->levelText = EntryLabel("levelText", sign->transform(), {0, 4}, {330, 84}, 58, kEntryWoodDark);
+    ui->levelText = EntryLabel("levelText", sign->transform(), {0, 4}, {310, 78}, 54, Theme::WoodDark);
 
-    // --- Build: above the play button on the right; the group hides once every room is done ---
-    GameObject* group = TemplateKit::Box("BuildGroup", r, kEntryLowerRight, {-190, 820}, {320, 420});
+    // --- Build: beside the play button on the right, the room's name above it and its progress
+    // below; the group hides once every room is done ---
+    GameObject* group = TemplateKit::Box("BuildGroup", r, kEntryLowerRight, {-kEntryBuildSlot / 2 - 14, kEntryPlayY + 10},
+                                         {kEntryBuildSlot, 320});
     Transform* g = group->transform();
-    ui->roomNameText = EntryLabel("roomNameText", g, {0, 175}, {320, 64}, 40, kEntryWoodDark);
-    GameObject* buildGo = TemplateKit::Box("selectMetaBtn", g, {0.5f, 0.5f}, {0, 20}, {240, 240});
+    ui->roomNameText = EntryLabel("roomNameText", g, {0, 128}, {kEntryBuildSlot, 44}, 32, Theme::WoodDark);
+    GameObject* buildGo = TemplateKit::Box("selectMetaBtn", g, {0.5f, 0.5f}, {0, 15}, {180, 180});
     Image* buildImg = EntryImage(buildGo, EntrySprite("BuildButton"));
     ui->selectMetaBtn = buildGo->AddComponent<Button>();
     ui->selectMetaBtn->targetGraphic = buildImg;
-    GameObject* mark = TemplateKit::Box("showBuildableNewMetaMark", buildGo->transform(), {1.0f, 1.0f}, {-30, -30}, {80, 80});
+    GameObject* mark = TemplateKit::Box("showBuildableNewMetaMark", buildGo->transform(), {1.0f, 1.0f}, {-20, -22}, {64, 64});
     EntryImage(mark, EntrySprite("NewMark"))->raycastTarget = false;
     ui->showBuildableNewMetaMark = mark->transform();
 
-    GameObject* sliderGo = TemplateKit::Box("slider", g, {0.5f, 0.5f}, {0, -150}, {300, 70});
-    Image* track = EntryImage(sliderGo, EntrySprite("ProgressTrack"), {28, 28, 28, 28});
+    GameObject* sliderGo = TemplateKit::Box("slider", g, {0.5f, 0.5f}, {0, -108}, {kEntryBuildSlot - 20, 58});
+    Image* track = EntryImage(sliderGo, EntrySprite("ProgressTrack"), {26, 26, 26, 26});
     track->raycastTarget = false;
     auto* bar = sliderGo->AddComponent<Slider>();
     bar->interactable = false;  // shows progress, takes no drags
     GameObject* fillArea = GameObject::CreateUI("FillArea", sliderGo->transform());
-    fillArea->rectTransform()->Stretch(9, 9, 9, 9);
+    fillArea->rectTransform()->Stretch(7, 7, 7, 7);
     GameObject* fill = GameObject::CreateUI("Fill", fillArea->transform());
     fill->rectTransform()->Stretch();
     EntryImage(fill, EntrySprite("ProgressFill"), {20, 20, 20, 20})->raycastTarget = false;
     bar->fillRect = fill->rectTransform();
     ui->slider = bar;
-    ui->buildUpProgressText = EntryLabel("buildUpProgressText", sliderGo->transform(), {0, 2}, {280, 60}, 38, kEntryWoodDark);
+    ui->buildUpProgressText = EntryLabel("buildUpProgressText", sliderGo->transform(), {0, 2}, {kEntryBuildSlot - 50, 52}, 34,
+                                         Theme::WoodDark);
 
     // --- Offers down the left edge ---
     ui->starterPackBtn = EntryOffer(r, "starterPackBtn", "StarterPack", "lobby_entry_starterPack", 0);
@@ -125,7 +130,7 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     promoImg->preserveAspect = true;
     ui->crossPromotionBtn = promoGo->AddComponent<Button>();
     ui->crossPromotionBtn->targetGraphic = promoImg;
-    EntryLabel("Caption", promoGo->transform(), {0, -92}, {230, 52}, 34, kEntryWoodDark)
+    EntryLabel("Caption", promoGo->transform(), {0, -92}, {230, 52}, 34, Theme::WoodDark)
         ->SetText(Util::GetText_Localized("lobby_entry_crossPromotion"));
 
     // --- The piggy bank at the upper right ---
@@ -141,7 +146,7 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     auto* coins = coinsGo->AddComponent<Text>();
     coins->SetDisplayFace(true);
     coins->SetFontSize(42);
-    coins->SetColor(kEntryTextDark);  // dark on cream, no outline
+    coins->SetColor(Theme::Ink);  // dark on cream, no outline
     coins->SetAlignment(Alignment::MiddleCenter);
     coins->SetShrinkToFit(26);
     coins->raycastTarget = false;
@@ -152,12 +157,12 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     ui->speechImg = EntryImage(bubble, EntrySprite("SpeechBubble"));
     ui->speechImg->raycastTarget = false;
     GameObject* coinIcon = TemplateKit::Box("Coin", bubble->transform(), {0.5f, 0.5f}, {-52, 12}, {54, 54});
-    EntryImage(coinIcon, "Sprites/InlineIcons/Coin")->raycastTarget = false;
+    EntryImage(coinIcon, Theme::CoinSprite)->raycastTarget = false;
     GameObject* timerGo = TemplateKit::Box("coinRewardAdTimerText", bubble->transform(), {0.5f, 0.5f}, {26, 12}, {120, 60});
     auto* timer = timerGo->AddComponent<Text>();
     timer->SetDisplayFace(true);
     timer->SetFontSize(44);
-    timer->SetColor(kEntryTextDark);
+    timer->SetColor(Theme::Ink);
     timer->SetAlignment(Alignment::MiddleCenter);
     timer->SetShrinkToFit(26);
     timer->raycastTarget = false;
@@ -166,7 +171,7 @@ InGameEnterUI* InGameEnterTemplate::Build(Transform* page) {
     Image* adImg = EntryImage(adGo, EntrySprite("CoinAd"));
     ui->coinRewardAdsBtn = adGo->AddComponent<Button>();
     ui->coinRewardAdsBtn->targetGraphic = adImg;
-    EntryLabel("Caption", adGo->transform(), {0, -92}, {210, 52}, 34, kEntryBlueDark)
+    EntryLabel("Caption", adGo->transform(), {0, -92}, {210, 52}, 34, Theme::BlueDark)
         ->SetText(Util::GetText_Localized("lobby_entry_coinAd"));
     return ui;
 }

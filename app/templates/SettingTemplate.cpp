@@ -7,6 +7,7 @@
 #include "support/OnOffUI.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -16,11 +17,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kSettingInk = Color::FromRGB(0x5A3A22);
-constexpr Color kSettingInkSoft = Color::FromRGB(0x8A6A4E);
-constexpr Color kSettingWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kSettingGreenDark = Color::FromRGB(0x3E8A32);
-constexpr Color kSettingLilacDark = Color::FromRGB(0x4F5590);
 
 constexpr Vector2 kSettingPanel{940, 1240};
 constexpr float kSettingCardWidth = 840;
@@ -40,7 +36,7 @@ constexpr float kSettingRowStep = 140;  // between the two switch rows
 
 std::string SettingSprite(const char* name) { return std::string(SettingTemplate::SPRITES) + name; }
 
-Text* SettingInk(GameObject* go, const std::string& key, float fontSize, Alignment alignment, Color color = kSettingInk) {
+Text* SettingInk(GameObject* go, const std::string& key, float fontSize, Alignment alignment, Color color = Theme::Ink) {
     auto* text = go->AddComponent<Text>();
     if (!key.empty()) text->SetText(Util::GetText_Localized(key));
     text->SetFontSize(fontSize);
@@ -56,7 +52,7 @@ Transform* SettingCard(Transform* panel, const std::string& name, float y, float
     GameObject* card = TemplateKit::CenteredBox(name, panel, {0, y}, {kSettingCardWidth, height});
     TemplateKit::Picture(card, SettingSprite("SectionCard"), {48, 48, 48, 48});
     GameObject* header = TemplateKit::Box("Header", card->transform(), {0.5f, 1}, {0, -44}, {kSettingCardWidth - 80, 60});
-    SettingInk(header, headerKey, kSettingHeaderFont, Alignment::MiddleCenter, kSettingInkSoft);
+    SettingInk(header, headerKey, kSettingHeaderFont, Alignment::MiddleCenter, Theme::LobbyInkSoft);
     return card->transform();
 }
 
@@ -90,9 +86,11 @@ OnOffUI* SettingTemplate::BuildOnOff(Transform* parent, const std::string& name,
     // The press lands on a clear area a little larger than the switch, behind its pictures.
     GameObject* hit = GameObject::CreateUI("_onOffBtn", root->transform());
     hit->rectTransform()->Stretch(-16, -16, -16, -16);
-    hit->AddComponent<Image>()->SetColor(Color{0, 0, 0, 0});
+    hit->AddComponent<Image>()->SetColor(Color::clear());
     sw->_onOffBtn = hit->AddComponent<Button>();
 
+    sw->_onColor_bg = Theme::Green;
+    sw->_offColor_bg = Theme::Lilac;
     GameObject* track = GameObject::CreateUI("_fillImage", root->transform());
     track->rectTransform()->Stretch();
     Image* fill = TemplateKit::Picture(track, SettingSprite("SwitchTrack"));
@@ -100,20 +98,21 @@ OnOffUI* SettingTemplate::BuildOnOff(Transform* parent, const std::string& name,
     fill->SetColor(sw->_onColor_bg);
     sw->_fillImage = fill;
 
-    // Each label fills the part of the track the knob does not cover in its state: on, the knob
-    // rests at the left end; off, at the right end.
-    const float covered = 0.75f * kSwitchKnob;
+    // Each label fills the part of the track the knob leaves free in its state: on, the knob rests
+    // at the right end; off, at the left end.
+    const float inset = (kSwitchTrack.y - kSwitchKnob) / 2;
+    const float covered = kSwitchKnob + inset;
     GameObject* onGo = GameObject::CreateUI("_onText", root->transform());
-    onGo->rectTransform()->Stretch(covered, 8, 14, 4);
+    onGo->rectTransform()->Stretch(14, 8, covered, 4);
     Text* on = onGo->AddComponent<Text>();
-    PopupLook::StyleOnColor(on, kSettingSwitchFont, kSettingGreenDark);
+    PopupLook::StyleOnColor(on, kSettingSwitchFont, Theme::GreenDark);
     on->SetText(Util::GetText_Localized(onKey));
     on->raycastTarget = false;
     sw->_onText = on;
     GameObject* offGo = GameObject::CreateUI("_offText", root->transform());
-    offGo->rectTransform()->Stretch(14, 8, covered, 4);
+    offGo->rectTransform()->Stretch(covered, 8, 14, 4);
     Text* off = offGo->AddComponent<Text>();
-    PopupLook::StyleOnColor(off, kSettingSwitchFont, kSettingLilacDark);
+    PopupLook::StyleOnColor(off, kSettingSwitchFont, Theme::LobbyLilacDark);
     off->SetText(Util::GetText_Localized(offKey));
     off->raycastTarget = false;
     sw->_offText = off;
@@ -131,7 +130,7 @@ OnOffUI* SettingTemplate::BuildOnOff(Transform* parent, const std::string& name,
     kr->SetAnchors({1, 0.5f}, {1, 0.5f});
     kr->SetPivot({1, 0.5f});
     kr->SetSizeDelta({kSwitchKnob, kSwitchKnob});
-    kr->SetAnchoredPosition({0.75f * kSwitchKnob - kSwitchTrack.x, 0});  // on, as a new switch starts
+    kr->SetAnchoredPosition({-inset, 0});  // on, as a new switch starts
     sw->_moveImg = TemplateKit::Picture(knob, SettingSprite("SwitchKnob"));
     return sw;
 }
@@ -148,7 +147,7 @@ SettingUI* SettingTemplate::Build(Transform* page) {
     TemplateKit::Picture(ribbon, "Sprites/Popup/Ribbon", {60, 30, 60, 30});
     GameObject* title = TemplateKit::Box("titleText", panel, {0.5f, 1}, {0, 14}, {540, 110});
     Text* titleText = title->AddComponent<Text>();
-    PopupLook::StyleOnColor(titleText, 64, kSettingWoodDark);
+    PopupLook::StyleOnColor(titleText, Theme::TitleSize, Theme::WoodDark);
     titleText->SetText(Util::GetText_Localized("setting_title"));
     titleText->raycastTarget = false;
 
@@ -173,8 +172,8 @@ SettingUI* SettingTemplate::Build(Transform* page) {
                                      "IconCloudLoad", "setting_cloudLoad");
 
     SettingInk(TemplateKit::CenteredBox("versionLabel", panel, {-155, kSettingVersionY}, {300, 56}), "setting_version", 36,
-               Alignment::MiddleRight, kSettingInkSoft);
+               Alignment::MiddleRight, Theme::LobbyInkSoft);
     GameObject* version = TemplateKit::CenteredBox("versionText", panel, {155, kSettingVersionY}, {300, 56});
-    ui->versionText = SettingInk(version, "", 36, Alignment::MiddleLeft, kSettingInkSoft);
+    ui->versionText = SettingInk(version, "", 36, Alignment::MiddleLeft, Theme::LobbyInkSoft);
     return ui;
 }

@@ -17,7 +17,7 @@ class SettingTemplate {
 public:
     static constexpr const char* SPRITES = "Sprites/Setting/";
     static constexpr tn::Vector2 kSwitchTrack{240, 100};
-    static constexpr float kSwitchKnob = 120;
+    static constexpr float kSwitchKnob = 96;  // inside the track, its round face clear of the rim
 
     // A switch named `name` centred at `position` in `parent`: the track, the knob at the track's
     // right edge, the two labels in the part of the track the knob leaves free, and the press.

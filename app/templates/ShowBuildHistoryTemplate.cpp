@@ -6,6 +6,7 @@
 #include "meta/ShowBuildHistoryPopup.h"
 #include "render/Sprite.h"
 #include "support/Util.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
@@ -18,8 +19,6 @@ namespace {
 
 // With the lobby's screens; the reward popup it opens draws above it.
 constexpr int kShowBuildHistoryLayer = 0;
-constexpr Color kShowBuildHistoryWoodDark = Color::FromRGB(0x6F4A2C);
-constexpr Color kShowBuildHistoryInk = Color::FromRGB(0x5A3A22);
 
 Image* ShowBuildHistoryImage(GameObject* go, const std::string& sprite, bool sliced, SpriteBorder border = {}) {
     auto* img = go->AddComponent<Image>();
@@ -47,7 +46,7 @@ ShowBuildHistoryPopup* ShowBuildHistoryTemplate::Build(Transform* parent) {
     GameObject* shield = GameObject::CreateUI("TouchShield", root->transform());
     shield->rectTransform()->Stretch();
     auto* shieldImg = shield->AddComponent<Image>();
-    shieldImg->SetColor(Color{1, 1, 1, 0});
+    shieldImg->SetColor(Color::clear());
     shieldImg->raycastTarget = true;
 
     // The ribbon, named like the popup so "ShowBuildHistory/<field>" addresses what it holds.
@@ -60,7 +59,7 @@ ShowBuildHistoryPopup* ShowBuildHistoryTemplate::Build(Transform* parent) {
     GameObject* title = GameObject::CreateUI("roomNameText", bar->transform());
     title->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 32}, {620, 120});
     auto* titleText = title->AddComponent<Text>();
-    PopupLook::StyleOnColor(titleText, 72, kShowBuildHistoryWoodDark);
+    PopupLook::StyleOnColor(titleText, 72, Theme::WoodDark);
     titleText->raycastTarget = false;
 
     // A line on a cream tag under the ribbon.
@@ -74,7 +73,7 @@ ShowBuildHistoryPopup* ShowBuildHistoryTemplate::Build(Transform* parent) {
     auto* lineText = line->AddComponent<Text>();
     lineText->SetText(Util::GetText_Localized("popup_showBuildHistory_line"));
     lineText->SetFontSize(38);
-    lineText->SetColor(kShowBuildHistoryInk);
+    lineText->SetColor(Theme::Ink);
     lineText->SetAlignment(Alignment::MiddleCenter);
     lineText->SetShrinkToFit(24);
     lineText->raycastTarget = false;

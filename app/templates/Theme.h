@@ -115,6 +115,12 @@ inline constexpr tn::Color HudToast = WoodDark.WithAlpha(0.92f);
 // (end of board)
 
 // --- Lobby ---
+// Headers and small print on the lobby's cream panels (4.9 : 1 on cream).
+inline constexpr tn::Color LobbyInkSoft = tn::Color::FromRGB(0x8A6A4E);
+// The outline of an "Off" on the lilac track.
+inline constexpr tn::Color LobbyLilacDark = tn::Color::FromRGB(0x4F5590);
+// Grey buttons and tracks: what is not available.
+inline constexpr const char* LobbyButtonGreySprite = "Sprites/BuildMeta/ButtonGrey";
 
 // (end of lobby)
 

@@ -1,4 +1,8 @@
 #include "lobby/HomeUI.h"
+
+#include "render/SpriteRenderer.h"
+#include <algorithm>
+#include <cmath>
 #include "lobby/SwipeUI.h"
 
 #include "core/GameObject.h"
@@ -102,13 +106,76 @@ Button* HomeUI::GetRebuildBtn() {
     return made;
 }
 
+namespace {
+
+// The part of a piece's picture that is drawn (alpha above a trace), as shares of its box from the
+// lower left; the whole box when the picture cannot be read.
+Rect HomeUIDrawnShare(const SpriteRenderer* sr) {
+    constexpr int side = 64;
+    std::vector<uint32_t> px;
+    if (!sr->sprite || !sr->sprite->PixelsForSize(side, side, px) || px.size() < static_cast<size_t>(side * side))
+        return {0, 0, 1, 1};
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if ((px[static_cast<size_t>(y * side + x)] >> 24) > 40) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {0, 0, 1, 1};
+    // Rows run from the top.
+    const float f = 1.0f / side;
+    return {x0 * f, 1.0f - (y1 + 1) * f, (x1 - x0 + 1) * f, (y1 - y0 + 1) * f};
+}
+
+} // namespace
+
+// The badge sits on the upper right corner of what the piece draws (the origin for a piece without
+// a picture), inside the screen; where a badge already stands it takes the nearest free place
+// around that corner, so two never cover each other, whichever pieces stand close.
 void HomeUI::Place(Button* button, Transform* target) {
-    const Vector3 screen = Util::GetScreenPos(roomCam.Get(), target->position());
+    Vector3 world = target->position();
+    if (auto* sr = target->gameObject()->GetComponent<SpriteRenderer>(); sr && sr->sprite) {
+        const Rect b = sr->bounds();
+        const Rect d = HomeUIDrawnShare(sr);
+        world = {b.xMin() + (d.x + d.width) * b.width, b.yMin() + (d.y + d.height) * b.height, world.z};
+    }
+    const Vector3 screen = Util::GetScreenPos(roomCam.Get(), world);
     const Canvas* canvas = cvs.Get();
     float s = canvas ? canvas->scaleFactor() : 1.0f;
     if (!(s > 0)) s = 1.0f;
-    button->transform()->SetLocalPosition({(screen.x - static_cast<float>(Screen::width()) / 2) / s,
-                                           (screen.y - static_cast<float>(Screen::height()) / 2) / s, 0});
+    const Vector2 half{static_cast<float>(Screen::width()) / 2 / s, static_cast<float>(Screen::height()) / 2 / s};
+    const RectTransform* rt = button->gameObject()->rectTransform();
+    const Vector2 size = rt ? rt->size() : Vector2{0, 0};
+    const Vector2 corner{(screen.x - static_cast<float>(Screen::width()) / 2) / s,
+                         (screen.y - static_cast<float>(Screen::height()) / 2) / s};
+    const auto inside = [&](Vector2 p) {
+        const float lx = -half.x + size.x / 2 + EDGE_MARGIN, ly = -half.y + size.y / 2 + EDGE_MARGIN;
+        return Vector2{std::clamp(p.x, lx, std::max(lx, half.x - size.x / 2 - EDGE_MARGIN)),
+                       std::clamp(p.y, ly, std::max(ly, half.y - size.y / 2 - EDGE_MARGIN))};
+    };
+    const auto covers = [&](Vector2 p) {
+        for (const Ref<Button>& ref : reBuildBtnList) {
+            const Button* other = ref.Get();
+            if (!other || other == button || !other->gameObject()->activeSelf()) continue;
+            const Vector3 o = other->transform()->localPosition();
+            if (std::abs(o.x - p.x) < size.x + BADGE_GAP && std::abs(o.y - p.y) < size.y + BADGE_GAP) return true;
+        }
+        return false;
+    };
+    // Around the corner, nearest first: into the piece (left, down) before away from it.
+    constexpr float kSteps[][2] = {{0, 0},   {-1, 0},  {0, -1}, {-1, -1}, {1, 0},  {0, 1},   {-2, 0},  {-2, -1},
+                                   {0, -2},  {-1, -2}, {1, -1}, {-1, 1},  {1, 1},  {-2, -2}, {-3, 0},  {0, -3},
+                                   {2, 0},   {0, 2},   {-3, -1}, {-1, -3}, {2, -1}, {-2, 1},  {-3, -2}, {-2, -3}};
+    const Vector2 step{size.x + BADGE_GAP, size.y + BADGE_GAP};
+    Vector2 at = inside(corner);
+    for (const auto& k : kSteps) {
+        const Vector2 p = inside({corner.x + k[0] * step.x, corner.y + k[1] * step.y});
+        if (!covers(p)) {
+            at = p;
+            break;
+        }
+    }
+    button->transform()->SetLocalPosition({at.x, at.y, 0});
 }
 
 Button* HomeUI::AddBtn(Transform* target) {

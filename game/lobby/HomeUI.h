@@ -24,6 +24,9 @@ public:
     static constexpr const char* SOUND = "ReBuildBtn";
     static constexpr const char* REBUILD_POPUP = "BuildMeta";  // the variant popup
     static constexpr float FADE_SECONDS = 1.0f;
+    // Canvas units: between two rebuild badges, and between a badge and the screen edge.
+    static constexpr float BADGE_GAP = 8;
+    static constexpr float EDGE_MARGIN = 12;
     static constexpr float POPUP_FADE_SECONDS = 0.25f;
 
     tn::Ref<tn::Camera> roomCam;

@@ -55,7 +55,7 @@ void SceneLoader::BuildOverlay() {
     GameObject* blocker = GameObject::CreateUI("Blocker", go->transform());
     blocker->rectTransform()->Stretch();
     auto* blockImg = blocker->AddComponent<Image>();
-    blockImg->SetColor(Color{0, 0, 0, 0});
+    blockImg->SetColor(Color::clear());
     blockImg->raycastTarget = true;
     _blocker = blocker;
 

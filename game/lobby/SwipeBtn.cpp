@@ -13,6 +13,16 @@ void SwipeBtn::Set(std::function<void()> btnOnClickAction) {
 
 void SwipeBtn::SetFocused(bool on) {
     if (tn::GameObject* bg = focuesdBg.Get(); bg && bg->activeSelf() != on) bg->SetActive(on);
+    ApplyLabelLook(on);
+}
+
+void SwipeBtn::ApplyLabelLook(bool focused) {
+    tn::Text* text = label.Get();
+    if (!text) return;
+    const LabelLook& look = focused ? focusedLabelLook : labelLook;
+    text->SetColor(look.color);
+    text->SetOutline(look.outline, look.outlineWidth);
+    text->SetShadow(look.shadow, {0, -text->fontSize() * 0.06f});
 }
 
 bool SwipeBtn::IsFocused() const {

@@ -86,6 +86,22 @@ BuildMetaPopup* BuildMetaPopup::Set(const std::vector<MetaSO>& metaDatas) {
     return this;
 }
 
+void BuildMetaPopup::Update() {
+    PopupScreen::Update();
+    ShowBuildBtnLook();
+}
+
+void BuildMetaPopup::ShowBuildBtnLook() {
+    Button* btn = buildBtn.Get();
+    if (!btn || !buildBtnOnLook.sprite || !buildBtnOffLook.sprite) return;
+    const BuildBtnLook& look = btn->interactable ? buildBtnOnLook : buildBtnOffLook;
+    auto* img = dynamic_cast<Image*>(btn->targetGraphic.Get());
+    if (!img) img = btn->GetComponent<Image>();
+    if (img && img->sprite != look.sprite) img->sprite = look.sprite;
+    if (Text* t = buildText.Get(); t && !(t->outlineColor() == look.labelOutline))
+        t->SetOutline(look.labelOutline, t->outlineWidth());
+}
+
 void BuildMetaPopup::DiscardPreviews() {
     for (const Ref<MetaBase>& piece : prebuildMetaList)
         if (MetaBase* p = piece.Get()) Object::Destroy(p->gameObject());
@@ -127,8 +143,10 @@ void BuildMetaPopup::FrameShownPreview() {
     const float foot = cam->WorldToScreenPoint({piece.center().x, piece.yMin() + (camT->position().y - home), 0}).y;
     const Rect barRect = bar->worldRect();
     float lift = barRect.yMax() + CAMERA_FRAME_MARGIN - foot;
-    // Never past the bar's top: the strip under the room that the lift uncovers stays behind the bar.
-    lift = std::clamp(lift, 0.0f, std::max(0.0f, barRect.yMax()));
+    // Never past the bar's top: the strip under the room (centred on the world's origin) that the
+    // lift uncovers stays behind the bar, counting what the camera's home already shows of it.
+    const float uncovered = std::max(0.0f, -home * pixelsPerUnit);
+    lift = std::clamp(lift, 0.0f, std::max(0.0f, barRect.yMax() - uncovered));
     const float target = home - lift / pixelsPerUnit;
     TweenManager::KillTarget(camT, false);
     Tweens::MoveY(camT, target, CAMERA_FRAME_SECONDS).SetEase(Ease::OutCubic).SetUpdate(true);

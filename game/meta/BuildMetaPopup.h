@@ -10,6 +10,7 @@
 #include "routine/Routine.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/Text.h"
 #include "uiframework/PopupScreen.h"
 
 #include <array>
@@ -28,6 +29,15 @@ public:
     std::array<tn::Ref<tn::Image>, 3> metaSelectImgs;  // each variant button's picture
     std::array<tn::Ref<tn::Image>, 3> checkMarkImgs;
     tn::Ref<tn::Button> buildBtn;
+    // The build button's two looks: its colour while a press builds, grey (and no dimming) while
+    // nothing is chosen yet. The template sets them; without them the button keeps its picture.
+    struct BuildBtnLook {
+        tn::SpriteRef sprite;
+        tn::Color labelOutline = tn::Color::clear();
+    };
+    tn::Ref<tn::Text> buildText;
+    BuildBtnLook buildBtnOnLook;
+    BuildBtnLook buildBtnOffLook;
     std::vector<tn::Ref<MetaBase>> prebuildMetaList;
     tn::Ref<MetaBase> prebuildObj;
     std::vector<MetaSO> _metaDatas;
@@ -67,11 +77,14 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnPopup() override;
     void DoScreeOn(bool on) override;
     void OnClose() override;
 
 private:
+    // Grey while the build button cannot be pressed, its colour once it can.
+    void ShowBuildBtnLook();
     void SetBtns();
     void SetButtonsInteractable(bool on);
     // Pops the shown preview out, then destroys every preview and runs `then`.

@@ -1,5 +1,8 @@
 #include "meta/SelectMetaPopup.h"
 
+#include "ui/GridLayoutGroup.h"
+#include <algorithm>
+
 #include "core/GameObject.h"
 #include "meta/IMetaLobby.h"
 #include "meta/MetaManager.h"
@@ -57,6 +60,33 @@ void SelectMetaPopup::SetBuildMode() {
         card->transform()->SetAsFirstSibling();
         card->CheckBuildable();
     }
+    FitTrayToCards();
+}
+
+void SelectMetaPopup::FitTrayToCards() {
+    RectTransform* tray = cardTray.Get();
+    Transform* container = cardContainer.Get();
+    auto* grid = container ? container->gameObject()->GetComponent<GridLayoutGroup>() : nullptr;
+    if (!tray || !grid) return;
+    const int columns = std::max(1, grid->constraintCount);
+    const int count = std::max(1, static_cast<int>(std::count_if(metaUIList.begin(), metaUIList.end(),
+                                                                 [](const Ref<MetaUI>& c) { return c.Get() != nullptr; })));
+    const int rows = (count + columns - 1) / columns;
+    const int across = std::min(count, columns);
+    const Vector2 gridSize{across * grid->cellSize.x + (across - 1) * grid->spacing.x,
+                            rows * grid->cellSize.y + (rows - 1) * grid->spacing.y};
+    const Vector2 traySize{gridSize.x + 2 * cardTrayPadding, gridSize.y + 2 * cardTrayPadding};
+    tray->SetAnchors({0.5f, 1}, {0.5f, 1});
+    tray->SetPivot({0.5f, 1});
+    tray->SetSizeDelta(traySize);
+    tray->SetAnchoredPosition({0, -cardTrayTop});
+    if (auto* area = static_cast<RectTransform*>(container)) {
+        area->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        area->SetPivot({0.5f, 0.5f});
+        area->SetSizeDelta(gridSize);
+        area->SetAnchoredPosition({0, 0});
+    }
+    if (RectTransform* p = panel.Get()) p->SetSizeDelta({p->sizeDelta().x, cardTrayTop + traySize.y + panelBottomMargin});
 }
 
 void SelectMetaPopup::AddNewMetaUI(const std::vector<MetaSO>& metaDatas) {
@@ -93,6 +123,7 @@ void SelectMetaPopup::OnUpdateBuildUIs() {
     card->ResetData();
     unUsedMetaUIList.push_back(curSelectedMetaUI);
     curSelectedMetaUI = nullptr;
+    FitTrayToCards();
 }
 
 void SelectMetaPopup::OnClose() {

@@ -21,7 +21,18 @@ public:
     std::vector<tn::Ref<MetaUI>> unUsedMetaUIList;
     std::vector<tn::Ref<MetaUI>> metaUIList;
     tn::Ref<MetaUI> curSelectedMetaUI;
-    tn::Ref<tn::Transform> cardContainer;  // the cards' parent, in reading order
+    tn::Ref<tn::Transform> cardContainer;  // the cards' parent, in reading order (a grid)
+    // The tray under the cards and the panel around it shrink to the rows the cards fill: the tray
+    // hangs from the panel's top at `cardTrayTop`, `cardTrayPadding` round the grid, and the panel
+    // ends `panelBottomMargin` below it. Unset, they keep the size they were built with.
+    tn::Ref<tn::RectTransform> cardTray;
+    tn::Ref<tn::RectTransform> panel;
+    float cardTrayTop = 0;
+    float cardTrayPadding = 0;
+    float panelBottomMargin = 0;
+
+    // The tray and panel fitted to the cards in the list.
+    void FitTrayToCards();
 
     void Init() override {}
     // Fills idle cards with the spots the room offers, then orders the cards by level.

@@ -6,6 +6,8 @@
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 
+#include <algorithm>
+
 using namespace tn;
 
 void OnOffUI::Init(eOnOffType type) {
@@ -36,8 +38,10 @@ Routine OnOffUI::CoSetUp() {
     RectTransform* track = Track();
     const float knobWidth = knob ? knob->size().x : 0.0f;
     const float trackWidth = track ? track->size().x : 0.0f;
-    onPointX = 0.75f * knobWidth - trackWidth;
-    offPointX = 0.25f * knobWidth;
+    const float inset = (knob && track) ? std::max(0.0f, (track->size().y - knob->size().y) / 2) : 0.0f;
+    // On is to the right, as on every switch a player knows.
+    onPointX = -inset;
+    offPointX = knobWidth + inset - trackWidth;
     if (knob) knob->SetAnchoredPosition({PointOf(isOn), knob->anchoredPosition().y});
     if (Image* fill = _fillImage.Get()) fill->SetColor(ColorOf(isOn));
     ShowLabels();

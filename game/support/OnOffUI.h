@@ -4,9 +4,9 @@
 // sound manager's switches; a press flips the setting (music starts or stops at once) and the
 // track and knob slide to the new state in 0.4 s, whatever the game's time scale.
 //
-// The knob sits in the track's right edge (anchor and pivot x = 1), so its positions follow from
-// the two widths: on at 0.75 x knob - track (the left end), off at 0.25 x knob (the right end);
-// either way a quarter of the knob overhangs the track.
+// The knob sits in the track's right edge (anchor and pivot x = 1) and inside the track, as far
+// from its ends as from its top and bottom: on at -inset (the right end), off at knob + inset -
+// track (the left end), the inset being half of what the track is taller than the knob.
 #include "core/Event.h"
 #include "core/Math.h"
 #include "core/Ref.h"
@@ -24,8 +24,9 @@ public:
     static constexpr float _duration = 0.4f;
 
     // --- Fields, in their declared order (set by the template) ---
-    tn::Color _onColor_bg = tn::Color::FromRGB(0x5DBB4A);
-    tn::Color _offColor_bg = tn::Color::FromRGB(0x747AB9);
+    // Set by the template from the theme; neutral until then.
+    tn::Color _onColor_bg = tn::Color::white();
+    tn::Color _offColor_bg = tn::Color::white();
     tn::Ref<tn::Button> _onOffBtn;
     tn::Ref<tn::Image> _fillImage;  // the coloured track
     tn::Ref<tn::Image> _moveImg;    // the sliding knob

@@ -9,6 +9,7 @@
 #include "render/Sprite.h"
 #include "support/Util.h"
 #include "templates/TemplateKit.h"
+#include "templates/Theme.h"
 #include "templates/popups/PopupLook.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
@@ -25,16 +26,14 @@ namespace {
 
 constexpr Vector2 kMetaPopupPanel{960, 1380};
 constexpr Vector2 kMetaPopupCard{270, 340};
-constexpr Color kMetaPopupInk = Color::FromRGB(0x5A3A22);
-constexpr Color kMetaPopupCream = Color::FromRGB(0xFAF1E3);
-constexpr Color kMetaPopupWood = Color::FromRGB(0x9E6D44);
-constexpr Color kMetaPopupGreenDark = Color::FromRGB(0x3E8A32);
+constexpr float kMetaPopupTrayTop = 250;     // from the panel's top: under the ribbon and the bar
+constexpr float kMetaPopupTrayPadding = 24;  // round the cards
 
 // One card of the pool: the root takes the tap, its first child is what pulses.
 MetaUI* MetaPopupCard(int i, Transform* container) {
     GameObject* root = GameObject::CreateUI(fmt::format("MetaUI{}", i), container);
     root->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {0, 0}, kMetaPopupCard);
-    Image* hit = TemplateKit::TintedPicture(root, "", Color{1, 1, 1, 0}, 0, true);
+    Image* hit = TemplateKit::TintedPicture(root, "", Color::clear(), 0, true);
     auto* card = root->AddComponent<MetaUI>();
     auto* btn = root->AddComponent<Button>();
     btn->targetGraphic = hit;
@@ -55,15 +54,15 @@ MetaUI* MetaPopupCard(int i, Transform* container) {
 
     // Shown while open: the green "Build" pill with the hammer badge at the card's upper right.
     GameObject* pill = TemplateKit::Box("showBuildableMark", body->transform(), {0.5f, 0}, {0, 58}, {220, 84});
-    card->showBuildableMark = TemplateKit::TintedPicture(pill, "Sprites/UI/Button", Color::FromRGB(0x5DBB4A), 30);
+    card->showBuildableMark = TemplateKit::TintedPicture(pill, "Sprites/UI/Button", Theme::Green, 30);
     TemplateKit::TintedPicture(TemplateKit::Box("hammer", pill->transform(), {0.5f, 0.5f}, {105, 252}, {76, 76}),
                      "Sprites/BuildMeta/BuildableMark");
     card->hardCostText = TemplateKit::Label(TemplateKit::Box("hardCostText", body->transform(), {0.5f, 0}, {0, 62}, {200, 70}),
                                         Util::GetText_Localized("public_word_build"), 44, Color::white());
-    PopupLook::StyleOnColor(card->hardCostText.Get(), 44, kMetaPopupGreenDark);
+    PopupLook::StyleOnColor(card->hardCostText.Get(), 44, Theme::GreenDark);
     card->preConditionText =
         TemplateKit::Label(TemplateKit::Box("preConditionText", body->transform(), {0.5f, 0}, {0, 58}, {230, 80}), "", 44,
-                       kMetaPopupInk);
+                       Theme::Ink);
     root->SetActive(false);
     return card;
 }
@@ -82,23 +81,26 @@ GameObject* MetaPopupTemplates::BuildSelectMeta(const std::string& name, int lay
     f.title->SetText(Util::GetText_Localized("popup_select_title_1"));
     popup->popupTitle = f.title;
 
-    // Built / total on a bar under the ribbon.
-    GameObject* bar = TemplateKit::Box("slider", panel, {0.5f, 1}, {0, -170}, {700, 64});
-    TemplateKit::TintedPicture(bar, "Sprites/LevelClear/ProgressBar", Color::white(), 28);  // the art's own round end
+    // Built / total: the room's gold bar under the ribbon, its count in ink beside it.
+    GameObject* bar = TemplateKit::Box("slider", panel, {0.5f, 1}, {-70, -178}, {600, 64});
+    TemplateKit::TintedPicture(bar, "Sprites/LobbyEntry/ProgressTrack", Color::white(), 28);
     GameObject* fill = GameObject::CreateUI("Fill", bar->transform());
-    fill->rectTransform()->Stretch(6, 6, 6, 6);
-    TemplateKit::TintedPicture(fill, "Sprites/LevelClear/ProgressFill", Color::white(), 24);
+    fill->rectTransform()->Stretch(8, 8, 8, 8);
+    TemplateKit::TintedPicture(fill, "Sprites/LobbyEntry/ProgressFill", Color::white(), 20);
     auto* slider = bar->AddComponent<Slider>();
     slider->interactable = false;
     slider->fillRect = fill->rectTransform();
     popup->slider = slider;
-    Text* progress = TemplateKit::Label(TemplateKit::Box("progressText", bar->transform(), {0.5f, 0.5f}, {0, 2}, {300, 60}),
-                                    "0/0", 44, Color::white());
-    PopupLook::StyleOnColor(progress, 44, kMetaPopupWood);
+    Text* progress = TemplateKit::Label(TemplateKit::Box("progressText", panel, {0.5f, 1}, {320, -178}, {160, 70}), "0/0",
+                                        Theme::BodySize, Theme::Ink);
+    progress->SetDisplayFace(true);
+    progress->SetAlignment(Alignment::MiddleLeft);
     popup->progressText = progress;
 
-    GameObject* tray = TemplateKit::Box("cardTray", panel, {0.5f, 0.5f}, {0, -90}, {880, 1030});
-    TemplateKit::TintedPicture(tray, "Sprites/UI/Panel", kMetaPopupCream, 32);
+    // The tray is fitted to the cards each time the list fills (the popup's FitTrayToCards).
+    GameObject* tray = TemplateKit::Box("cardTray", panel, {0.5f, 1}, {0, -kMetaPopupTrayTop}, {880, 1030});
+    tray->rectTransform()->SetPivot({0.5f, 1});
+    TemplateKit::TintedPicture(tray, "Sprites/UI/Panel", Theme::Cream, 32);
     GameObject* container = TemplateKit::Box("cardContainer", tray->transform(), {0.5f, 0.5f}, {0, 0}, {850, 1000});
     auto* grid = container->AddComponent<GridLayoutGroup>();
     grid->cellSize = kMetaPopupCard;
@@ -107,6 +109,11 @@ GameObject* MetaPopupTemplates::BuildSelectMeta(const std::string& name, int lay
     grid->constraintCount = 3;
     grid->childAlignment = Alignment::UpperCenter;
     popup->cardContainer = container->transform();
+    popup->cardTray = tray->rectTransform();
+    popup->panel = static_cast<RectTransform*>(panel);
+    popup->cardTrayTop = kMetaPopupTrayTop;
+    popup->cardTrayPadding = kMetaPopupTrayPadding;
+    popup->panelBottomMargin = Theme::PopupBottomMargin;
     for (int i = 0; i < CARD_POOL_SIZE; ++i) popup->unUsedMetaUIList.emplace_back(MetaPopupCard(i, container->transform()));
     return f.root;
 }
@@ -130,7 +137,7 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
     bar->rectTransform()->SetAnchoredPosition({0, 232});
     TemplateKit::TintedPicture(bar, "Sprites/Popup/Panel", Color::white(), 64);
     Text* title = TemplateKit::Label(TemplateKit::Box("titleText", bar->transform(), {0.5f, 1}, {0, -42}, {700, 66}),
-                                 Util::GetText_Localized("popup_selectMeta_title"), 50, kMetaPopupInk);
+                                 Util::GetText_Localized("popup_selectMeta_title"), 50, Theme::Ink);
 
     auto* popup = root->AddComponent<BuildMetaPopup>();
     popup->variantBar = bar->rectTransform();
@@ -155,6 +162,13 @@ GameObject* MetaPopupTemplates::BuildBuildMeta(const std::string& name, int laye
                                            &buildLabel, "buildText");
     popup->buildBtn->rectTransform()->SetAnchoredRect({0.5f, 0}, {0, 95}, {420, 140});
     buildLabel->SetText(Util::GetText_Localized("public_word_build"));
+    // Grey until a variant is chosen: grey is what cannot be pressed yet.
+    popup->buildText = buildLabel;
+    if (auto* img = popup->buildBtn->GetComponent<Image>()) popup->buildBtnOnLook = {img->sprite, Theme::GreenDark};
+    SpriteRef grey = Sprite::Load(Theme::LobbyButtonGreySprite);
+    if (grey) grey->border = {56, 40, 56, 40};
+    popup->buildBtnOffLook = {grey, Theme::GreyDark};
+    popup->buildBtn->tints.disabled = Color::white();
 
     GameObject* exit = TemplateKit::Box("exitBtn", panel->transform(), {0.5f, 0}, {440, 500}, {110, 110});
     Image* exitImg = TemplateKit::TintedPicture(exit, "Sprites/Popup/CloseButton", Color::white(), 0, true);

@@ -9,6 +9,13 @@
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
+#include "core/Screen.h"
+#include "render/Camera.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
+#include "ui/Canvas.h"
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -167,6 +174,70 @@ TEST_F(HomeUITest, AfterABuildTheButtonsShowOnlyWhenTheRebuildPageIsCurrent) {
             EXPECT_EQ(ref->transform()->localScale().x, c.shown ? 1.0f : 0.0f);
             EXPECT_EQ(ref->interactable, c.shown);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A badge stands on its piece's upper right corner (the picture's bounds), and however close the
+// pieces stand, two badges never cover each other and none leaves the screen.
+TEST_F(HomeUITest, RebuildBadgesSitAtTheirPiecesCornersAndNeverCoverEachOther) {
+    Screen::SetSize(1080, 1920);
+    GameObject* camGo = GameObject::Create("RoomCam");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 9.6f;  // 100 pixels a unit on the 1080 x 1920 screen
+    home->roomCam = cam;
+    home->cvs = lobby->RootCvs()->gameObject()->GetComponent<Canvas>();
+    // Pieces as (centre x, bottom y, width, height) in world units.
+    struct Piece { float x, y, w, h; };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"apart", {{-3, -4, 2, 2}, {3, 1, 1, 1}}},
+        {"one corner shared", {{0, 0, 2, 2}, {0, 0, 2, 2}}},
+        {"side by side", {{0, 0, 2, 2}, {0.3f, 0.2f, 2, 2}, {0.6f, -0.1f, 2, 2}}},
+        {"at the screen's edge", {{5.2f, 8.8f, 1, 1}, {5.0f, 8.6f, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Button*> badges;
+        std::vector<Vector2> corners;
+        for (const Piece& p : c.pieces) {
+            GameObject* go = GameObject::Create("Piece", lobby->roomTrm.Get());
+            go->transform()->SetPosition({p.x, p.y, 0});
+            auto* sr = go->AddComponent<SpriteRenderer>();
+            const uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            sr->sprite = Sprite::FromPixels("piece", white, 2, 2);
+            sr->size = {p.w, p.h};
+            const Rect b = sr->bounds();
+            const Vector3 s = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+            corners.push_back({s.x - 540, s.y - 960});
+            badges.push_back(home->AddBtn(go->transform()));
+            ASSERT_NE(badges.back(), nullptr);
+        }
+        const Vector3 first = badges[0]->transform()->localPosition();
+        if (std::abs(corners[0].x) < 480 && std::abs(corners[0].y) < 900) {
+            EXPECT_NEAR(first.x, corners[0].x, 1.0f) << "on the first piece's corner";
+            EXPECT_NEAR(first.y, corners[0].y, 1.0f);
+        }
+        for (size_t i = 0; i < badges.size(); ++i) {
+            const Vector3 a = badges[i]->transform()->localPosition();
+            EXPECT_LE(std::abs(a.x) + 50, 540.0f) << "badge " << i << " inside the screen";
+            EXPECT_LE(std::abs(a.y) + 50, 960.0f) << "badge " << i;
+            for (size_t j = i + 1; j < badges.size(); ++j) {
+                const Vector3 b = badges[j]->transform()->localPosition();
+                EXPECT_TRUE(std::abs(a.x - b.x) >= 100 || std::abs(a.y - b.y) >= 100)
+                    << "badges " << i << " and " << j << " overlap at (" << a.x << ", " << a.y << ") and (" << b.x
+                    << ", " << b.y << ")";
+            }
+        }
+        home->ClearBtns();
+        for (Transform* child : lobby->roomTrm->children()) Object::DestroyImmediate(child->gameObject());
     }
 }
 

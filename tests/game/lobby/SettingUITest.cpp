@@ -226,7 +226,8 @@ TEST_F(SettingUITest, ResetPutsTheStorePagesAndTheStandInBack) {
 }
 
 // The page as the player sees it, at half and at full size: every control inside the window, the
-// music switch on (knob left, green showing), the effects switch off (knob right, lilac showing).
+// music switch on (knob right, green showing), the effects switch off (knob left, lilac showing),
+// each knob inside its track, and the two tracks alike and one above the other.
 // With TN_SCREENSHOT_DIR set the pictures are kept there.
 TEST_F(SettingUITest, PictureOfThePageWithOneSwitchOff) {
     for (const int width : {540, 1080}) {
@@ -273,8 +274,22 @@ TEST_F(SettingUITest, PictureOfThePageWithOneSwitchOff) {
             return s->_moveImg->gameObject()->rectTransform()->worldRect().center().x -
                    s->_fillImage->gameObject()->rectTransform()->worldRect().center().x;
         };
-        EXPECT_LT(knobSide(settings->bgmOnOff.Get()), 0) << "on: the knob rests at the left end";
-        EXPECT_GT(knobSide(settings->sfxOnOff.Get()), 0) << "off: at the right end";
+        EXPECT_GT(knobSide(settings->bgmOnOff.Get()), 0) << "on: the knob rests at the right end";
+        EXPECT_LT(knobSide(settings->sfxOnOff.Get()), 0) << "off: at the left end";
+        auto trackOf = [](OnOffUI* s) { return s->_fillImage->gameObject()->rectTransform()->worldRect(); };
+        for (OnOffUI* s : {settings->bgmOnOff.Get(), settings->sfxOnOff.Get()}) {
+            SCOPED_TRACE(s->gameObject()->name);
+            const Rect knob = s->_moveImg->gameObject()->rectTransform()->worldRect();
+            const Rect track = trackOf(s);
+            EXPECT_GE(knob.xMin(), track.xMin() - 0.5f) << "the knob stays inside its track";
+            EXPECT_LE(knob.xMax(), track.xMax() + 0.5f);
+            EXPECT_GE(knob.yMin(), track.yMin() - 0.5f);
+            EXPECT_LE(knob.yMax(), track.yMax() + 0.5f);
+        }
+        const Rect music = trackOf(settings->bgmOnOff.Get()), effects = trackOf(settings->sfxOnOff.Get());
+        EXPECT_NEAR(music.xMin(), effects.xMin(), 0.5f) << "the tracks line up";
+        EXPECT_NEAR(music.width, effects.width, 0.5f);
+        EXPECT_NEAR(music.height, effects.height, 0.5f);
         EXPECT_FALSE(settings->versionText->text().empty());
         test::ResetWorld();
         SetUp();

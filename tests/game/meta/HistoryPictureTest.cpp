@@ -7,6 +7,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/RectTransform.h"
 #include "core/Transform.h"
 #include "engine/storage/TestDirectory.h"
 #include "meta/CollectionUI.h"
@@ -150,6 +151,41 @@ TEST_F(HistoryPictureTest, TheCollectionPageShowsAFinishedACurrentAndALockedCard
     EXPECT_GT(cream, all / 12);
     EXPECT_GT(grey, all / 20);
     EXPECT_GT(vivid, all / 50);
+}
+
+// The list's clipping edge lies under the ribbon, not beside its tails; scrolled up, the cards end at
+// that edge: above it (beside the ribbon, where nothing else is drawn) the page stays as it was.
+TEST_F(HistoryPictureTest, TheCollectionListIsClippedUnderItsRibbon) {
+    if (!Display::OpenOffscreen(540, 960)) GTEST_SKIP() << "no offscreen drawing";
+    MetaManager* m = MetaManager::Instance();
+    m->SetDatas();
+    if (m->GetRoomCount() < 2) GTEST_SKIP() << "fewer than two rooms in play";
+    BuildLobby(nullptr, 2, 3);
+    CollectionUI* collection = CollectionTemplate::Build(canvasTrm);
+    collection->Init();
+    Engine::RunFrames(3);
+    const std::vector<uint32_t> rest = Take("collection at rest");
+    auto* content = static_cast<RectTransform*>(collection->roomContent.Get());
+    ASSERT_NE(content, nullptr);
+    const Rect viewport = static_cast<RectTransform*>(content->parent())->worldRect();
+    GameObject* ribbon = nullptr;
+    for (Transform* child : collection->transform()->children())
+        if (child->gameObject()->name == "Ribbon") ribbon = child->gameObject();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_LE(viewport.yMax(), ribbon->rectTransform()->worldRect().yMin()) << "the list clipped under the ribbon";
+    const int h = static_cast<int>(rest.size()) / width;
+    content->SetAnchoredPosition({content->anchoredPosition().x, content->anchoredPosition().y + 0.25f * viewport.height});
+    const std::vector<uint32_t> scrolled = Take("collection scrolled up");
+    // Columns just inside the cards' left edge, rows from the list's top edge up a tenth of the screen.
+    int differ = 0, looked = 0;
+    for (int y = static_cast<int>(viewport.yMax()) + 3; y < static_cast<int>(viewport.yMax()) + h / 10 && y < h; ++y)
+        for (int x = static_cast<int>(viewport.xMin()) + 20; x < static_cast<int>(viewport.xMin()) + 60; ++x) {
+            const size_t at = static_cast<size_t>(h - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            differ += rest[at] != scrolled[at] ? 1 : 0;
+            ++looked;
+        }
+    ASSERT_GT(looked, 0);
+    EXPECT_EQ(differ, 0) << "cards drawn above the list's top edge";
 }
 
 } // namespace metatest

@@ -89,10 +89,17 @@ TEST_F(OnOffUITest, TwoFramesAfterInitItShowsItsSetting) {
     }
 }
 
-// On at 0.75 x knob - track, off at 0.25 x knob, from the sizes the layout gives them.
-TEST_F(OnOffUITest, KnobPositionsComeFromTheWidths) {
-    struct Case { float track, knob; };
-    for (const Case c : {Case{240, 120}, Case{300, 80}, Case{160, 160}}) {
+// On at the track's right end, off at its left end, the knob inside the track as far from either
+// end as from its top and bottom (no inset for a knob taller than the track).
+TEST_F(OnOffUITest, KnobPositionsComeFromTheSizes) {
+    struct Case { float track, knob, on, off; };
+    const Case cases[] = {
+        {240, 120, 0, -120},  // knob taller than the 100-high track: flush with the ends
+        {300, 80, -10, -210},
+        {160, 100, 0, -60},
+        {240, 96, -2, -142},  // the settings page's switch
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("track {} knob {}", c.track, c.knob));
         OnOffUI* s = Build();
         s->gameObject()->rectTransform()->SetSizeDelta({c.track, 100});
@@ -100,8 +107,9 @@ TEST_F(OnOffUITest, KnobPositionsComeFromTheWidths) {
         s->Init(eOnOffType::Bgm);
         Engine::RunFrames(2);
         ASSERT_TRUE(s->IsReady());
-        EXPECT_FLOAT_EQ(s->onPointX, 0.75f * c.knob - c.track);
-        EXPECT_FLOAT_EQ(s->offPointX, 0.25f * c.knob);
+        EXPECT_FLOAT_EQ(s->onPointX, c.on);
+        EXPECT_FLOAT_EQ(s->offPointX, c.off);
+        EXPECT_GT(s->onPointX, s->offPointX) << "on is to the right";
         Object::DestroyImmediate(s->gameObject());
     }
 }
@@ -171,8 +179,9 @@ TEST_F(OnOffUITest, TheSlideTakesFourTenthsOfASecondWhateverTheTimeScale) {
         ASSERT_TRUE(Press(s));
         Engine::RunFrames(11);  // about 0.2 s in
         const float midway = KnobX(s);
-        EXPECT_GT(midway, on + 1);
-        EXPECT_LT(midway, off - 1);
+        const float lo = std::min(on, off), hi = std::max(on, off);
+        EXPECT_GT(midway, lo + 1);
+        EXPECT_LT(midway, hi - 1);
         EXPECT_NE(s->_fillImage->color(), s->_offColor_bg);
         EXPECT_NE(s->_fillImage->color(), s->_onColor_bg);
         Engine::RunFrames(13);  // 0.4 s
@@ -183,7 +192,9 @@ TEST_F(OnOffUITest, TheSlideTakesFourTenthsOfASecondWhateverTheTimeScale) {
         Engine::RunFrames(6);
         ASSERT_TRUE(Press(s));  // back to off, from where the knob got to
         const float turned = KnobX(s);
-        EXPECT_LT(turned, off);
+        EXPECT_GT(std::abs(turned - off), 1) << "it had left the off end";
+        EXPECT_GT(turned, lo);
+        EXPECT_LT(turned, hi);
         Engine::RunFrames(25);
         EXPECT_FLOAT_EQ(KnobX(s), off);
         EXPECT_FALSE(s->isOn);

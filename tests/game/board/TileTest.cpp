@@ -524,3 +524,54 @@ TEST_F(TileTest, ALockShownAgainWhileAnOlderFadeRunsSettlesOpaqueAndKeepsItsPict
         SetUp();
     }
 }
+
+// The chain and the lock as drawn at 48 px (a tile on a small phone): solid shapes, no see-through
+// parts inside them, a gold padlock that fills much of the tile, steel links with a darker outline.
+TEST(TileOverlayArtTest, TheChainAndTheLockAreSolidAndReadAtFortyEightPixels) {
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+    Sprite::ClearCache();
+    constexpr int kSide = 48;
+    struct Case {
+        const char* sprite;
+        double minCover;  // share of the tile the shape covers, opaque
+    };
+    const Case cases[] = {{"Locked", 0.35}, {"Chained", 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        SpriteRef s = Sprite::Load(std::string("Sprites/CharacteristicSprites/") + c.sprite);
+        ASSERT_NE(s, nullptr);
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(s->PixelsForSize(kSide, kSide, px));
+        auto alpha = [&](int x, int y) { return x < 0 || y < 0 || x >= kSide || y >= kSide ? 0u : px[y * kSide + x] >> 24; };
+        int opaque = 0, seeThrough = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t a = alpha(x, y);
+                if (a == 255) ++opaque;
+                // Partly clear two pixels deep into the shape every way: a veil or a ghost, not an edge.
+                bool inside = true;
+                for (int d = 1; d <= 2; ++d)
+                    inside = inside && alpha(x - d, y) > 0 && alpha(x + d, y) > 0 && alpha(x, y - d) > 0 && alpha(x, y + d) > 0;
+                if (a > 0 && a < 200 && inside) ++seeThrough;
+            }
+        EXPECT_GE(opaque, c.minCover * kSide * kSide) << "too small to read";
+        EXPECT_LE(seeThrough, opaque / 50) << "see-through inside the shape";
+        const double reach = 1.0 / 128.0 * kSide;  // art units to pixels
+        auto at = [&](double ax, double ay) { return px[static_cast<int>(ay * reach) * kSide + static_cast<int>(ax * reach)]; };
+        if (std::string(c.sprite) == "Locked") {
+            const uint32_t body = at(44, 88);  // the gold body beside the keyhole
+            EXPECT_EQ(ImageFile::A(body), 255);
+            EXPECT_GT(ImageFile::R(body), 200);
+            EXPECT_GT(ImageFile::R(body), ImageFile::B(body) + 100) << "gold, not grey";
+            EXPECT_GT(ImageFile::G(body), ImageFile::B(body) + 60);
+        } else {
+            const uint32_t link = at(40, 45), rim = at(40, 35.5);  // a link's top, its outline above it
+            EXPECT_EQ(ImageFile::A(link), 255);
+            EXPECT_EQ(ImageFile::A(rim), 255);
+            const auto luma = [](uint32_t p) { return 0.2126 * ImageFile::R(p) + 0.7152 * ImageFile::G(p) + 0.0722 * ImageFile::B(p); };
+            EXPECT_LT(luma(rim), luma(link) * 0.6) << "the outline a darker shade of the link";
+            EXPECT_GT(luma(link), 110) << "the link itself a clear mid-tone";
+        }
+    }
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+}

@@ -9,6 +9,9 @@
 #include "core/RectTransform.h"
 #include "render/RenderPipeline.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace tn;
 using namespace boardtest;
 
@@ -296,6 +299,10 @@ TEST_F(TutorialPictureTest, TheLessonsTileIsTheBrightestOnTheBoardAndNothingCove
             ASSERT_TRUE(Engine::RunUntil([&] { return tut->fingerAnimObj->activeSelf() && tut->cvsGroup->alpha() >= 1.0f; }, 600));
             RunSeconds(Tutorial::kDescGrowTime + 0.1f);
             const Picture lesson = Draw();
+            if (const char* shots = std::getenv("TRIPLENEST_POPUP_SHOTS")) {
+                std::filesystem::create_directories(shots);
+                EXPECT_TRUE(RenderPipeline::SaveScreenshot(fmt::format("{}/lesson{}-{}x{}.png", shots, c.stage, size.w, size.h)));
+            }
 
             // The step's tiles: those under its lit pictures.
             const GameObject* step = nullptr;

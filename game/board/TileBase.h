@@ -91,6 +91,10 @@ public:
     float accumTime() const { return _accumTime; }
     // Front checks noted and not yet run.
     size_t pendingFrontChecks() const { return _pendingCount; }
+    // Its chain or lock is fading in or out: the tile still changes on the screen.
+    bool IsFading() const {
+        return static_cast<bool>(_overlayFade) && _characteristricSr && _characteristricSr->sprite != nullptr;
+    }
     // Taken: off the board (in flight, in the tray) until its collider comes back on.
     bool IsOffBoard() const { return _offBoard; }
 

@@ -103,10 +103,10 @@ void RegisterBoardCommands(Driver& driver) {
         // The scene's first frame has yet to start the level.
         if (ui && ui->startLevelOnStart && !ui->isInitialized()) return true;
         if (sm && sm->IsLoading()) return true;
-        // Tiles dropping in, flying, or bouncing where they landed.
+        // Tiles dropping in, flying, or bouncing where they landed; chains and locks fading in or out.
         if (gm)
             for (const TileBase* t : gm->tileList)
-                if (t->isMoving || TweenManager::IsTweening(t->transform())) return true;
+                if (t->isMoving || t->IsFading() || TweenManager::IsTweening(t->transform())) return true;
         // In the tray a tile is busy until it has bounced, been checked and, if matched, popped.
         if (tc)
             for (const TileBase* t : tc->gatheredTileList)

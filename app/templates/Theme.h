@@ -111,6 +111,12 @@ inline constexpr tn::Color HudToast = WoodDark.WithAlpha(0.92f);
 // (end of top bar)
 
 // --- Board, tiles and lessons ---
+// A lesson's caption: one line of body text in a cream speech box.
+inline constexpr tn::Vector2 LessonCaptionSize{940, 124};
+inline constexpr float LessonCaptionTextSize = 44;
+// Where the finger's tip rests: towards the tile's lower right corner (tile shares), off its picture
+// but still on the tile, so a tap on the tip takes it.
+inline constexpr tn::Vector2 LessonFingerTipShare{0.36f, -0.36f};
 
 // (end of board)
 

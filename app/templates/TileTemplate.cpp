@@ -20,6 +20,13 @@ GameObject* TileTemplate::Build(Transform* parent) {
     auto* face = go->AddComponent<SpriteRenderer>();
     face->size = {1, 1};
 
+    // Drawn over the face and under the overlay (children draw in order, after their parent).
+    GameObject* coveredGo = GameObject::Create("Covered", go->transform());
+    coveredGo->layer = tileLayer;
+    auto* covered = coveredGo->AddComponent<SpriteRenderer>();
+    covered->size = {1, 1};
+    covered->SetColor(Color::clear());
+
     GameObject* overlayGo = GameObject::Create("Characteristic", go->transform());
     overlayGo->layer = tileLayer;
     overlayGo->transform()->SetLocalPosition({0, 0, -1});
@@ -31,7 +38,7 @@ GameObject* TileTemplate::Build(Transform* parent) {
     col->SetSize({CHECK_SIZE, CHECK_SIZE});
 
     auto* tile = go->AddComponent<TileBase>();
-    tile->Bind(face, overlay);
+    tile->Bind(face, overlay, covered);
     tile->checkVector = {CHECK_SIZE, CHECK_SIZE};
     return go;
 }

@@ -4,6 +4,7 @@
 #include "core/RectTransform.h"
 #include "core/Transform.h"
 #include "ingame/Tutorial.h"
+#include "templates/Theme.h"
 #include "render/Sprite.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
@@ -19,7 +20,6 @@ using namespace tn;
 
 namespace {
 
-constexpr Color kInk = Color::FromRGB(0x5A4030);
 constexpr float kTileBox = 112.0f;  // a button a little smaller than a tile
 
 // Board tiles of the shipped lesson stages, in board units (the board camera is centred on 0, 0).
@@ -60,10 +60,17 @@ GameObject* LessonPanel(const std::string& name, Transform* parent) {
     return panel;
 }
 
-// One step: rings over the tiles it asks for.
+// One step: the tiles it asks for drawn again above the dim at full light (the lesson fills in
+// their pictures), each with its ring.
 GameObject* StepPanel(const std::string& name, Transform* parent, const std::vector<Spot>& rings) {
     GameObject* step = GameObject::CreateUI(name, parent);
     step->rectTransform()->Stretch();
+    const float tile = TutorialTemplate::kCanvasUnitsPerTile;
+    for (size_t i = 0; i < rings.size(); ++i) {
+        GameObject* lit = Box(fmt::format("{}{}", Tutorial::kLitName, i), step->transform(), CanvasOf(rings[i]), {tile, tile});
+        AddImage(lit, "", Color::clear(), false);
+        AddImage(Box(Tutorial::kLitOverlayName, lit->transform(), {0, 0}, {tile, tile}), "", Color::clear(), false);
+    }
     for (size_t i = 0; i < rings.size(); ++i)
         AddImage(Box(fmt::format("Ring{}", i), step->transform(), CanvasOf(rings[i]), {150, 150}),
                  "Sprites/UI/TutorialRing", Color::white(), false);
@@ -75,9 +82,12 @@ std::vector<Ref<Button>> TileButtons(const std::string& name, Transform* parent,
     std::vector<Ref<Button>> buttons;
     // Later siblings take the tap first: build backwards so [0] lies on top of any button it shares a tile with.
     std::vector<GameObject*> made(spots.size());
+    const Vector2 tip = Theme::LessonFingerTipShare * TutorialTemplate::kCanvasUnitsPerTile;
     for (size_t k = spots.size(); k-- > 0;) {
         made[k] = Box(fmt::format("{}{}", name, k), parent, CanvasOf(spots[k]), {kTileBox, kTileBox});
         AddImage(made[k], "", Color::clear(), true);
+        // The finger points here (the button's first child): the tile's lower corner.
+        Box("FingerSpot", made[k]->transform(), tip, {4, 4});
     }
     for (GameObject* go : made) buttons.emplace_back(go->AddComponent<Button>());
     return buttons;
@@ -116,20 +126,22 @@ Tutorial* TutorialTemplate::Build(Transform* canvasRoot) {
     // Only [0] acts; the marker under it must not catch the tap.
     if (Image* marker = tut->tileBtns_Locked[1]->gameObject()->GetComponent<Image>()) marker->raycastTarget = false;
 
-    // The speech box above the board.
-    GameObject* desc = Box("DescBox", r, {0, 620}, {900, 230});
-    Image* box = AddImage(desc, "Sprites/Popup/Panel", Color::white(), false);
+    // The caption above the board: one line in a cream speech box.
+    GameObject* desc = Box("DescBox", r, {0, 640}, Theme::LessonCaptionSize);
+    Image* box = AddImage(desc, "Sprites/Popup/Panel", Color::white(), false);  // the cream panel art
     // The panel art's own border, shared with every panel; the speech box draws its corners smaller.
     if (box->sprite) box->sprite->border = {64, 64, 64, 64};
     box->type = ImageType::Sliced;
     box->pixelsPerUnitMultiplier = 52.0f / 64.0f;
-    GameObject* descText = Box("DescText", desc->transform(), {0, 0}, {820, 180});
+    GameObject* descText = Box("DescText", desc->transform(), {0, 0},
+                               {Theme::LessonCaptionSize.x - 60, Theme::LessonCaptionSize.y - 30});
     auto* text = descText->AddComponent<Text>();
-    text->SetFontSize(46);
-    text->SetColor(kInk);
+    text->SetFontSize(Theme::LessonCaptionTextSize);
+    text->SetColor(Theme::Ink);
     text->SetAlignment(Alignment::MiddleCenter);
     text->raycastTarget = false;
-    text->SetWrap(true);
+    text->SetWrap(false);
+    text->SetShrinkToFit(Theme::SmallestTextSize);  // a longer translation stays on its one line
     tut->descImgTrm = desc->transform();
     tut->descText = text;
 

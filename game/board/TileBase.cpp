@@ -56,6 +56,100 @@ std::unordered_map<const BoxCollider2D*, TileBase*>& Registry() {
     return registry;
 }
 
+// ---- The covered picture: the face with its lightness taken down and its colour kept (OKLab),
+// so a covered star is a darker yellow rather than the olive a plain multiply makes of it.
+constexpr float kCoveredLightness = 0.74f;      // share of the free face's lightness
+constexpr float kCoveredLightnessMost = 0.79f;  // for colours sRGB cannot show that dark
+constexpr int kCoveredSide = 192;           // pixels; drawn scaled at every screen size
+
+struct TileBaseLab {
+    float L, a, b;
+};
+
+float TileBaseToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float TileBaseToGamma(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
+
+TileBaseLab TileBaseOkLab(float r, float g, float b) {
+    r = TileBaseToLinear(r), g = TileBaseToLinear(g), b = TileBaseToLinear(b);
+    const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+    const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+    const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+    return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
+            1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
+            0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
+}
+
+// Linear RGB of a Lab colour (may lie outside 0..1).
+void TileBaseLinearOf(TileBaseLab c, float out[3]) {
+    const float l = c.L + 0.3963377774f * c.a + 0.2158037573f * c.b;
+    const float m = c.L - 0.1055613458f * c.a - 0.0638541728f * c.b;
+    const float s = c.L - 0.0894841775f * c.a - 1.2914855480f * c.b;
+    const float l3 = l * l * l, m3 = m * m * m, s3 = s * s * s;
+    out[0] = 4.0767416621f * l3 - 3.3077115913f * m3 + 0.2309699292f * s3;
+    out[1] = -1.2684380046f * l3 + 2.6097574011f * m3 - 0.3413193965f * s3;
+    out[2] = -0.0041960863f * l3 - 0.7034186147f * m3 + 1.7076147010f * s3;
+}
+
+bool TileBaseInGamut(const float rgb[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (rgb[i] < -1e-4f || rgb[i] > 1.0001f) return false;
+    return true;
+}
+
+// The linear colour at lightness L with the share `keep` of (a, b) that sRGB can show (hue kept).
+float TileBaseFit(float L, float a, float b, float rgb[3]) {
+    TileBaseLinearOf({L, a, b}, rgb);
+    if (TileBaseInGamut(rgb)) return 1.0f;
+    float lo = 0, hi = 1;
+    for (int k = 0; k < 14; ++k) {
+        const float mid = 0.5f * (lo + hi);
+        TileBaseLinearOf({L, a * mid, b * mid}, rgb);
+        (TileBaseInGamut(rgb) ? lo : hi) = mid;
+    }
+    TileBaseLinearOf({L, a * lo, b * lo}, rgb);
+    return lo;
+}
+
+// One pixel darkened: lightness down, hue kept, the chroma kept too. Bright oranges and blues have
+// no room for their chroma that far down; they go down a little less rather than grey out.
+uint32_t TileBaseCoveredPixel(uint32_t px) {
+    const uint32_t alpha = px >> 24;
+    if (alpha == 0) return px;
+    const TileBaseLab c = TileBaseOkLab(static_cast<float>(px & 0xFF) / 255.0f, static_cast<float>((px >> 8) & 0xFF) / 255.0f,
+                                        static_cast<float>((px >> 16) & 0xFF) / 255.0f);
+    float rgb[3];
+    for (float share = kCoveredLightness; share <= kCoveredLightnessMost + 1e-4f; share += 0.01f)
+        if (TileBaseFit(c.L * share, c.a, c.b, rgb) >= 0.95f) break;
+    uint32_t out = alpha << 24;
+    for (int i = 0; i < 3; ++i) {
+        const float v = std::clamp(TileBaseToGamma(std::clamp(rgb[i], 0.0f, 1.0f)), 0.0f, 1.0f);
+        out |= static_cast<uint32_t>(std::lround(v * 255.0f)) << (8 * i);
+    }
+    return out;
+}
+
+std::unordered_map<uint64_t, SpriteRef>& TileBaseCoveredTwins() {
+    static std::unordered_map<uint64_t, SpriteRef> twins;
+    return twins;
+}
+
+// The covered picture of a face, made once per face picture.
+SpriteRef TileBaseCoveredTwin(const SpriteRef& face) {
+    if (!face) return nullptr;
+    auto& twins = TileBaseCoveredTwins();
+    if (auto it = twins.find(face->cacheId()); it != twins.end()) return it->second;
+    std::vector<uint32_t> px;
+    SpriteRef twin;
+    if (face->PixelsForSize(kCoveredSide, kCoveredSide, px) && px.size() == size_t{kCoveredSide} * kCoveredSide) {
+        for (uint32_t& p : px) p = TileBaseCoveredPixel(p);
+        twin = Sprite::FromPixels(face->name() + "#covered", px.data(), kCoveredSide, kCoveredSide);
+    } else {
+        Log::Warning("tile picture '{}': no pixels for its covered look; covered tiles show it tinted", face->name());
+    }
+    twins[face->cacheId()] = twin;
+    return twin;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the board's per-frame state
@@ -468,9 +562,10 @@ GameManager* TileBase::GM() { return CachedInstance(_gm); }
 
 EffectManager* TileBase::Effects() { return CachedInstance(_effectManager); }
 
-void TileBase::Bind(SpriteRenderer* face, SpriteRenderer* overlay) {
+void TileBase::Bind(SpriteRenderer* face, SpriteRenderer* overlay, SpriteRenderer* covered) {
     _sr = face;
     _characteristricSr = overlay;
+    _coveredSr = covered;
     _overlayColor = overlay ? overlay->color() : Color::clear();
     _settledTint.reset();
     ApplyOverlayTint();
@@ -519,6 +614,7 @@ void TileBase::Set(SpriteRef typeSprite, bool /*isLoading*/) {
 }
 
 void TileBase::SetSprite(SpriteRef sprite) {
+    if (SpriteRenderer* shade = _coveredSr.Get()) shade->sprite = TileBaseCoveredTwin(sprite);
     if (SpriteRenderer* sr = _sr.Get()) sr->sprite = std::move(sprite);
 }
 
@@ -709,16 +805,31 @@ void TileBase::SetCharacteristicColor(Color color, float duration) {
 }
 
 void TileBase::ApplyOverlayTint() {
+    const SpriteRenderer* sr = _sr.Get();
+    if (SpriteRenderer* shade = _coveredSr.Get()) {
+        // The covered picture shows as far as the face's tint has gone from onColor to offColor.
+        float share = 0;
+        if (sr) {
+            const Color c = sr->color();
+            const float span = std::max({onColor.r - offColor.r, onColor.g - offColor.g, onColor.b - offColor.b});
+            if (span > 1e-4f)
+                share = std::clamp(std::max({onColor.r - c.r, onColor.g - c.g, onColor.b - c.b}) / span, 0.0f, 1.0f);
+            share *= c.a;
+        }
+        shade->SetColor({1, 1, 1, share});
+    }
     SpriteRenderer* overlay = _characteristricSr.Get();
     if (!overlay) return;
-    const SpriteRenderer* sr = _sr.Get();
     overlay->SetColor(sr ? _overlayColor * sr->color() : _overlayColor);
 }
 
 Tween& TileBase::TweenOverlay(Color to, float duration) {
+    // One overlay fade at a time: an older one left running would pull the colour back towards its
+    // own end (a half-clear lock on a settled tile) and, ending, take away the sprite shown since.
+    _overlayFade.Kill(false);
     // Lives and dies with the overlay, like a colour tween on it would.
     Ref<TileBase> self = this;
-    return Tweens::ColorValue(
+    Tween& fade = Tweens::ColorValue(
         _characteristricSr.Get(), [self] { return self ? self->_overlayColor : Color::clear(); },
         [self](Color c) {
             if (TileBase* t = self.Get()) {
@@ -727,6 +838,8 @@ Tween& TileBase::TweenOverlay(Color to, float duration) {
             }
         },
         to, duration);
+    _overlayFade = fade;
+    return fade;
 }
 
 void TileBase::FenseOn(bool on) {
@@ -760,6 +873,7 @@ void TileBase::FenseOn(bool on) {
 void TileBase::SetSpriteLayer(std::optional<int> tempLayer) {
     const int layer = tempLayer ? *tempLayer : tileData->layer;
     if (SpriteRenderer* sr = _sr.Get()) sr->sortingOrder = kLayerStep * layer;
+    if (SpriteRenderer* shade = _coveredSr.Get()) shade->sortingOrder = kLayerStep * layer;
     if (SpriteRenderer* overlay = _characteristricSr.Get()) overlay->sortingOrder = kLayerStep * layer;
 }
 
@@ -873,6 +987,7 @@ void TileBase::SetDisable() {
 
 void TileBase::ResetDatas() {
     relatedTileList.clear();
+    _overlayFade.Kill(false);  // a fade of the tile's last life ends nothing of this one
     if (SpriteRenderer* overlay = _characteristricSr.Get()) {
         overlay->transform()->SetLocalPosition(kOverlayLocal);
     }
@@ -899,5 +1014,6 @@ void RegisterTileBaseStatics() {
     GameStatics::Register("TileBase board", [] {
         TileBoard::Get() = TileBoard{};
         Registry().clear();
+        TileBaseCoveredTwins().clear();
     });
 }

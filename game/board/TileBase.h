@@ -48,6 +48,7 @@ private:
     tn::Ref<tn::SpriteRenderer> _characteristricSr;
     tn::Ref<tn::SpriteRenderer> _sr;
     tn::Ref<tn::BoxCollider2D> _col;
+    tn::Ref<tn::SpriteRenderer> _coveredSr;
 
 public:
     bool isTouchable = false;       // in front: nothing covers it
@@ -65,8 +66,8 @@ public:
     float timer = 1;  // duration of the current move
     eDest destType = eDest::Take;
     tn::Color onColor{1, 1, 1, 1};
-    // Covered: a light neutral shade, so the kind keeps its colour (a star stays yellow, a silver
-    // crown silver) while the tile reads as not free yet.
+    // Covered: the face's tint, which also dims a chain or lock on it. The face itself then shows its
+    // covered picture (lightness down, colour kept: a covered star is still yellow) in full.
     tn::Color offColor{0.78f, 0.78f, 0.78f, 1};
     tn::Vector2 checkVector{0.9f, 0.9f};  // the overlap box (the template sets it)
 
@@ -80,6 +81,8 @@ public:
     TileBase* GetPair() const;
     tn::SpriteRenderer* faceRenderer() const { return _sr.Get(); }
     tn::SpriteRenderer* overlayRenderer() const { return _characteristricSr.Get(); }
+    // The covered picture over the face, shown as far as the face's tint has gone to offColor.
+    tn::SpriteRenderer* coveredRenderer() const { return _coveredSr.Get(); }
     // The overlay's own colour (shown, fading, hidden); it is drawn multiplied by the face's tint.
     tn::Color overlayColor() const { return _overlayColor; }
     tn::BoxCollider2D* collider() const { return _col.Get(); }
@@ -88,12 +91,17 @@ public:
     float accumTime() const { return _accumTime; }
     // Front checks noted and not yet run.
     size_t pendingFrontChecks() const { return _pendingCount; }
+    // Its chain or lock is fading in or out: the tile still changes on the screen.
+    bool IsFading() const {
+        return static_cast<bool>(_overlayFade) && _characteristricSr && _characteristricSr->sprite != nullptr;
+    }
     // Taken: off the board (in flight, in the tray) until its collider comes back on.
     bool IsOffBoard() const { return _offBoard; }
 
     // --- Set-up ---
-    // The template's renderers (face, and the characteristic overlay on a child).
-    void Bind(tn::SpriteRenderer* face, tn::SpriteRenderer* overlay);
+    // The template's renderers (face, the characteristic overlay on a child and, on a child drawn
+    // between the two, the face's covered picture).
+    void Bind(tn::SpriteRenderer* face, tn::SpriteRenderer* overlay, tn::SpriteRenderer* covered = nullptr);
     // Shows `record`; `owner` keeps the record's sub-stage alive while the tile refers to it.
     void SetTileData(TileData* record, std::shared_ptr<const MapData> owner);
     // Draw order from the record, face sprite, collider on. `isLoading` changes nothing.
@@ -174,7 +182,7 @@ private:
     GameManager* GM();
     EffectManager* Effects();
     void OnArrivedCallbackByDest();
-    // The overlay as drawn: its own colour times the face's current tint.
+    // The overlay as drawn: its own colour times the face's current tint; the covered picture's share.
     void ApplyOverlayTint();
     tn::Tween& TweenOverlay(tn::Color to, float duration);
     void StepMovement();
@@ -196,6 +204,7 @@ private:
     std::array<PendingCheck, kMaxPending> _pendingChecks{};
     size_t _pendingCount = 0;
     tn::TweenHandle _faceTint;
+    tn::TweenHandle _overlayFade;  // the overlay's one running fade
     tn::Color _overlayColor = tn::Color::clear();
     // The face colour FenseOn last settled on (no tint running); cleared when something else sets it.
     std::optional<tn::Color> _settledTint;

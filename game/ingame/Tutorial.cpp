@@ -10,6 +10,8 @@
 #include "physics2d/LayerMask.h"
 #include "physics2d/Physics2D.h"
 #include "render/Camera.h"
+#include "render/SpriteRenderer.h"
+#include "core/RectTransform.h"
 #include "routine/Routine.h"
 #include "support/Util.h"
 #include "tween/Ease.h"
@@ -65,6 +67,73 @@ bool Tutorial::Play(int stage) {
         InitTutoPanel("popup_tutorial_lock", t->panelObj_Locked.Get(), At(t->panels_Locked, 0),
                       TrmOf(t->tileBtns_Locked, 1));
     return true;
+}
+
+TileBase* Tutorial::TileUnder(Transform* spot) const {
+    GameManager* gm = GameManager::Instance();
+    Camera* cam = Camera::main();
+    if (!gm || !cam || !spot) return nullptr;
+    const Vector3 screen = spot->position();
+    const Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    const uint32_t mask = LayerMask::GetMask({"Tile"});
+    TileBase* best = nullptr;
+    for (const RaycastHit2D& h : Physics2D::RaycastAll({world.x, world.y}, {0, 0}, 100.0f, mask)) {
+        TileBase* tile = h.collider ? h.collider->gameObject()->GetComponent<TileBase>() : nullptr;
+        if (!tile || !gm->IsOnBoard(tile)) continue;
+        // The one drawn on top there: the lesson's tiles are free ones.
+        if (!best || (tile->IsFront() && !best->IsFront()) ||
+            (tile->IsFront() == best->IsFront() && tile->faceRenderer()->sortingOrder > best->faceRenderer()->sortingOrder))
+            best = tile;
+    }
+    return best;
+}
+
+void Tutorial::LightUp(GameObject* step) {
+    if (!step) return;
+    // Read the spots where they sit once the overlay is shown (it grows in from nothing).
+    Transform* root = transform();
+    const Vector3 scale = root->localScale();
+    root->SetLocalScale({1, 1, 1});
+    const std::string_view lit = kLitName;
+    for (int i = 0; i < step->transform()->childCount(); ++i) {
+        Transform* child = step->transform()->GetChild(i);
+        if (!child->gameObject()->name.starts_with(lit)) continue;
+        Image* face = child->gameObject()->GetComponent<Image>();
+        TileBase* tile = TileUnder(child);
+        const SpriteRenderer* sr = tile ? tile->faceRenderer() : nullptr;
+        if (!face || !sr || !sr->sprite) {
+            child->gameObject()->SetActive(false);
+            continue;
+        }
+        child->gameObject()->SetActive(true);
+        face->sprite = sr->sprite;
+        face->SetColor(Color::white());  // full light, whatever the dim does around it
+        Transform* over = child->childCount() > 0 ? child->GetChild(0) : nullptr;
+        Image* overlay = over ? over->gameObject()->GetComponent<Image>() : nullptr;
+        const SpriteRenderer* osr = tile->overlayRenderer();
+        if (overlay && osr && osr->sprite) {
+            overlay->sprite = osr->sprite;
+            // Shown in full: on the board it may still be fading in.
+            overlay->SetColor(tile->HasCharacteristic() ? Color::white() : Color::clear());
+            // The chain sits on the partner's side, as on the board.
+            const float unit = child->gameObject()->rectTransform()->sizeDelta().x;
+            const Vector3 local = osr->transform()->localPosition();
+            over->gameObject()->rectTransform()->SetAnchoredRect({0.5f, 0.5f}, {local.x * unit, local.y * unit},
+                                                                  {unit, unit});
+        } else if (overlay) {
+            overlay->SetColor(Color::clear());
+        }
+    }
+    root->SetLocalScale(scale);
+}
+
+void Tutorial::Unlight(GameObject* step) {
+    if (!step) return;
+    const std::string_view lit = kLitName;
+    for (int i = 0; i < step->transform()->childCount(); ++i) {
+        Transform* child = step->transform()->GetChild(i);
+        if (child->gameObject()->name.starts_with(lit)) child->gameObject()->SetActive(false);
+    }
 }
 
 bool Tutorial::FitsBoard(const std::vector<Ref<Button>>& buttons) const {
@@ -147,8 +216,15 @@ void Tutorial::Begin(const std::string& key, GameObject* tutoPanelObj, GameObjec
     SetBusy(true, "Tutorial::Begin");
     _ending = false;
     if (Transform* d = descImgTrm.Get()) d->SetLocalScale({0, 0, 1});
+    // Only this lesson's dim: an earlier lesson's panel left on would darken the screen twice.
+    for (GameObject* other : {panelObj_Basic.Get(), panelObj_Chained.Get(), panelObj_Locked.Get()})
+        if (other != tutoPanelObj) SetActive(other, false);
+    for (const auto* steps : {&panels_Basic, &panels_Chained, &panels_Locked})
+        for (const Ref<GameObject>& step : *steps)
+            if (step.Get() != firstActivePanel) SetActive(step.Get(), false);
     SetActive(tutoPanelObj, true);
     SetActive(firstActivePanel, true);
+    LightUp(firstActivePanel);
     Ref<Transform> target = btnTrm;
     WaitMapLoad([this, key, target] {
         ScreenOn(true, [this, target] {
@@ -215,11 +291,13 @@ void Tutorial::MoveFinger(Transform* target) {
 void Tutorial::Step(const std::vector<Ref<GameObject>>& panels, size_t from, const std::vector<Ref<Button>>& buttons) {
     SetActive(At(panels, from), false);
     SetActive(At(panels, from + 1), true);
+    LightUp(At(panels, from + 1));
     MoveFinger(TrmOf(buttons, from + 1));
 }
 
 void Tutorial::End(GameObject* lastPanel) {
     _ending = true;
+    Unlight(lastPanel);  // the taken tile flies off; its lit picture must not stay behind
     if (GameObject* finger = fingerAnimObj.Get()) {
         TweenManager::KillTarget(finger->transform());
         finger->SetActive(false);

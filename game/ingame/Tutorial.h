@@ -10,6 +10,7 @@
 #include "core/Ref.h"
 #include "core/Transform.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Text.h"
 
@@ -37,6 +38,10 @@ public:
     static constexpr float kFingerSmall = 0.75f;
     static constexpr float kDescGrowTime = 0.5f;
     static constexpr float kTypeTimePerChar = 0.035f;
+    // In a step panel: the images that draw the step's tiles again above the dim ("Lit0", "Lit1"...),
+    // each with a child for the tile's chain or lock.
+    static constexpr const char* kLitName = "Lit";
+    static constexpr const char* kLitOverlayName = "LitOverlay";
 
     // --- Lessons (false when the scene has no overlay) ---
     static bool PlayIngameTutorial();
@@ -69,6 +74,10 @@ private:
     void Step(const std::vector<tn::Ref<tn::GameObject>>& panels, size_t from,
               const std::vector<tn::Ref<tn::Button>>& buttons);
     void End(tn::GameObject* lastPanel);
+    // Fills the step's lit images with the pictures of the tiles under them (hidden where none lies).
+    void LightUp(tn::GameObject* step);
+    static void Unlight(tn::GameObject* step);
+    class TileBase* TileUnder(tn::Transform* spot) const;
     tn::Routine CoWaitFrame(std::function<void()> callback);
     bool _ending = false;  // the last step was taken; the overlay is fading out
 };

@@ -254,3 +254,23 @@ TEST_F(BoardScenario, ASecondTripleLandingWhileTheFirstPopsStillPops) {
         EXPECT_EQ(dump["board"].size(), 3u);
     }
 }
+
+// A chain or a lock still fading in is the board still changing: after `idle` they are drawn in full
+// and the next frames look the same.
+TEST_F(BoardScenario, IdleWaitsForChainsAndLocksToFadeIn) {
+    auto stage = nlohmann::json::parse(FlatStage({{-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}}, {1, 1, 1, 2, 2, 2}));
+    auto key = [](float x, float y) { return nlohmann::json{{"pairLayer", 0}, {"pairPos", {{"x", x}, {"y", y}}}}; };
+    auto& t = stage["TileDatas"];
+    t[0]["eChar"] = 2, t[0]["pairKey"] = key(-1, 0);  // a chained pair
+    t[1]["eChar"] = 2, t[1]["pairKey"] = key(-2, 0);
+    t[4]["eChar"] = 4;                                  // locked, opened by the tile beside it
+    t[5]["relatedTileKeyList"] = nlohmann::json::array({key(2, 0)});
+    WriteFile(overlay / "StageData/Normal/Stage0002/1.json", stage.dump());  // a level without a lesson
+    const std::string shotA = (root / "a.png").string(), shotB = (root / "b.png").string();
+    auto r = Run("pref-set StageIndex int 2\nstart\nidle\nscreenshot " + shotA + "\nframes 60\nscreenshot " + shotB + "\nquit\n");
+    ASSERT_EQ(r.replies.size(), 7u) << r.log;
+    for (size_t i = 0; i < r.replies.size(); ++i) EXPECT_EQ(r.replies[i]["ok"], true) << i << ": " << r.replies[i].dump();
+    const std::string a = ReadFile(shotA), b = ReadFile(shotB);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the chain or the lock was still fading in after idle";
+}

@@ -5,6 +5,8 @@
 
 #include "TestPaths.h"
 #include "render/ImageFile.h"
+#include "render/RenderPipeline.h"
+#include "resources/Resources.h"
 #include "render/WorldRenderer.h"
 #include "tween/Tweens.h"
 
@@ -73,6 +75,29 @@ TileTintRgb TileTintSymbolColour(const TileTintPicture& face, const TileTintPict
         n += 1;
     }
     return n > 0 ? TileTintRgb{sum.r / n, sum.g / n, sum.b / n} : TileTintRgb{};
+}
+
+// OKLab of an sRGB pixel (0..255 channels), for judging colours the way the eye does.
+struct TileShadeLab {
+    double L = 0, a = 0, b = 0;
+    double Chroma() const { return std::hypot(a, b); }
+    double Hue() const {  // degrees
+        const double h = std::atan2(b, a) * 180.0 / 3.14159265358979;
+        return h < 0 ? h + 360 : h;
+    }
+};
+
+TileShadeLab TileShadeOf(uint32_t px) {
+    auto lin = [](double c) {
+        c /= 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = lin(px & 0xFF), g = lin((px >> 8) & 0xFF), b = lin((px >> 16) & 0xFF);
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s, 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
 }
 
 } // namespace
@@ -350,7 +375,8 @@ TEST_F(TileTest, AnOverlayTakesItsTilesTintAndDrawsWithItsTile) {
         ASSERT_FALSE(c.tile->IsFront());
         EXPECT_EQ(c.tile->overlayColor(), Color::white()) << "shown";
         EXPECT_EQ(c.tile->overlayRenderer()->color(), c.tile->offColor) << "dimmed with its tile";
-        EXPECT_EQ(at(c.tile->overlayRenderer()), at(c.tile->faceRenderer()) + 1) << "drawn right after its own face";
+        EXPECT_EQ(at(c.tile->coveredRenderer()), at(c.tile->faceRenderer()) + 1) << "the covered picture on its face";
+        EXPECT_EQ(at(c.tile->overlayRenderer()), at(c.tile->coveredRenderer()) + 1) << "drawn right after its own face";
         EXPECT_GT(at(c.cover->faceRenderer()), at(c.tile->overlayRenderer())) << "the tile in front covers it";
     }
     EXPECT_EQ(TileAt(0, -3, 0)->overlayRenderer()->color(), Color::white()) << "a free tile's chain is bright";
@@ -375,4 +401,177 @@ TEST_F(TileTest, AnOverlayTakesItsTilesTintAndDrawsWithItsTile) {
     }
     RunSeconds(0.4f);
     for (const Case& c : cases) EXPECT_EQ(c.tile->overlayRenderer()->color(), Color::white()) << c.name;
+}
+
+// Drawn on a full-size screen: each kind once free and once covered by the tile below it on its
+// layer, so the covered one shows its upper half. The free face's dominant colour (the most common
+// hue among its coloured pixels) is measured at the same spots of both.
+TEST_F(TileTest, ACoveredTileIsTheSameColourOnlyDarkerForEveryKind) {
+    ASSERT_TRUE(Display::OpenOffscreen(1080, 1920));
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);  // the shipped tile pictures; the stages stay the test's
+    struct Kind {
+        const char* name;
+        TileData free, covered;
+    };
+    std::vector<Kind> kinds;
+    std::vector<TileData> tiles;
+    for (int k = 0; k <= 12; ++k) {
+        const float x = -3.0f + static_cast<float>(k % 7);
+        const float top = k < 7 ? 5.0f : -1.0f;
+        auto make = [&](float y) {
+            TileData d = k == 12 ? Coin(x, y) : Tile(x, y, 0, static_cast<eTile>(k + 1));
+            return d;
+        };
+        kinds.push_back({k == 12 ? "Coin" : "Tile", make(top), make(top - 3.5f)});
+        tiles.push_back(kinds.back().free);
+        tiles.push_back(kinds.back().covered);
+        tiles.push_back(make(top - 4.0f));  // the cover, on the covered tile's lower half
+    }
+    WriteStage(1, {InTriples(tiles)});
+    BuildScene();
+    StartLevel();
+    RunSeconds(1.0f);
+    RenderPipeline::RenderFrame();
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(RenderPipeline::ReadPixels(px, w, h));
+    Camera* cam = Camera::main();
+    auto at = [&](float wx, float wy) {
+        const Vector3 p = cam->WorldToScreenPoint({wx, wy, 0});
+        const int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
+        return x >= 0 && y >= 0 && x < w && y < h ? px[static_cast<size_t>(y) * w + x] : 0u;
+    };
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const Kind& kind = kinds[k];
+        SCOPED_TRACE(k == 12 ? std::string("Coin") : fmt::format("Tile_{:02d}", k + 1));
+        const TileBase* covered = TileAt(0, kind.covered.pos.x, kind.covered.pos.y);
+        ASSERT_NE(covered, nullptr);
+        ASSERT_FALSE(covered->IsFront());
+        ASSERT_TRUE(TileAt(0, kind.free.pos.x, kind.free.pos.y)->IsFront());
+        // The upper half of the face (the cover's edge lies at the centre), inside the rounded rim.
+        std::vector<std::pair<TileShadeLab, TileShadeLab>> spots;
+        for (float dy = 0.08f; dy <= 0.40f; dy += 0.01f)
+            for (float dx = -0.38f; dx <= 0.38f; dx += 0.01f)
+                spots.push_back({TileShadeOf(at(kind.free.pos.x + dx, kind.free.pos.y + dy)),
+                                 TileShadeOf(at(kind.covered.pos.x + dx, kind.covered.pos.y + dy))});
+        // The symbol's pixels: coloured, and not the pale cream of the body around it.
+        auto symbol = [](const TileShadeLab& p) { return p.Chroma() > 0.02 && !(p.L > 0.9 && p.Chroma() < 0.05); };
+        int bins[36] = {};
+        for (const auto& [f, c] : spots)
+            if (symbol(f)) ++bins[static_cast<int>(f.Hue() / 10) % 36];
+        const int dominant = static_cast<int>(std::max_element(std::begin(bins), std::end(bins)) - std::begin(bins));
+        ASSERT_GT(bins[dominant], 20) << "the face shows a colour";
+        TileShadeLab f, c;
+        double n = 0;
+        for (const auto& [fp, cp] : spots) {
+            if (!symbol(fp) || static_cast<int>(fp.Hue() / 10) % 36 != dominant) continue;
+            f.L += fp.L, f.a += fp.a, f.b += fp.b;
+            c.L += cp.L, c.a += cp.a, c.b += cp.b;
+            n += 1;
+        }
+        f = {f.L / n, f.a / n, f.b / n};
+        c = {c.L / n, c.a / n, c.b / n};
+        const double shift = std::fabs(c.Hue() - f.Hue());
+        EXPECT_LE(std::min(shift, 360 - shift), 8.0) << "the kind's hue moves";
+        EXPECT_GE(c.Chroma(), 0.85 * f.Chroma()) << "the kind's colour washes out";
+        EXPECT_GE(c.L, 0.65 * f.L) << "too dark to tell the kind";
+        EXPECT_LE(c.L, 0.80 * f.L) << "a covered tile looks like a free one";
+    }
+}
+
+// A fade still running when the overlay is asked for another one must not outlive it: it would pull
+// the lock back towards clear on settled frames and, ending, take its picture away.
+TEST_F(TileTest, ALockShownAgainWhileAnOlderFadeRunsSettlesOpaqueAndKeepsItsPicture) {
+    WriteSprite("Sprites/CharacteristicSprites/Locked");
+    struct Case {
+        const char* name;
+        std::function<void(TileBase*)> interrupt;  // starts a fade, then asks for the lock again
+    };
+    const Case cases[] = {
+        {"handed out by the pool while its lock was fading out",
+         [this](TileBase* t) {
+             t->LoseCharacteristic(nullptr);
+             RunSeconds(0.1f);
+             t->Spawned();
+             t->tileData->eChar = eCharacteristic::Locked;
+             t->SetCharSprite();
+         }},
+        {"shown again by a short shuffle before its hiding ended",
+         [this](TileBase* t) {
+             t->SetCharacteristicColor(Color::clear(), 0.25f);
+             RunSeconds(0.1f);
+             t->SetCharacteristicColor(Color::white(), 0.25f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileData key = Tile(2, -2, 0, eTile::Tile_01);
+        key.relatedTileKeyList = {TileKey(0, {3, -2})};
+        WriteStage(1, {InTriples({key, Tile(3, -2, 0, eTile::Tile_02, eCharacteristic::Locked), Tile(-3, 3, 0, eTile::Tile_03)})});
+        BuildScene();
+        StartLevel();
+        RunSeconds(1.0f);
+        TileBase* locked = TileAt(0, 3, -2);
+        ASSERT_NE(locked, nullptr);
+        c.interrupt(locked);
+        RunSeconds(0.55f);
+        for (int frame = 0; frame < 60; ++frame) {
+            Engine::RunFrames(1);
+            ASSERT_EQ(locked->overlayRenderer()->color(), Color::white()) << "settled frame " << frame;
+            ASSERT_NE(locked->overlayRenderer()->sprite, nullptr) << "settled frame " << frame;
+        }
+        tn::test::ResetWorld();
+        SetUp();
+    }
+}
+
+// The chain and the lock as drawn at 48 px (a tile on a small phone): solid shapes, no see-through
+// parts inside them, a gold padlock that fills much of the tile, steel links with a darker outline.
+TEST(TileOverlayArtTest, TheChainAndTheLockAreSolidAndReadAtFortyEightPixels) {
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+    Sprite::ClearCache();
+    constexpr int kSide = 48;
+    struct Case {
+        const char* sprite;
+        double minCover;  // share of the tile the shape covers, opaque
+    };
+    const Case cases[] = {{"Locked", 0.35}, {"Chained", 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        SpriteRef s = Sprite::Load(std::string("Sprites/CharacteristicSprites/") + c.sprite);
+        ASSERT_NE(s, nullptr);
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(s->PixelsForSize(kSide, kSide, px));
+        auto alpha = [&](int x, int y) { return x < 0 || y < 0 || x >= kSide || y >= kSide ? 0u : px[y * kSide + x] >> 24; };
+        int opaque = 0, seeThrough = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t a = alpha(x, y);
+                if (a == 255) ++opaque;
+                // Partly clear two pixels deep into the shape every way: a veil or a ghost, not an edge.
+                bool inside = true;
+                for (int d = 1; d <= 2; ++d)
+                    inside = inside && alpha(x - d, y) > 0 && alpha(x + d, y) > 0 && alpha(x, y - d) > 0 && alpha(x, y + d) > 0;
+                if (a > 0 && a < 200 && inside) ++seeThrough;
+            }
+        EXPECT_GE(opaque, c.minCover * kSide * kSide) << "too small to read";
+        EXPECT_LE(seeThrough, opaque / 50) << "see-through inside the shape";
+        const double reach = 1.0 / 128.0 * kSide;  // art units to pixels
+        auto at = [&](double ax, double ay) { return px[static_cast<int>(ay * reach) * kSide + static_cast<int>(ax * reach)]; };
+        if (std::string(c.sprite) == "Locked") {
+            const uint32_t body = at(44, 88);  // the gold body beside the keyhole
+            EXPECT_EQ(ImageFile::A(body), 255);
+            EXPECT_GT(ImageFile::R(body), 200);
+            EXPECT_GT(ImageFile::R(body), ImageFile::B(body) + 100) << "gold, not grey";
+            EXPECT_GT(ImageFile::G(body), ImageFile::B(body) + 60);
+        } else {
+            const uint32_t link = at(40, 45), rim = at(40, 35.5);  // a link's top, its outline above it
+            EXPECT_EQ(ImageFile::A(link), 255);
+            EXPECT_EQ(ImageFile::A(rim), 255);
+            const auto luma = [](uint32_t p) { return 0.2126 * ImageFile::R(p) + 0.7152 * ImageFile::G(p) + 0.0722 * ImageFile::B(p); };
+            EXPECT_LT(luma(rim), luma(link) * 0.6) << "the outline a darker shade of the link";
+            EXPECT_GT(luma(link), 110) << "the link itself a clear mid-tone";
+        }
+    }
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
 }

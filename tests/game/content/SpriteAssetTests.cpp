@@ -163,16 +163,16 @@ TEST_F(SpriteAssetTest, TwelveFacesDifferInShapeAndInColourWithBoldSymbols) {
         }
 }
 
-TEST_F(SpriteAssetTest, OverlaysVeilTheLockedTileAndChainAcrossTheSharedEdge) {
+TEST_F(SpriteAssetTest, OverlaysPutAnOpaquePadlockOnTheLockedTileAndChainAcrossTheSharedEdge) {
     Picture lock, chain;
     ASSERT_TRUE(LoadPicture(Sprites() / "CharacteristicSprites/Locked.svg", lock));
     ASSERT_TRUE(LoadPicture(Sprites() / "CharacteristicSprites/Chained.svg", chain));
-    // The veil: translucent and dark near the tile's corner, the padlock opaque in the middle.
-    const uint32_t corner = lock.At(16, 100), middle = lock.At(64, 80);
-    EXPECT_GT(ImageFile::A(corner), 60);
-    EXPECT_LT(ImageFile::A(corner), 200);
-    EXPECT_LT(ImageFile::R(corner) + ImageFile::G(corner) + ImageFile::B(corner), 3 * 100);
+    // No veil over the tile (a see-through dark layer read as a ghost): the corner shows the face as
+    // it is; the padlock in the middle is opaque gold beside its keyhole.
+    const uint32_t corner = lock.At(16, 100), middle = lock.At(44, 88);
+    EXPECT_EQ(ImageFile::A(corner), 0);
     EXPECT_GT(ImageFile::A(middle), 240);
+    EXPECT_GT(ImageFile::R(middle), ImageFile::B(middle) + 100) << "gold";
     // The chain overlay sits on the edge toward the partner: it must cross the box's centre
     // line and reach well into both halves.
     int left = 0, right = 0, centre = 0;

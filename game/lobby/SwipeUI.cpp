@@ -192,6 +192,9 @@ void SwipeUI::Swipe(int index, bool bPlayedByButton) {
 void SwipeUI::PlaceRow() {
     RectTransform* content = middleContent.Get();
     if (!content || maxPage < 2) return;
+    // The pages are each as wide as the screen: a window of another shape moves the row by its own
+    // page width, not the reference one.
+    if (const float width = content->rect().width / static_cast<float>(maxPage); width > 0) pageWidth = width;
     const float x = -RowValue() * pageWidth * static_cast<float>(maxPage - 1);
     if (content->anchoredPosition().x != x) content->SetAnchoredPosition({x, content->anchoredPosition().y});
 }

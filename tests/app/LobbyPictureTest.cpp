@@ -273,4 +273,49 @@ TEST_P(LobbyPictureTest, RebuildBadgesAreOpaqueAndApartOnTheRoomPage) {
 INSTANTIATE_TEST_SUITE_P(BothSizes, LobbyPictureTest, ::testing::Values(540, 1080),
                          [](const ::testing::TestParamInfo<int>& info) { return "Width" + std::to_string(info.param); });
 
+// The pages are as wide as the window, whatever its shape: each page the row turns to covers the
+// screen exactly, so nothing of it sits off to one side (a window wider than 9:16 once showed half
+// of the home page and half of the next).
+class LobbyWindowShapeTest : public scenetest::ShippedSceneTest,
+                             public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(LobbyWindowShapeTest, EveryPageTheRowTurnsToCoversTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
+    const auto [w, h] = GetParam();
+    if (!Display::OpenOffscreen(w, h)) GTEST_SKIP() << "no offscreen drawing";
+    InGameScene::Register();
+    LoadingScene::Register();
+    LobbyScene::Register();
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+    Util::ForgetStageCounts();
+    PlayerPrefs::SetInt(PrefKeys::DailyBonusFocusedCount, 1);
+    MetaManager::Instance()->SetDatas();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    LobbyUIManager* ui = LobbyUIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ui->CloseLoadingScreenAfterInit(nullptr);
+    auto* swipe = World::FindObjectOfType<SwipeUI>();
+    ASSERT_NE(swipe, nullptr);
+    Engine::RunFrames(4 * 60);
+    ASSERT_TRUE(Engine::RunUntil([ui] { return ui->CanAct(); }, 600));
+    for (int page = 0; page < LobbyScene::PAGE_COUNT; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(EventSystem::current()->Click(swipe->smallContents.at(static_cast<size_t>(page))->swipeBtn->gameObject()));
+        Engine::RunFrames(90);
+        ASSERT_EQ(swipe->currentPage, page);
+        Transform* shown = swipe->middleContent->GetChild(page);
+        ASSERT_NE(shown, nullptr);
+        const Rect r = shown->gameObject()->rectTransform()->worldRect();
+        EXPECT_NEAR(r.xMin(), 0.0f, 1.0f) << "the page's left edge on the screen's";
+        EXPECT_NEAR(r.xMax(), static_cast<float>(w), 1.0f) << "the page's right edge on the screen's";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LobbyWindowShapeTest,
+                         ::testing::Values(std::pair{540, 960}, std::pair{720, 960}, std::pair{1280, 720},
+                                           std::pair{432, 960}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 } // namespace

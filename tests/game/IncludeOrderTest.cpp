@@ -226,3 +226,30 @@ TEST(OneWayUp, EveryUplinkNamesAnInterfaceInItsOwnHeader) {
         return list;
     }();
 }
+
+// The look has one source: a palette colour is written only in app/templates/Theme.h, and every
+// builder (and every game component, through fields its builder sets) reads it from there.
+TEST(OneTheme, PaletteColoursAreWrittenOnlyInTheTheme) {
+    const fs::path root = SourceRoot();
+    static const std::regex literal(R"(FromRGB\s*\(\s*0x[0-9A-Fa-f]+)");
+    std::vector<std::string> faults;
+    for (const char* layer : {"game", "app"}) {
+        for (const auto& e : fs::recursive_directory_iterator(root / layer)) {
+            const auto ext = e.path().extension();
+            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            if (fs::relative(e.path(), root).generic_string() == "app/templates/Theme.h") continue;
+            std::ifstream in(e.path());
+            int lineNo = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++lineNo;
+                if (std::regex_search(line, literal))
+                    faults.push_back(fs::relative(e.path(), root).generic_string() + ":" + std::to_string(lineNo));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << "colours written outside the theme (read them from Theme.h):\n" << [&] {
+        std::string list;
+        for (const auto& f : faults) list += "  " + f + "\n";
+        return list;
+    }();
+}

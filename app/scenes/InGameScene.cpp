@@ -56,7 +56,7 @@ const Vector2 kBackdropAuthored{1080, 1920};
 // The bars, canvas units. The top bar's row, laid out for the reference width and shrunk as a whole
 // on narrower screens: the pause button, the level's name, the lives and the coins on the bar's one
 // centre line; under the name its progress pips, under the coins the countdown of timed levels.
-constexpr float kTopBarHeight = 240;
+constexpr float kTopBarHeight = Theme::LevelTopBarHeight;
 constexpr float kHudRowWidth = 1080;
 constexpr float kHudRowY = -104;         // a little above the lobby's: the level's bar has a lower row
 constexpr float kHudLowerRow = -190;     // the pips and the countdown
@@ -188,7 +188,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
     ui->SetRootCanvas(root);
     auto* hud = canvasGo->AddComponent<IngameUIController>();
 
-    RectTransform* top = Bar("TopBar", root, true, kTopBarHeight, "Sprites/InGame/TopBar");
+    RectTransform* top = Bar("TopBar", root, true, kTopBarHeight, Theme::LevelTopBarSprite);
     hud->topUI = top;
     GameObject* rowGo = TemplateKit::Box("TopRow", top, {0.5f, 1}, {0, 0}, {kHudRowWidth, kTopBarHeight});
     rowGo->rectTransform()->SetPivot({0.5f, 1});

@@ -108,6 +108,9 @@ inline constexpr float CounterTextSize = 52;
 inline constexpr float LivesClockTextSize = 42;
 // The message over the board: dark wood, a little see-through.
 inline constexpr tn::Color HudToast = WoodDark.WithAlpha(0.92f);
+// The level's wooden bar along the top; the level clear screen puts the same bar in its place.
+inline constexpr const char* LevelTopBarSprite = "Sprites/InGame/TopBar";
+inline constexpr float LevelTopBarHeight = 240;
 // (end of top bar)
 
 // --- Board, tiles and lessons ---

@@ -1,4 +1,5 @@
 #include "templates/popups/LevelClearTemplate.h"
+#include "templates/TopBarTemplate.h"
 
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
@@ -21,17 +22,19 @@ namespace {
 
 constexpr Vector2 kClearPanel{940, 1320};
 
-// A counter pill above the panel: an icon and its number.
-Text* ClearCounter(const std::string& name, Transform* root, float x, const std::string& icon,
-                   const std::string& iconName, const std::string& textName, Transform** iconTrm) {
-    GameObject* pill = TemplateKit::Box(name, root, {0.5f, 1}, {x, -92}, {360, 112});
-    TemplateKit::TintedPicture(pill, "Sprites/UI/Panel", Theme::PopupTray, 32);
-    GameObject* iconGo = TemplateKit::Box(iconName, pill->transform(), {0, 0.5f}, {62, 0}, {92, 92});
-    Image* img = TemplateKit::TintedPicture(iconGo, icon);
-    img->preserveAspect = true;
-    *iconTrm = iconGo->transform();
-    return TemplateKit::Label(TemplateKit::Box(textName, pill->transform(), {0, 0.5f}, {226, 0}, {220, 100}), "0", 58, Theme::Ink,
-                      Alignment::MiddleCenter);
+// The level's own top bar in its place, so the level's flights land on the same pills at the same line.
+Transform* ClearTopBar(Transform* root) {
+    GameObject* go = GameObject::CreateUI("counterBar", root);
+    RectTransform* rt = go->rectTransform();
+    rt->SetAnchors({0, 1}, {1, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetSizeDelta({0, Theme::LevelTopBarHeight});
+    rt->SetAnchoredPosition({0, 0});
+    auto* img = go->AddComponent<Image>();
+    img->sprite = Sprite::Load(Theme::LevelTopBarSprite);
+    if (img->sprite) img->sprite->border = {64, 64, 64, 40};  // the rounded lower edge
+    img->type = ImageType::Sliced;
+    return go->transform();
 }
 
 } // namespace
@@ -48,16 +51,20 @@ GameObject* LevelClearTemplate::Build(const std::string& name, int layer, Transf
 
     popup->topText = f.title;
 
-    // The counters that the level's coin and life flights land on, on a bar over the level's own.
-    TemplateKit::TintedPicture(TemplateKit::Box("counterBar", root, {0.5f, 1}, {0, -95}, {1000, 130}), "Sprites/UI/Panel", Theme::Cream, 32);
-    Transform* coinIcon = nullptr;
-    Transform* lifeIcon = nullptr;
-    popup->coinText = ClearCounter("coinCounter", root, -250, Theme::CoinSprite, "coinImgTrm", "coinText",
-                                   &coinIcon);
-    popup->lifeText = ClearCounter("lifeCounter", root, 250, Theme::HeartSprite, "lifeImgTrm", "lifeText",
-                                   &lifeIcon);
-    popup->coinImgTrm = coinIcon;
-    popup->lifeImgTrm = lifeIcon;
+    // The counters that the level's coin and life flights land on: the top bar's own pills, on a bar
+    // that takes the level bar's place.
+    // (The pills stay children of the screen itself, so their driver paths stay "LevelClear/coinCounter/...".)
+    // The bar sits over the dim and under the panel, whose ribbon may hang over its lower edge.
+    ClearTopBar(root)->SetSiblingIndex(1);
+    const Vector2 pill{360, Theme::TopBarPillHeight};
+    TopBarTemplate::Counter coin = TopBarTemplate::BuildCounter("coinCounter", root, {0.5f, 1}, {-250, Theme::TopBarRowY},
+                                                                pill, Theme::CoinSprite, "coinImgTrm", "coinText");
+    TopBarTemplate::Counter life = TopBarTemplate::BuildCounter("lifeCounter", root, {0.5f, 1}, {250, Theme::TopBarRowY},
+                                                                pill, Theme::HeartSprite, "lifeImgTrm", "lifeText");
+    popup->coinText = coin.text;
+    popup->lifeText = life.text;
+    popup->coinImgTrm = coin.icon;
+    popup->lifeImgTrm = life.icon;
 
     // The reward row on its lighter tray; the piggy coins start from its middle.
     TemplateKit::TintedPicture(TemplateKit::Box("RewardTray", panel, {0.5f, 0.5f}, {0, 330}, {820, 400}), "Sprites/UI/Panel", Theme::PopupTray, 32);

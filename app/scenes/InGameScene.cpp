@@ -62,6 +62,8 @@ constexpr float kHudRowY = -104;         // a little above the lobby's: the leve
 constexpr float kHudLowerRow = -190;     // the pips and the countdown
 constexpr float kHudMargin = 32;
 constexpr float kHudGap = 18;
+// The name keeps further off the lives pill: the heart stands out of the pill's left end.
+constexpr float kHudNameGap = 36;
 constexpr float kPauseSize = 124;
 constexpr float kPauseX = kHudMargin + kPauseSize / 2;
 constexpr Vector2 kHudCoinPill{250, Theme::TopBarPillHeight};
@@ -208,7 +210,7 @@ void BuildHeadsUp(InGameUIManager* ui) {
     const Vector2 lives = TopBarTemplate::LevelLivesSize();
     const float livesX = kHudCoinX - kHudCoinPill.x / 2 - kHudGap - lives.x / 2;
     TopBarTemplate::BuildLevel(row, {1, 1}, {livesX, kHudRowY});
-    const float nameWidth = kHudRowWidth + livesX - lives.x / 2 - kHudGap - kHudNameX;
+    const float nameWidth = kHudRowWidth + livesX - lives.x / 2 - kHudNameGap - kHudNameX;
 
     GameObject* stage = TemplateKit::Box("StageText", row, {0, 1}, {kHudNameX + nameWidth / 2, kHudRowY}, {nameWidth, kHudNameHeight});
     ui->stageText = TemplateKit::Label(stage, "Level", kHudNameSize, Theme::Ink, Alignment::MiddleLeft);

@@ -3,6 +3,7 @@
 // name reads on its highlight, every progress bar fills gold, and the room page's rebuild badges are
 // opaque and apart. Pictures are kept in
 // TN_SCREENSHOT_DIR when it is set.
+#include "Scenario.h"
 #include "game/uiframework/ShippedSceneFixture.h"
 
 #include "TestPaths.h"
@@ -75,14 +76,7 @@ protected:
         PlayerPrefs::SetInt(PrefKeys::StageIndex, 30);
         // The first room started with every spot but the last built: the most pieces it stands with
         // while it still has something to build.
-        std::string target;
-        const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
-        for (int spot = 0; spot < 12; ++spot)
-            for (int v = 0; v < variants[spot]; ++v)
-                target += std::string(target.empty() ? "" : ",") + "{\"isBuilt\":" + (v == 0 && spot < 11 ? "true" : "false") +
-                          ",\"canBuild\":true,\"isListedUp\":false,\"isDefaultSettingObj\":false}";
-        data.Write("RoomBuildData/Liam's room.txt",
-                   "{\"isCleaned\":true,\"metaBuildDataList\":{\"target\":[" + target + "]}}");
+        data.Write("RoomBuildData/Liam's room.txt", scenario::FirstRoomBuildFile(11));
         data.Write("GameData.txt", R"({"roomIndex":1,"builtCountInRoom":11})");
         MetaManager::Instance()->SetDatas();
         ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));

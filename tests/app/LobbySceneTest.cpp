@@ -2,6 +2,7 @@
 // lower subsystems use reaches the same loader, and leaving a scene saves the record first. Its
 // screens: a room replayed from the collection in full view, swipes that start on a button, and a
 // page row that always comes to rest on a page.
+#include "Scenario.h"
 #include "game/uiframework/ShippedSceneFixture.h"
 #include "game/UplinkFakes.h"
 #include "game/ResetWorld.h"
@@ -250,14 +251,7 @@ protected:
         Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
         Util::ForgetStageCounts();
         PlayerPrefs::SetInt(PrefKeys::DailyBonusFocusedCount, 1);  // no page turn of its own
-        std::string target;
-        const int variants[] = {2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
-        for (int spot = 0; spot < 12; ++spot)
-            for (int v = 0; v < variants[spot]; ++v)
-                target += std::string(target.empty() ? "" : ",") + "{\"isBuilt\":" + (v == 0 ? "true" : "false") +
-                          ",\"canBuild\":true,\"isListedUp\":false,\"isDefaultSettingObj\":false}";
-        data.Write("RoomBuildData/Liam's room.txt",
-                   "{\"isCleaned\":true,\"metaBuildDataList\":{\"target\":[" + target + "]}}");
+        data.Write("RoomBuildData/Liam's room.txt", scenario::FirstRoomBuildFile(12));
         data.Write("GameData.txt", R"({"roomIndex":2,"builtCountInRoom":0})");
         MetaManager::Instance()->SetDatas();
         ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));

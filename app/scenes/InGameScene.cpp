@@ -95,16 +95,6 @@ GameObject* WorldObject(const std::string& name, Vector3 position, Transform* pa
     return go;
 }
 
-Image* AddPanel(GameObject* go, Color color) {
-    auto* img = go->AddComponent<Image>();
-    img->sprite = Sprite::Load("Sprites/UI/Panel");
-    if (img->sprite) img->sprite->border = {32, 32, 32, 32};
-    img->type = ImageType::Sliced;
-    img->SetColor(color);
-    img->raycastTarget = false;  // the board below takes the touches
-    return img;
-}
-
 // The room's picture behind everything; returns it for the manager.
 SpriteRenderer* BuildBackdrop() {
     const int layer = LayerMask::NameToLayer(kBackdropLayer);
@@ -253,10 +243,24 @@ void BuildHeadsUp(InGameUIManager* ui) {
     RectTransform* bottom = Bar("BottomBar", root, false, kBottomBarHeight, "Sprites/InGame/BottomBar");
     hud->bottomUI = bottom;
 
+    // The notice over the board ("This level could not be loaded" and its choices) in the popups'
+    // frame: the screen dimmed behind a cream panel, ink in the display face. The panel itself draws
+    // nothing, so its dim and its face come first among its children and the buttons added later
+    // stand on top.
     GameObject* panel = TemplateKit::Box("Message", root, {0.5f, 0.5f}, {0, 180}, {840, 170});
-    AddPanel(panel, Theme::HudToast);
+    GameObject* dim = TemplateKit::Box("Dim", panel->transform(), {0.5f, 0.5f}, {0, -180}, {8000, 8000});
+    auto* dimImage = dim->AddComponent<Image>();
+    dimImage->SetColor(Theme::Dim);
+    dimImage->raycastTarget = true;  // the empty board behind takes no touches while the notice is up
+    GameObject* face = GameObject::CreateUI("Face", panel->transform());
+    face->rectTransform()->Stretch();
+    auto* faceImage = face->AddComponent<Image>();
+    faceImage->sprite = Sprite::Load("Sprites/Popup/Panel");
+    if (faceImage->sprite) faceImage->sprite->border = {64, 64, 64, 64};
+    faceImage->type = ImageType::Sliced;
+    faceImage->raycastTarget = false;
     GameObject* message = TemplateKit::Box("MessageText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {800, 150});
-    ui->messageText = TemplateKit::Label(message, "", 58, Theme::White, Alignment::MiddleCenter);
+    ui->messageText = TemplateKit::Label(message, "", 58, Theme::Ink, Alignment::MiddleCenter);
     ui->messagePanel = panel->transform();
     ui->retryOutline = Theme::GreenDark;
     ui->nextOutline = Theme::BlueDark;

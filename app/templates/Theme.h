@@ -106,8 +106,6 @@ inline constexpr float TopBarPillHeight = 104;
 // The numbers on the pills, and the lives clock beside the heart.
 inline constexpr float CounterTextSize = 52;
 inline constexpr float LivesClockTextSize = 42;
-// The message over the board: dark wood, a little see-through.
-inline constexpr tn::Color HudToast = WoodDark.WithAlpha(0.92f);
 // The level's wooden bar along the top; the level clear screen puts the same bar in its place.
 inline constexpr const char* LevelTopBarSprite = "Sprites/InGame/TopBar";
 inline constexpr float LevelTopBarHeight = 240;

@@ -142,6 +142,11 @@ TEST_F(PopupPictureTest, EveryPopupReadsAtHalfAndFullSize) {
         auto blue = [](const ScenePicture& p, int x, int y) { return p.B(x, y) > p.R(x, y) + 60; };
         EXPECT_GT(Share(failed, {-200, 180 - 85}, {300, 60}, green), 0.5);
         EXPECT_GT(Share(failed, {200, 180 - 85}, {300, 60}, blue), 0.5);
+        // In the popups' frame: a cream panel with ink on it, the board dimmed around it.
+        EXPECT_GT(Share(failed, {0, 180 + 120}, {700, 30}, Cream), 0.8) << "the notice's cream panel";
+        EXPECT_GT(Share(failed, {0, 180 + 75}, {700, 80}, DarkText), 0.03) << "its ink";
+        const auto dimmed = [](const ScenePicture& p, int x, int y) { return p.Luma(x, y) < 150; };
+        EXPECT_GT(Share(failed, {0, -300}, {900, 200}, dimmed), 0.9) << "the board dimmed behind it";
         Engine::Shutdown();
         Display::Close();
     }

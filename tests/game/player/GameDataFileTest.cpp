@@ -157,9 +157,11 @@ TEST_F(GameDataFileTest, SavingTheTextFileAndBackupAlreadyHoldWritesNothing) {
     EXPECT_TRUE(GameDataFile::Save(SavePath(), record));
     EXPECT_EQ(Files::ReadAll(BackupPath()).value_or(""), GameDataFile::ToText(record)) << "a lost backup is written again";
 
+    // Compared with the file as it stands just before (an inode freed earlier may be handed out again).
+    const auto beforeChange = inode(SavePath());
     record.coin += 1;
     EXPECT_TRUE(GameDataFile::Save(SavePath(), record));
-    EXPECT_NE(inode(SavePath()), file) << "a change is written";
+    EXPECT_NE(inode(SavePath()), beforeChange) << "a change is written";
     EXPECT_EQ(Files::ReadAll(SavePath()).value_or(""), GameDataFile::ToText(record));
     EXPECT_EQ(Files::ReadAll(BackupPath()).value_or(""), GameDataFile::ToText(record));
 }

@@ -17,6 +17,14 @@ class Text;
 class Transform;
 } // namespace tn
 
+// How a popup leaves and opens: through the frame's round cross or only through its own buttons
+// (the cross is then hidden and not wired), and whether its panel grows in or the whole popup fades.
+// (Outside the class, so a default argument inside it may use its member initializers.)
+struct PopupSetupOptions {
+    bool closeButton = true;
+    bool panelGrowsIn = true;
+};
+
 class PopupLook {
 public:
     enum class ButtonColor { Green, Blue, Red };
@@ -32,12 +40,7 @@ public:
         tn::Button* exitBtn = nullptr;       // the round close button
     };
 
-    // How a popup leaves and opens: through the frame's round cross or only through its own buttons
-    // (the cross is then hidden and not wired), and whether its panel grows in or the whole popup fades.
-    struct Options {
-        bool closeButton = true;
-        bool panelGrowsIn = true;
-    };
+    using Options = PopupSetupOptions;
     template <typename T> struct Popup {
         Frame frame;
         T* popup = nullptr;

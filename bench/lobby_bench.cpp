@@ -205,9 +205,10 @@ void RunVariantPopup(benchmark::State& state, LobbyBenchScene& scene) {
     Engine::RunFrames(kLobbyBenchListFrames);
     MetaUI* card = nullptr;
     for (const Ref<MetaUI>& c : list->metaUIList)
-        if (MetaUI* m = c.Get(); m && m->_metaDatas.size() > 1 && m->CheckBuildable()) card = m;
+        if (MetaUI* m = c.Get(); m && m->_metaDatas.size() > 1 && (!card || m->CheckBuildable())) card = m;
     if (!card) {
-        state.SkipWithError("no open spot of several variants");
+        std::fprintf(stderr, "lobby_bench: %zu cards in the spot list\n", list->metaUIList.size());
+        state.SkipWithError("no spot of several variants in the list");
         return;
     }
     card->OnClickBuildMetaBtn();

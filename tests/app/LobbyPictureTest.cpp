@@ -60,6 +60,27 @@ double LobbyPictureLuminance(double r, double g, double b) {
 }
 double LobbyPictureContrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
+// The shipped lobby on the open display, set up as a scene change leaves it and settled until it can
+// act; the daily page's own first turn is already taken, so the row stays where a test puts it.
+void LobbyPictureOpen(LobbyUIManager*& ui, SwipeUI*& swipe) {
+    InGameScene::Register();
+    LoadingScene::Register();
+    LobbyScene::Register();
+    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
+    Util::ForgetStageCounts();
+    PlayerPrefs::SetInt(PrefKeys::DailyBonusFocusedCount, 1);
+    MetaManager::Instance()->SetDatas();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+    ui = LobbyUIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ui->CloseLoadingScreenAfterInit(nullptr);
+    swipe = World::FindObjectOfType<SwipeUI>();
+    ASSERT_NE(swipe, nullptr);
+    Engine::RunFrames(4 * 60);
+    LobbyUIManager* lobby = ui;
+    ASSERT_TRUE(Engine::RunUntil([lobby] { return lobby->CanAct(); }, 600));
+}
+
 class LobbyPictureTest : public scenetest::ShippedSceneTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -67,28 +88,14 @@ protected:
         w = GetParam();
         h = w * 16 / 9;
         if (!Display::OpenOffscreen(w, h)) GTEST_SKIP() << "no offscreen drawing";
-        InGameScene::Register();
-        LoadingScene::Register();
-        LobbyScene::Register();
-        Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
-        Util::ForgetStageCounts();
-        PlayerPrefs::SetInt(PrefKeys::DailyBonusFocusedCount, 1);  // no page turn of its own
         PlayerPrefs::SetInt(PrefKeys::StageIndex, 30);
         // The first room started with every spot but the last built: the most pieces it stands with
         // while it still has something to build.
         data.Write("RoomBuildData/Liam's room.txt", scenario::FirstRoomBuildFile(11));
         data.Write("GameData.txt", R"({"roomIndex":1,"builtCountInRoom":11})");
-        MetaManager::Instance()->SetDatas();
-        ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
-        ui = LobbyUIManager::Instance();
-        ASSERT_NE(ui, nullptr);
-        ui->CloseLoadingScreenAfterInit(nullptr);
-        swipe = World::FindObjectOfType<SwipeUI>();
+        ASSERT_NO_FATAL_FAILURE(LobbyPictureOpen(ui, swipe));
         entry = World::FindObjectOfType<InGameEnterUI>();
-        ASSERT_NE(swipe, nullptr);
         ASSERT_NE(entry, nullptr);
-        Engine::RunFrames(4 * 60);
-        ASSERT_TRUE(Engine::RunUntil([this] { return ui->CanAct(); }, 600));
         ASSERT_EQ(swipe->currentPage, SwipeUI::HOME_PAGE);
     }
 
@@ -277,21 +284,9 @@ TEST_P(LobbyWindowShapeTest, EveryPageTheRowTurnsToCoversTheScreen) {
     ASSERT_NO_FATAL_FAILURE(ShippedSceneTest::SetUp());
     const auto [w, h] = GetParam();
     if (!Display::OpenOffscreen(w, h)) GTEST_SKIP() << "no offscreen drawing";
-    InGameScene::Register();
-    LoadingScene::Register();
-    LobbyScene::Register();
-    Resources::SetRoot(TN_DEFAULT_ASSETS_DIR);
-    Util::ForgetStageCounts();
-    PlayerPrefs::SetInt(PrefKeys::DailyBonusFocusedCount, 1);
-    MetaManager::Instance()->SetDatas();
-    ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
-    LobbyUIManager* ui = LobbyUIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    ui->CloseLoadingScreenAfterInit(nullptr);
-    auto* swipe = World::FindObjectOfType<SwipeUI>();
-    ASSERT_NE(swipe, nullptr);
-    Engine::RunFrames(4 * 60);
-    ASSERT_TRUE(Engine::RunUntil([ui] { return ui->CanAct(); }, 600));
+    LobbyUIManager* ui = nullptr;
+    SwipeUI* swipe = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LobbyPictureOpen(ui, swipe));
     for (int page = 0; page < LobbyScene::PAGE_COUNT; ++page) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(EventSystem::current()->Click(swipe->smallContents.at(static_cast<size_t>(page))->swipeBtn->gameObject()));

@@ -39,16 +39,38 @@ struct Include {
     std::string target;  // as written: "board/TileBase.h"
 };
 
+// Every header and source file under `dir`.
+std::vector<fs::path> SourcesUnder(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const auto ext = e.path().extension();
+        if (e.is_regular_file() && (ext == ".h" || ext == ".cpp")) out.push_back(e.path());
+    }
+    return out;
+}
+
+std::string TextOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The faults one a line, for a failure's message.
+std::string Listed(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const auto& f : faults) all += "  " + f + "\n";
+    return all;
+}
+
 std::vector<Include> IncludesUnder(const fs::path& dir) {
     static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        const auto ext = e.path().extension();
-        if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-        std::ifstream in(e.path());
+    for (const fs::path& file : SourcesUnder(dir)) {
+        std::ifstream in(file);
         std::smatch m;
         for (std::string line; std::getline(in, line);)
-            if (std::regex_search(line, m, quoted)) out.push_back({e.path(), m[1]});
+            if (std::regex_search(line, m, quoted)) out.push_back({file, m[1]});
     }
     return out;
 }
@@ -177,22 +199,12 @@ TEST(OneWayUp, TheHookScannerFindsProcessWideFunctionsOnly) {
 TEST(OneWayUp, GameKeepsNoStaticFunctionHooks) {
     const fs::path game = SourceRoot() / "game";
     std::vector<std::string> faults;
-    for (const auto& e : fs::recursive_directory_iterator(game)) {
-        const auto ext = e.path().extension();
-        if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-        std::ifstream in(e.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        for (const std::string& hook : FunctionHooksIn(text.str()))
-            faults.push_back(fs::relative(e.path(), SourceRoot()).generic_string() + ": " + hook);
-    }
+    for (const fs::path& file : SourcesUnder(game))
+        for (const std::string& hook : FunctionHooksIn(TextOf(file)))
+            faults.push_back(fs::relative(file, SourceRoot()).generic_string() + ": " + hook);
     EXPECT_TRUE(faults.empty()) << "hooks outside the one way up (make each an interface plugged into Uplink<I>, "
                                    "or a plain call where no layer is crossed):\n"
-                                << [&] {
-                                       std::string all;
-                                       for (const auto& f : faults) all += "  " + f + "\n";
-                                       return all;
-                                   }();
+                                << Listed(faults);
 }
 
 // Every interface reached through Uplink<I> is one of the game's own, in a small header of its own
@@ -202,29 +214,20 @@ TEST(OneWayUp, EveryUplinkNamesAnInterfaceInItsOwnHeader) {
     static const std::regex uplink(R"(Uplink<\s*(\w+)\s*>)");
     std::vector<std::string> faults;
     for (const char* layer : {"game", "app"}) {
-        for (const auto& e : fs::recursive_directory_iterator(root / layer)) {
-            const auto ext = e.path().extension();
-            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            if (e.path().stem() == "Uplink") continue;  // the slot itself
-            std::ifstream in(e.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string all = text.str();
+        for (const fs::path& file : SourcesUnder(root / layer)) {
+            if (file.stem() == "Uplink") continue;  // the slot itself
+            const std::string all = TextOf(file);
             for (std::sregex_iterator m(all.begin(), all.end(), uplink), end; m != end; ++m) {
                 const std::string name = (*m)[1];
                 bool found = false;
                 for (const auto& folder : fs::directory_iterator(root / "game"))
                     found = found || fs::exists(folder.path() / (name + ".h"));
                 if (name.size() < 2 || name[0] != 'I' || !found)
-                    faults.push_back(fs::relative(e.path(), root).generic_string() + ": Uplink<" + name + ">");
+                    faults.push_back(fs::relative(file, root).generic_string() + ": Uplink<" + name + ">");
             }
         }
     }
-    EXPECT_TRUE(faults.empty()) << [&] {
-        std::string list;
-        for (const auto& f : faults) list += "  " + f + "\n";
-        return list;
-    }();
+    EXPECT_TRUE(faults.empty()) << Listed(faults);
 }
 
 // The look has one source: a palette colour is written only in app/templates/Theme.h, and every
@@ -234,22 +237,16 @@ TEST(OneTheme, PaletteColoursAreWrittenOnlyInTheTheme) {
     static const std::regex literal(R"(FromRGB\s*\(\s*0x[0-9A-Fa-f]+)");
     std::vector<std::string> faults;
     for (const char* layer : {"game", "app"}) {
-        for (const auto& e : fs::recursive_directory_iterator(root / layer)) {
-            const auto ext = e.path().extension();
-            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            if (fs::relative(e.path(), root).generic_string() == "app/templates/Theme.h") continue;
-            std::ifstream in(e.path());
+        for (const fs::path& file : SourcesUnder(root / layer)) {
+            if (fs::relative(file, root).generic_string() == "app/templates/Theme.h") continue;
+            std::ifstream in(file);
             int lineNo = 0;
             for (std::string line; std::getline(in, line);) {
                 ++lineNo;
                 if (std::regex_search(line, literal))
-                    faults.push_back(fs::relative(e.path(), root).generic_string() + ":" + std::to_string(lineNo));
+                    faults.push_back(fs::relative(file, root).generic_string() + ":" + std::to_string(lineNo));
             }
         }
     }
-    EXPECT_TRUE(faults.empty()) << "colours written outside the theme (read them from Theme.h):\n" << [&] {
-        std::string list;
-        for (const auto& f : faults) list += "  " + f + "\n";
-        return list;
-    }();
+    EXPECT_TRUE(faults.empty()) << "colours written outside the theme (read them from Theme.h):\n" << Listed(faults);
 }
